@@ -1,0 +1,66 @@
+// The narrow interfaces a backend implements: the clock, the input source and the screen.
+// The SDL backend is the game; the headless one serves tests, the simulator and benchmarks.
+#pragma once
+
+#include <chrono>
+
+#include "platform/Vec3.h"
+
+class World;
+
+// What the frame loop knows of the player's hands in one frame.
+struct InputState {
+    struct Pointer {
+        bool pressed = false;   // went down in this frame
+        bool released = false;  // went up in this frame
+        bool held = false;
+        Vec3 screenPosition;    // pixels, origin bottom-left
+    } pointer;
+    bool back = false;  // the back key went down in this frame
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since the previous frame.
+    virtual double NextDelta() = 0;
+};
+
+// Headless time: every frame lasts exactly the same, so runs replay exactly and nothing sleeps.
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(double step = 1.0 / 60.0) : step_(step) {}
+    double NextDelta() override { return step_; }
+
+private:
+    double step_;
+};
+
+// Wall-clock time, with long stalls (a dragged window, a debugger) cut short so the game doesn't jump.
+class RealClock : public Clock {
+public:
+    explicit RealClock(double maxDelta = 0.1) : maxDelta_(maxDelta), last_(std::chrono::steady_clock::now()) {}
+    double NextDelta() override {
+        auto now = std::chrono::steady_clock::now();
+        double d = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        return d > maxDelta_ ? maxDelta_ : d;
+    }
+
+private:
+    double maxDelta_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Fills this frame's input; returns false when the player asked to close the game.
+    virtual bool Poll(InputState& state) = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void Draw(World& world) = 0;
+};

@@ -1,0 +1,42 @@
+// Behaviour attached to a scene object; the runtime calls its hooks from the frame loop.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+class SceneObject;
+class World;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    // The object this component lives on; valid for the component's whole life.
+    SceneObject* gameObject = nullptr;
+    bool enabled = true;
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Runs the routine at once up to its first wait; it then belongs to this component
+    // and is destroyed with it.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    World& world() const;
+    bool isActiveAndEnabled() const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::uint64_t order_ = 0;
+};

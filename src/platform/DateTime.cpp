@@ -1,0 +1,63 @@
+#include "platform/DateTime.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+std::optional<DateTime::TimePoint>& Fixed() {
+    static std::optional<DateTime::TimePoint> fixed;
+    return fixed;
+}
+}  // namespace
+
+namespace DateTime {
+const std::string& UnsetText() {
+    static const std::string text = "0001-01-01 00:00:00";
+    return text;
+}
+
+TimePoint Now() { return Fixed() ? *Fixed() : std::chrono::system_clock::now(); }
+void SetNowForTests(std::optional<TimePoint> fixed) { Fixed() = fixed; }
+
+std::string ToText(TimePoint t) {
+    std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+std::string NowText() { return ToText(Now()); }
+
+std::optional<TimePoint> FromText(const std::string& text) {
+    if (text == UnsetText()) {
+        using namespace std::chrono;
+        return time_point_cast<system_clock::duration>(sys_days{year{1} / January / 1});
+    }
+    int y, mo, d, h, mi, s, consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &consumed) != 6 ||
+        consumed != static_cast<int>(text.size()))
+        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+        return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    std::time_t tt = std::mktime(&tm);
+    if (tt == static_cast<std::time_t>(-1)) return std::nullopt;
+    return std::chrono::system_clock::from_time_t(tt);
+}
+
+double SecondsBetween(const std::string& from, TimePoint to) {
+    auto f = FromText(from);
+    if (!f || from == UnsetText()) return 0.0;
+    return std::chrono::duration<double>(to - *f).count();
+}
+}  // namespace DateTime

@@ -1,0 +1,110 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string& DataDir() {
+    static std::string dir;
+    return dir;
+}
+
+std::string DefaultDataDir() {
+    if (const char* env = std::getenv("TAPFALL_DATA_DIR"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "tapfall").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "tapfall").string();
+    return (fs::temp_directory_path() / "tapfall").string();
+}
+
+bool WriteAndSync(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+void SyncDirectory(const fs::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+}  // namespace
+
+namespace Files {
+const std::string& PersistentDataPath() {
+    if (DataDir().empty()) SetDataDir(DefaultDataDir());
+    return DataDir();
+}
+
+void SetDataDir(const std::string& dir) {
+    DataDir() = dir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) Log::Warning("cannot create data folder " + dir + ": " + ec.message());
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+std::optional<std::string> ReadAll(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+bool WriteAtomic(const std::string& path, const std::string& bytes) {
+    const std::string tmp = path + ".tmp";
+    if (!WriteAndSync(tmp, bytes)) {
+        Log::Error("cannot write " + tmp);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        Log::Error("cannot replace " + path);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    SyncDirectory(fs::path(path).parent_path());
+    return true;
+}
+
+std::string MoveAside(const std::string& path, const std::string& suffix) {
+    for (int n = 0; n < 1000; ++n) {
+        std::string target = path + suffix + (n ? "-" + std::to_string(n) : "");
+        if (Exists(target)) continue;
+        std::error_code ec;
+        fs::rename(path, target, ec);
+        return ec ? "" : target;
+    }
+    return "";
+}
+}  // namespace Files

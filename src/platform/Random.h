@@ -1,0 +1,14 @@
+// The one shared random generator. Seeded, it replays exactly: tests and bots rely on that.
+#pragma once
+
+#include <cstdint>
+
+namespace Random {
+void InitState(std::uint64_t seed);
+// Integer in [min, max); returns min when the range is empty.
+int Range(int min, int maxExclusive);
+// Float in [min, max], both ends reachable.
+float Range(float min, float max);
+// Raw 32 random bits, for callers that build their own draws.
+std::uint32_t Next();
+}  // namespace Random

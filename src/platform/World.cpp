@@ -1,0 +1,354 @@
+#include "platform/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+World* gCurrent = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 5;
+constexpr int kMaxDestructionRounds = 16;
+
+std::map<std::string, World::SceneBuilder>& SceneRegistry() {
+    static std::map<std::string, World::SceneBuilder> registry;
+    return registry;
+}
+
+// No error escapes a frame: a failing hook is logged and the game goes on.
+template <class F>
+void Guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + ": unknown error");
+    }
+}
+}  // namespace
+
+// ---- Component ----
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return world().routines().Start(this, std::move(routine));
+}
+void Component::StopRoutine(const RoutineHandle& handle) { world().routines().Stop(handle.state()); }
+void Component::StopAllRoutines() { world().routines().StopAllOf(this); }
+World& Component::world() const { return *gameObject->world(); }
+bool Component::isActiveAndEnabled() const { return enabled && !destroyed_ && gameObject->activeInHierarchy(); }
+
+// ---- World ----
+
+World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), scheduler_(&time_) { gCurrent = this; }
+
+World::~World() {
+    for (auto& r : roots_) DestroyTree(r.get());
+    scheduler_.KillAll();
+    tweens_.Clear();
+    components_.clear();
+    roots_.clear();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(this, std::move(name));
+    SceneObject* raw = obj.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        roots_.push_back(std::move(obj));
+    }
+    return raw;
+}
+
+SceneObject* World::Instantiate(const ObjectTemplate& tmpl, SceneObject* parent) {
+    ++batching_;
+    SceneObject* obj = CreateObject(tmpl.name + "(Clone)", parent);
+    Guarded("building template", [&] {
+        if (tmpl.build) tmpl.build(*obj);
+    });
+    // Awake runs once the whole clone exists, so components can find their siblings.
+    if (--batching_ == 0) {
+        auto queue = std::move(awakeQueue_);
+        awakeQueue_.clear();
+        for (Component* c : queue) Awake(c);
+    }
+    return obj;
+}
+
+SceneObject* World::Instantiate(const ObjectTemplate& tmpl, Vec3 position, SceneObject* parent) {
+    // Placed before Awake would be nicer, but nothing here reads its position in Awake.
+    SceneObject* obj = Instantiate(tmpl, parent);
+    obj->SetPosition(position);
+    return obj;
+}
+
+SceneObject* World::Instantiate(const std::string& path, SceneObject* parent) {
+    const ObjectTemplate* t = Resources::Template(path);
+    if (!t) {
+        Log::Warning("no template at " + path);
+        return nullptr;
+    }
+    return Instantiate(*t, parent);
+}
+
+SceneObject* World::Instantiate(const std::string& path, Vec3 position, SceneObject* parent) {
+    const ObjectTemplate* t = Resources::Template(path);
+    if (!t) {
+        Log::Warning("no template at " + path);
+        return nullptr;
+    }
+    return Instantiate(*t, position, parent);
+}
+
+void World::Register(Component* c) {
+    c->order_ = nextOrder_++;
+    components_.push_back(c);
+    if (batching_ > 0) awakeQueue_.push_back(c);
+    else Awake(c);
+}
+
+void World::Awake(Component* c) {
+    if (c->destroyed_) return;
+    Guarded("Awake", [c] { c->Awake(); });
+}
+
+void World::Destroy(SceneObject* obj, float delaySeconds) {
+    if (!obj) return;
+    if (delaySeconds > 0.0f) {
+        delayed_.push_back({time_ + delaySeconds, Ref<SceneObject>(obj)});
+        return;
+    }
+    if (obj->destroyPending_) return;
+    obj->destroyPending_ = true;
+    pendingObjects_.emplace_back(obj);
+}
+
+void World::Destroy(Component* component) {
+    if (component && !component->destroyed_) pendingComponents_.emplace_back(component);
+}
+
+void World::DontDestroyOnLoad(SceneObject* obj) {
+    if (!obj) return;
+    // Only whole trees survive: the root of the object is what gets marked.
+    while (obj->parent_) obj = obj->parent_;
+    obj->dontDestroyOnLoad_ = true;
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    std::vector<const SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->active_) continue;
+        if (o->name == name) return const_cast<SceneObject*>(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+size_t World::objectCount() const {
+    size_t n = 0;
+    std::vector<const SceneObject*> stack;
+    for (auto& r : roots_) stack.push_back(r.get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        ++n;
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+    return n;
+}
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { SceneRegistry()[name] = std::move(builder); }
+bool World::HasScene(const std::string& name) { return SceneRegistry().count(name) > 0; }
+void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+bool World::LoadSceneNow(const std::string& name) {
+    auto it = SceneRegistry().find(name);
+    if (it == SceneRegistry().end()) {
+        Log::Error("no scene named " + name);
+        return false;
+    }
+    UnloadScene();
+    sceneName_ = name;
+    auto builder = it->second;
+    Guarded("building scene", [&] { builder(*this); });
+    return true;
+}
+
+void World::UnloadScene() {
+    for (auto& r : roots_)
+        if (!r->dontDestroyOnLoad_) Destroy(r.get());
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](const Delayed& d) { return !d.obj || !d.obj->dontDestroyOnLoad(); }),
+                   delayed_.end());
+    RunDestruction();
+}
+
+template <class F>
+void World::ForEachComponent(F f) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->destroyed_) f(c);
+    }
+}
+
+void World::StartAndUpdate() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        Guarded("Start", [c] { c->Start(); });
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        Guarded("Update", [c] { c->Update(); });
+    }
+}
+
+void World::DestroyTree(SceneObject* obj) {
+    for (auto& c : obj->components_) {
+        if (c->destroyed_) continue;
+        c->destroyed_ = true;
+        Component* raw = c.get();
+        Guarded("OnDestroy", [raw] { raw->OnDestroy(); });
+        scheduler_.StopAllOf(raw);
+    }
+    tweens_.StopAll(obj);
+    for (size_t i = 0; i < obj->children_.size(); ++i) DestroyTree(obj->children_[i].get());
+}
+
+void World::FreeObject(SceneObject* obj) {
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->Invalidate();
+        for (auto& c : o->components_) c->Invalidate();
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    auto owned = obj->DetachFromParent();
+    owned.reset();
+}
+
+void World::RunDestruction() {
+    for (int round = 0; round < kMaxDestructionRounds; ++round) {
+        if (pendingObjects_.empty() && pendingComponents_.empty()) break;
+        auto objects = std::move(pendingObjects_);
+        auto comps = std::move(pendingComponents_);
+        pendingObjects_.clear();
+        pendingComponents_.clear();
+
+        for (auto& c : comps) {
+            Component* raw = c.get();
+            if (!raw || raw->destroyed_) continue;
+            raw->destroyed_ = true;
+            Guarded("OnDestroy", [raw] { raw->OnDestroy(); });
+            scheduler_.StopAllOf(raw);
+        }
+        for (auto& o : objects)
+            if (o) DestroyTree(o.get());
+        scheduler_.Collect();
+
+        // Nothing may point at freed memory: the update list loses the dead first.
+        components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                         [](Component* c) { return c->destroyed_; }),
+                          components_.end());
+        for (auto& c : comps) {
+            Component* raw = c.get();
+            if (!raw) continue;
+            raw->Invalidate();
+            auto& list = raw->gameObject->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [raw](const auto& p) { return p.get() == raw; }),
+                       list.end());
+        }
+        for (auto& o : objects)
+            if (o) FreeObject(o.get());
+    }
+}
+
+void World::Step() {
+    // 1. Clock and fixed steps
+    const double dt = clock_->NextDelta();
+    deltaTime_ = static_cast<float>(dt);
+    time_ += dt;
+    ++frame_;
+    int steps = 0;
+    while (fixedTime_ + kFixedDeltaTime <= time_ + 1e-9) {
+        if (++steps > kMaxFixedStepsPerFrame) {
+            fixedTime_ = time_;  // too far behind: drop the backlog rather than spiral
+            break;
+        }
+        fixedTime_ += kFixedDeltaTime;
+        scheduler_.ResumeFixedStep();
+    }
+
+    // 2. Input
+    input_.pointer.pressed = input_.pointer.released = false;
+    input_.back = false;
+    if (inputSource_ && !inputSource_->Poll(input_)) Quit();
+
+    // 3. Start and Update
+    StartAndUpdate();
+
+    // 4. Routines due, tweens
+    scheduler_.ResumeDue();
+    tweens_.Advance(deltaTime_, frame_);
+
+    // 5. Draw
+    if (renderer_) renderer_->Draw(*this);
+
+    // 6. End of frame: routines, destruction, scene change
+    scheduler_.ResumeEndOfFrame();
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (it->due <= time_ + 1e-9) {
+            if (it->obj) Destroy(it->obj.get());
+            it = delayed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    RunDestruction();
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadSceneNow(name);
+    }
+}
+
+void World::RunFrames(int frames) {
+    for (int i = 0; i < frames && !quit_; ++i) Step();
+}
+
+void World::RunFor(double seconds) {
+    const double end = time_ + seconds - 1e-9;
+    while (time_ < end && !quit_) Step();
+}
+
+bool World::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
+    const double end = time_ + maxSeconds;
+    while (!pred()) {
+        if (time_ >= end || quit_) return pred();
+        Step();
+    }
+    return true;
+}
+
+void World::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    ForEachComponent([](Component* c) { Guarded("OnApplicationQuit", [c] { c->OnApplicationQuit(); }); });
+}
+
+void World::SetPaused(bool paused) {
+    ForEachComponent([paused](Component* c) { Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
+}

@@ -1,0 +1,131 @@
+// The running game: the scene tree, the frame loop, scenes, destruction, routines and tweens.
+// One World exists at a time; tests make a fresh one per case.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+#include "platform/Tween.h"
+
+struct ObjectTemplate;
+
+class World {
+public:
+    explicit World(std::unique_ptr<Clock> clock = std::make_unique<VirtualClock>());
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The live world, for game code that reaches the scene statically (Find, Destroy ...).
+    static World* Current();
+
+    // Objects
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Clones a template: the clone is named after it with "(Clone)" appended. Without a
+    // position the clone keeps the template's own local placement under `parent`.
+    SceneObject* Instantiate(const ObjectTemplate& tmpl, SceneObject* parent = nullptr);
+    SceneObject* Instantiate(const ObjectTemplate& tmpl, Vec3 position, SceneObject* parent = nullptr);
+    // By resource path; nothing (and a log line) when no template is registered there.
+    SceneObject* Instantiate(const std::string& path, SceneObject* parent = nullptr);
+    SceneObject* Instantiate(const std::string& path, Vec3 position, SceneObject* parent = nullptr);
+    void Destroy(SceneObject* obj, float delaySeconds = 0.0f);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(SceneObject* obj);
+    // Depth-first over active objects, roots in creation order.
+    SceneObject* Find(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& r : roots_)
+            if (auto* t = r->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    size_t objectCount() const;
+
+    // Scenes
+    using SceneBuilder = std::function<void(World&)>;
+    static void RegisterScene(const std::string& name, SceneBuilder builder);
+    static bool HasScene(const std::string& name);
+    // Takes effect at the end of the current frame.
+    void LoadScene(const std::string& name);
+    // Immediately, for start-up and tests.
+    bool LoadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    // Time
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    long frameCount() const { return frame_; }
+    static constexpr double kFixedDeltaTime = 0.02;
+
+    // Input of the current frame
+    const InputState& input() const { return input_; }
+    void SetInputSource(InputSource* source) { inputSource_ = source; }
+    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+
+    // The frame loop
+    void Step();
+    void RunFrames(int frames);
+    void RunFor(double seconds);
+    // Steps until pred() holds or the time limit passes; returns whether pred() held.
+    bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
+    bool quitRequested() const { return quit_; }
+    void Quit();                   // ask the loop to end; components hear OnApplicationQuit
+    void SetPaused(bool paused);   // app sent to the background or back
+
+    Scheduler& routines() { return scheduler_; }
+    Tweens& tweens() { return tweens_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Register(Component* c);
+    void Awake(Component* c);
+    void StartAndUpdate();
+    void RunDestruction();
+    void DestroyTree(SceneObject* obj);
+    void FreeObject(SceneObject* obj);
+    void UnloadScene();
+    template <class F>
+    void ForEachComponent(F f);
+
+    std::unique_ptr<Clock> clock_;
+    Scheduler scheduler_;
+    Tweens tweens_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> components_;  // creation order; null where destroyed
+    std::vector<Ref<SceneObject>> pendingObjects_;
+    std::vector<Ref<Component>> pendingComponents_;
+    struct Delayed {
+        double due;
+        Ref<SceneObject> obj;
+    };
+    std::vector<Delayed> delayed_;
+    int batching_ = 0;
+    std::vector<Component*> awakeQueue_;
+    std::uint64_t nextOrder_ = 0;
+
+    InputState input_;
+    InputSource* inputSource_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    double time_ = 0.0;
+    double fixedTime_ = 0.0;
+    float deltaTime_ = 0.0f;
+    long frame_ = 0;
+    bool quit_ = false;
+    std::string sceneName_;
+    std::string pendingScene_;
+};
+
+// Shorthands for game code, as the scene is reached statically everywhere.
+inline SceneObject* Find(std::string_view name) { return World::Current()->Find(name); }
+inline void Destroy(SceneObject* obj, float delay = 0.0f) { World::Current()->Destroy(obj, delay); }
