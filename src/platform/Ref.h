@@ -27,10 +27,8 @@ public:
     static void Retain(LifeToken* t) {
         if (t) ++t->refs;
     }
-    static void Release(LifeToken* t) {
-        if (!t) return;
-        if (--t->refs == 0) delete t;
-    }
+    // Out of line: g++ 12 cannot follow the count across shared tokens and warns falsely.
+    static void Release(LifeToken* t);
 
 protected:
     // Called when the object is destroyed by the runtime: Refs empty at once,

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/World.h"
+
+namespace {
+std::vector<std::string> gTrace;
+
+struct Recorder : Component {
+    std::string tag;
+    void Awake() override { gTrace.push_back(tag + " awake"); }
+    void Start() override { gTrace.push_back(tag + " start"); }
+    void Update() override { gTrace.push_back(tag + " update"); }
+    void OnDestroy() override { gTrace.push_back(tag + " destroy"); }
+};
+
+// Every phase of one frame, seen from a routine, a tween and two components.
+struct Driver : Component {
+    Routine Phases() {
+        co_await NextFrame();
+        gTrace.push_back("routine next-frame");
+        co_await EndOfFrame();
+        gTrace.push_back("routine end-of-frame");
+    }
+};
+}  // namespace
+
+TEST(FrameLoop, PhasesRunInOrder) {
+    gTrace.clear();
+    World world;
+    auto* a = world.CreateObject("a")->AddComponent<Recorder>();
+    a->tag = "a";  // Awake already ran, with an empty tag
+    auto* bObj = world.CreateObject("b");
+    auto* b = bObj->AddComponent<Recorder>();
+    b->tag = "b";
+    auto* d = world.CreateObject("d")->AddComponent<Driver>();
+    gTrace.clear();
+
+    d->StartRoutine(d->Phases());
+    world.tweens().MoveBy(bObj, {1, 0, 0}, {.time = 0.1f, .onStart = [] { gTrace.push_back("tween start"); }});
+    world.Destroy(bObj);
+    world.Step();
+
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"a start", "b start", "a update", "b update", "routine next-frame",
+                                               "tween start", "routine end-of-frame", "b destroy"}));
+}
+
+TEST(FrameLoop, StartRunsBeforeTheFirstUpdateAndComponentsAddedDuringUpdateWaitAFrame) {
+    struct Spawner : Component {
+        bool spawned = false;
+        void Update() override {
+            if (spawned) return;
+            spawned = true;
+            auto* r = world().CreateObject("late")->AddComponent<Recorder>();
+            r->tag = "late";
+        }
+    };
+    gTrace.clear();
+    World world;
+    world.CreateObject("s")->AddComponent<Spawner>();
+    world.Step();
+    EXPECT_EQ(gTrace, (std::vector<std::string>{" awake"}));
+    world.Step();
+    EXPECT_EQ(gTrace, (std::vector<std::string>{" awake", "late start", "late update"}));
+}
+
+TEST(FrameLoop, InactiveObjectsAreNotUpdatedAndNotFound) {
+    gTrace.clear();
+    World world;
+    auto* parent = world.CreateObject("parent");
+    auto* child = world.CreateObject("child", parent);
+    child->AddComponent<Recorder>()->tag = "c";
+    parent->SetActive(false);
+    world.RunFrames(2);
+    EXPECT_EQ(world.Find("child"), nullptr);
+    parent->SetActive(true);
+    world.Step();
+    EXPECT_EQ(world.Find("child"), child);
+    EXPECT_EQ(gTrace.back(), "c update");
+}
+
+TEST(FrameLoop, VirtualClockAdvancesBySixtiethsAndRunHelpersStopOnTime) {
+    World world;
+    world.RunFor(1.0);
+    EXPECT_EQ(world.frameCount(), 60);
+    EXPECT_NEAR(world.time(), 1.0, 1e-9);
+    int calls = 0;
+    EXPECT_FALSE(world.RunUntil([&] { return ++calls > 1000; }, 0.5));
+    EXPECT_NEAR(world.time(), 1.5, 1.0 / 60.0);
+}
+
+TEST(FrameLoop, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    struct Counter : Component {
+        int n = 0;
+        void Update() override { ++n; }
+    };
+    World world;
+    world.CreateObject("t")->AddComponent<Thrower>();
+    auto* c = world.CreateObject("c")->AddComponent<Counter>();
+    world.RunFrames(3);
+    EXPECT_EQ(c->n, 3);
+}

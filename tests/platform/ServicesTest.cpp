@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/DateTime.h"
+#include "platform/Files.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+
+namespace fs = std::filesystem;
+
+TEST(Random, SeededDrawsReplayAndStayInTheirRanges) {
+    Random::InitState(42);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 10));
+    Random::InitState(42);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(0, 10), first[i]);
+
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(-3, 3);
+        ASSERT_GE(v, -3);
+        ASSERT_LT(v, 3);
+        seen.insert(v);
+        float f = Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(Random::Range(5, 5), 5);  // empty range
+    Random::InitState(1);
+}
+
+class DataDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = Files::PersistentDataPath();
+        dir_ = fs::path(previous_) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        Files::SetDataDir(dir_.string());
+        Prefs::Reload();
+    }
+    void TearDown() override {
+        Files::SetDataDir(previous_);
+        Prefs::Reload();
+    }
+    std::string previous_;
+    fs::path dir_;
+};
+
+using Prefs_ = DataDirTest;
+
+TEST_F(Prefs_, ValuesSurviveARestartAndKeepTheirKinds) {
+    Prefs::SetInt("music_on", 1);
+    Prefs::SetFloat("string_timer", 12.5f);
+    Prefs::SetString("string_exit_date_time", "2026-12-22 10:00:00");
+    Prefs::Reload();  // as if the game started again
+    EXPECT_EQ(Prefs::GetInt("music_on"), 1);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("string_timer"), 12.5f);
+    EXPECT_EQ(Prefs::GetString("string_exit_date_time"), "2026-12-22 10:00:00");
+    EXPECT_EQ(Prefs::GetInt("string_timer", -1), -1);  // a float is not an int
+    EXPECT_EQ(Prefs::GetInt("missing", 7), 7);
+    EXPECT_FALSE(fs::exists(Prefs::FilePath() + ".tmp"));
+}
+
+TEST_F(Prefs_, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
+    Files::WriteAtomic(Prefs::FilePath(), "{not json");
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("sound_on", 1), 1);
+    EXPECT_TRUE(fs::exists(Prefs::FilePath() + ".unreadable"));
+    Prefs::SetInt("sound_on", 0);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("sound_on", 1), 0);
+}
+
+using Files_ = DataDirTest;
+
+TEST_F(Files_, AtomicWriteReplacesWholeAndMoveAsideNeverOverwrites) {
+    const std::string path = (dir_ / "f.txt").string();
+    ASSERT_TRUE(Files::WriteAtomic(path, "one"));
+    ASSERT_TRUE(Files::WriteAtomic(path, "two"));
+    EXPECT_EQ(Files::ReadAll(path), "two");
+    std::string a = Files::MoveAside(path, ".old");
+    Files::WriteAtomic(path, "three");
+    std::string b = Files::MoveAside(path, ".old");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Files::ReadAll(a), "two");
+    EXPECT_EQ(Files::ReadAll(b), "three");
+    EXPECT_FALSE(Files::ReadAll(path));
+}
+
+TEST(Resources_, TextResourcesStayInsideTheAssetFolder) {
+    EXPECT_FALSE(Resources::Text("../CMakeLists"));
+    EXPECT_FALSE(Resources::Text("/etc/passwd"));
+    EXPECT_FALSE(Resources::Text("Levels/0"));
+}
+
+TEST(DateTime_, TextRoundTripsToTheSecondAndTheUnsetDateIsFixed) {
+    auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    const std::string text = DateTime::ToText(now);
+    auto back = DateTime::FromText(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, now);
+    EXPECT_EQ(DateTime::ToText(*back), text);
+    EXPECT_EQ(DateTime::UnsetText(), "0001-01-01 00:00:00");
+    EXPECT_TRUE(DateTime::FromText(DateTime::UnsetText()));
+    for (const char* bad : {"", "yesterday", "2026-13-01 00:00:00", "2026-12-22 10:00:00 extra"})
+        EXPECT_FALSE(DateTime::FromText(bad)) << bad;
+    DateTime::SetNowForTests(now);
+    EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(DateTime::ToText(now - std::chrono::seconds(90)), DateTime::Now()),
+                     90.0);
+    DateTime::SetNowForTests(std::nullopt);
+}
