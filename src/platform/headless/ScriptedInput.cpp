@@ -1,0 +1,30 @@
+#include "platform/headless/ScriptedInput.h"
+
+void ScriptedInput::Press(Vec3 p) { script_.push_back({Kind::Press, p}); }
+void ScriptedInput::Release(Vec3 p) { script_.push_back({Kind::Release, p}); }
+void ScriptedInput::Tap(Vec3 p) {
+    Press(p);
+    Release(p);
+}
+void ScriptedInput::Back() { script_.push_back({Kind::Back, {}}); }
+void ScriptedInput::Close() { script_.push_back({Kind::Close, {}}); }
+
+bool ScriptedInput::Poll(InputState& state) {
+    if (script_.empty()) return true;
+    Event e = script_.front();
+    script_.pop_front();
+    switch (e.kind) {
+        case Kind::Press:
+            state.pointer.pressed = state.pointer.held = true;
+            state.pointer.screenPosition = e.position;
+            break;
+        case Kind::Release:
+            state.pointer.released = true;
+            state.pointer.held = false;
+            state.pointer.screenPosition = e.position;
+            break;
+        case Kind::Back: state.back = true; break;
+        case Kind::Close: return false;
+    }
+    return true;
+}

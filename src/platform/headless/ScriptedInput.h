@@ -1,0 +1,30 @@
+// Headless input: a script of pointer presses, releases and back presses, one step per frame.
+// Tests, the simulator and bots drive the game through it exactly as a player's hand would.
+#pragma once
+
+#include <deque>
+
+#include "platform/Backend.h"
+
+class ScriptedInput : public InputSource {
+public:
+    // Each call queues one frame's event; frames without a queued event have none.
+    void Press(Vec3 screenPosition);
+    void Release(Vec3 screenPosition);
+    // Press in one frame, release in the next.
+    void Tap(Vec3 screenPosition);
+    void Back();
+    // Ends the game at the next frame, like closing the window.
+    void Close();
+    bool idle() const { return script_.empty(); }
+
+    bool Poll(InputState& state) override;
+
+private:
+    enum class Kind { Press, Release, Back, Close };
+    struct Event {
+        Kind kind;
+        Vec3 position;
+    };
+    std::deque<Event> script_;
+};
