@@ -4,11 +4,57 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelCheck.h"
+#include "platform/Files.h"
 #include "platform/Resources.h"
+
+namespace {
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage:\n"
+                 "  tapfall [--data-dir DIR]          play\n"
+                 "  tapfall level check FILE...       load level files and print what was read\n");
+}
+
+// Pulls "--data-dir DIR" out of the arguments wherever it stands; returns false on a bad use.
+bool TakeDataDir(std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--data-dir") continue;
+        if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+        Files::SetDataDir(args[i + 1]);
+        args.erase(args.begin() + i, args.begin() + i + 2);
+        return true;
+    }
+    return true;
+}
+}  // namespace
 
 int RunCli(int argc, char** argv) {
     Resources::SetExecutablePath(argc > 0 ? argv[0] : "tapfall");
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::fprintf(stderr, "tapfall: nothing to do yet\n");
-    return 0;
+    if (!TakeDataDir(args)) {
+        std::fprintf(stderr, "tapfall: --data-dir needs a folder\n");
+        return 2;
+    }
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (args.size() >= 2 && args[0] == "level" && args[1] == "check") {
+        std::vector<std::string> files(args.begin() + 2, args.end());
+        if (files.empty()) {
+            std::fprintf(stderr, "tapfall level check: no files given\n");
+            return 2;
+        }
+        return RunLevelCheck(files);
+    }
+    if (args.empty()) {
+        std::fprintf(stderr,
+                     "tapfall: the game window is not part of this build yet; "
+                     "`tapfall level check assets/Levels/999.json` shows the test level\n");
+        return 0;
+    }
+    std::fprintf(stderr, "tapfall: unknown command '%s'\n", args[0].c_str());
+    PrintUsage(stderr);
+    return 2;
 }
