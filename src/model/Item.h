@@ -1,0 +1,75 @@
+// One piece on the board, and the questions every rule of play asks about piece kinds:
+// can it fall, does it join groups, which breaker of its colour family is it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/Types.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Vec3.h"
+
+class Node;
+class itemGrid;
+
+class Item : public Component {
+public:
+    Ref<itemGrid> board;
+    Ref<Node> node;
+    std::int32_t color = 0;
+    ITEM_TYPE type = ITEM_TYPE::NONE;
+    ITEM_TYPE next = ITEM_TYPE::NONE;  // created in this cell once the piece is gone
+    BREAKER_EFFECT effect = BREAKER_EFFECT::NORMAL;
+    bool drag = false;
+    bool nextSound = true;
+    bool destroying = false;
+    bool dropping = false;
+    bool changing = false;
+    Vec3 mousePostion;
+    Vec3 deltaPosition;
+    Vec3 swapDirection;
+    // Refreshed every frame; a slot keeps its last value when its cell is empty or missing.
+    Ref<Node> neighborNodeLeft;
+    Ref<Node> neighborNodeRight;
+    Ref<Node> neighborNodeTop;
+    Ref<Node> neighborNodeBottom;
+    Ref<Node> neighborNodeTopLeft;
+    Ref<Node> neighborNodeTopRight;
+    Ref<Node> neighborNodeBottomLeft;
+    Ref<Node> neighborNodeBottomRight;
+    Ref<Node> neighborNode;  // kept for the exchange partner of a swap; taps never set it
+    Ref<Item> swapItem;
+    std::vector<Vec3> dropPath;
+    bool forced = false;
+
+    // About this piece.
+    bool Movable() const;
+    bool Matchable() const;
+    bool Destroyable() const;
+    bool IsCookie() const;
+    bool IsCollectible() const;
+    bool IsGingerbread() const;
+    bool IsMarshmallow() const;
+    bool IsChocolate() const;
+    bool IsRockCandy() const;
+
+    // About a kind; any value, in range or not, is a valid question.
+    static bool IsColumnBreaker(ITEM_TYPE check);
+    static bool IsRowBreaker(ITEM_TYPE check);
+    static bool IsBombBreaker(ITEM_TYPE check);
+    static bool IsXBreaker(ITEM_TYPE check);
+    static bool IsBreaker(ITEM_TYPE check);
+
+    // The member of `check`'s colour family in the asked role; NONE outside the six families.
+    static ITEM_TYPE GetCookie(ITEM_TYPE check);
+    static ITEM_TYPE GetColumnBreaker(ITEM_TYPE check);
+    static ITEM_TYPE GetRowBreaker(ITEM_TYPE check);
+    static ITEM_TYPE GetBombBreaker(ITEM_TYPE check);
+    static ITEM_TYPE GetXBreaker(ITEM_TYPE check);
+    // A mostly sideways direction gives the row breaker; anything else the column breaker.
+    static ITEM_TYPE GetColRowBreaker(ITEM_TYPE check, Vec3 direction);
+
+    // The colour a new piece of this kind gets; 0 for colourless kinds and placeholders.
+    static int ColorOfKind(ITEM_TYPE kind);
+};
