@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/LevelCheck.h"
+#include "app/Play.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 
@@ -13,6 +14,7 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage:\n"
                  "  tapfall [--data-dir DIR]          play\n"
+                 "  tapfall --screenshot FILE [--after SECONDS]   write a PNG of the window, then quit\n"
                  "  tapfall level check FILE...       load level files and print what was read\n");
 }
 
@@ -48,13 +50,22 @@ int RunCli(int argc, char** argv) {
         }
         return RunLevelCheck(files);
     }
-    if (args.empty()) {
-        std::fprintf(stderr,
-                     "tapfall: the game window is not part of this build yet; "
-                     "`tapfall level check assets/Levels/999.json` shows the test level\n");
-        return 0;
+    PlayOptions play;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--screenshot" && i + 1 < args.size()) {
+            play.screenshotPath = args[++i];
+        } else if (args[i] == "--after" && i + 1 < args.size()) {
+            try {
+                play.screenshotAfter = std::stod(args[++i]);
+            } catch (const std::exception&) {
+                std::fprintf(stderr, "tapfall: --after needs seconds\n");
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "tapfall: unknown command '%s'\n", args[i].c_str());
+            PrintUsage(stderr);
+            return 2;
+        }
     }
-    std::fprintf(stderr, "tapfall: unknown command '%s'\n", args[0].c_str());
-    PrintUsage(stderr);
-    return 2;
+    return RunGame(play);
 }

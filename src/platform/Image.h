@@ -1,0 +1,27 @@
+// A picture on a canvas: a sprite (or a flat colour when it has none), tinted, faded, partly filled.
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/SpriteRenderer.h"
+
+class Image : public Component {
+public:
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+    Sprite sprite;  // only the path is used; the size comes from the RectTransform
+    Color color;
+    float fillAmount = 1.0f;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool raycastTarget = true;  // takes pointer presses (buttons)
+    bool preserveAspect = false;
+
+    // Fades alpha to `alpha` over `seconds` of game time (the colour's own alpha is what changes).
+    void CrossFadeAlpha(float alpha, float seconds);
+    bool fading() const { return fadeLeft_ > 0; }
+
+    void Update() override;
+
+private:
+    float fadeFrom_ = 1, fadeTo_ = 1, fadeTime_ = 0, fadeLeft_ = 0;
+};

@@ -1,0 +1,86 @@
+#include "platform/ParticlePool.h"
+
+#include <cmath>
+
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace {
+// Visual spread only; the game's shared generator stays untouched so play replays exactly.
+float Wobble(unsigned& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / float(1u << 24);
+}
+unsigned gBurstSeed = 987654321u;
+}  // namespace
+
+void ParticleBurst::Restart() {
+    age_ = 0;
+    if (particles_.empty()) {
+        for (int i = 0; i < count; ++i) {
+            auto* o = world().CreateObject("Particle", gameObject);
+            auto* s = o->AddComponent<SpriteRenderer>();
+            s->sprite = particle;
+            s->sortingLayerName = sortingLayerName;
+            s->color = color;
+            particles_.push_back({o, {}});
+        }
+    }
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        auto& p = particles_[i];
+        if (!p.obj) continue;
+        const float a = (float(i) + Wobble(gBurstSeed)) / float(particles_.size()) * 6.2831853f;
+        const float v = speed * (0.6f + 0.4f * Wobble(gBurstSeed));
+        p.velocity = {std::cos(a) * v, std::sin(a) * v, 0};
+        p.obj->localPosition = {};
+        p.obj->localScale = Vec3::one() * startScale;
+        p.obj->SetActive(true);
+    }
+}
+
+void ParticleBurst::Update() {
+    if (age_ >= lifetime) return;
+    const float dt = world().deltaTime();
+    age_ += dt;
+    const float t = std::min(1.0f, age_ / lifetime);
+    for (auto& p : particles_) {
+        if (!p.obj) continue;
+        p.velocity.y += gravity * dt;
+        p.velocity = p.velocity * (1.0f - 1.5f * dt);
+        p.obj->localPosition += p.velocity * dt;
+        const float s = startScale + (endScale - startScale) * t;
+        p.obj->localScale = {s, s, 1};
+        if (auto* r = p.obj->GetComponent<SpriteRenderer>()) r->color.a = color.a * (1.0f - t);
+    }
+    if (age_ >= lifetime) gameObject->SetActive(false);  // back to the pool
+}
+
+void ParticlePool::Awake() {
+    if (!current) current = this;
+}
+
+SceneObject* ParticlePool::Spawn(const std::string& path, Vec3 position) {
+    auto& pool = pools_[path];
+    SceneObject* obj = nullptr;
+    for (auto& r : pool)
+        if (r && !r->activeSelf()) {
+            obj = r.get();
+            break;
+        }
+    if (!obj) {
+        obj = world().Instantiate(path, gameObject);
+        if (!obj) return nullptr;
+        pool.emplace_back(obj);
+    }
+    obj->SetActive(true);
+    obj->SetPosition(position);
+    std::vector<ParticleBurst*> bursts;
+    obj->GetComponentsInChildren(bursts);
+    for (auto* b : bursts) b->Restart();
+    return obj;
+}
+
+size_t ParticlePool::pooledCount(const std::string& path) const {
+    auto it = pools_.find(path);
+    return it == pools_.end() ? 0 : it->second.size();
+}
