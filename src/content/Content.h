@@ -1,5 +1,10 @@
 // Registers what an engine would load from scene and asset files: object templates and scenes.
 #pragma once
 
-// Safe to call more than once.
+// Everything below, once; safe to call more than once.
 void RegisterContent();
+
+// The parts, each in its own file.
+void RegisterTemplates();     // a template at every resource path the game loads
+void RegisterMenuScenes();    // the title menu and the map
+void RegisterGalleryScene();  // every template laid out for review

@@ -24,6 +24,4 @@ void BuildTitle(World& world) {
 }
 }  // namespace
 
-void RegisterContent() {
-    World::RegisterScene("Title", BuildTitle);
-}
+void RegisterMenuScenes() { World::RegisterScene("Title", BuildTitle); }

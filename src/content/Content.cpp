@@ -1,0 +1,10 @@
+#include "content/Content.h"
+
+void RegisterContent() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterTemplates();
+    RegisterMenuScenes();
+    RegisterGalleryScene();
+}
