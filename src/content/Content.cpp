@@ -4,6 +4,7 @@ void RegisterContent() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterSounds();
     RegisterTemplates();
     RegisterMenuScenes();
     RegisterGalleryScene();

@@ -8,3 +8,4 @@ void RegisterContent();
 void RegisterTemplates();     // a template at every resource path the game loads
 void RegisterMenuScenes();    // the title menu and the map
 void RegisterGalleryScene();  // every template laid out for review
+void RegisterSounds();        // the synthesised clips, the music and the audio objects' templates
