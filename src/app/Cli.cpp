@@ -14,7 +14,8 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage:\n"
                  "  tapfall [--data-dir DIR]          play\n"
-                 "  tapfall --screenshot FILE [--after SECONDS]   write a PNG of the window, then quit\n"
+                 "  tapfall gallery                   every template laid out for review\n"
+                 "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
                  "  tapfall level check FILE...       load level files and print what was read\n");
 }
 
@@ -51,6 +52,10 @@ int RunCli(int argc, char** argv) {
         return RunLevelCheck(files);
     }
     PlayOptions play;
+    if (!args.empty() && args[0] == "gallery") {
+        play.scene = "Gallery";
+        args.erase(args.begin());
+    }
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--screenshot" && i + 1 < args.size()) {
             play.screenshotPath = args[++i];
