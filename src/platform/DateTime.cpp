@@ -20,6 +20,7 @@ TimePoint Now() { return Fixed() ? *Fixed() : std::chrono::system_clock::now(); 
 void SetNowForTests(std::optional<TimePoint> fixed) { Fixed() = fixed; }
 
 std::string ToText(TimePoint t) {
+    if (t == TimePoint::min()) return UnsetText();
     std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
     localtime_r(&tt, &tm);
@@ -32,10 +33,8 @@ std::string ToText(TimePoint t) {
 std::string NowText() { return ToText(Now()); }
 
 std::optional<TimePoint> FromText(const std::string& text) {
-    if (text == UnsetText()) {
-        using namespace std::chrono;
-        return time_point_cast<system_clock::duration>(sys_days{year{1} / January / 1});
-    }
+    // Year 1 lies outside what the clock's nanoseconds can hold: the unset date is the earliest point.
+    if (text == UnsetText()) return TimePoint::min();
     int y, mo, d, h, mi, s, consumed = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &consumed) != 6 ||
         consumed != static_cast<int>(text.size()))

@@ -105,7 +105,8 @@ TEST(DateTime_, TextRoundTripsToTheSecondAndTheUnsetDateIsFixed) {
     EXPECT_EQ(*back, now);
     EXPECT_EQ(DateTime::ToText(*back), text);
     EXPECT_EQ(DateTime::UnsetText(), "0001-01-01 00:00:00");
-    EXPECT_TRUE(DateTime::FromText(DateTime::UnsetText()));
+    ASSERT_TRUE(DateTime::FromText(DateTime::UnsetText()));
+    EXPECT_EQ(DateTime::ToText(*DateTime::FromText(DateTime::UnsetText())), DateTime::UnsetText());
     for (const char* bad : {"", "yesterday", "2026-13-01 00:00:00", "2026-12-22 10:00:00 extra"})
         EXPECT_FALSE(DateTime::FromText(bad)) << bad;
     DateTime::SetNowForTests(now);
