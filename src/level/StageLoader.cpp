@@ -301,12 +301,22 @@ void StageLoader::Read(const nlohmann::json& root) {
         const std::string& name = NeedString(Need(layer, "name", where), where + ".name");
         // A layer name that occurs twice appends twice; other names are not decoded at all.
         auto decode = [&](auto& out, auto dataTo) {
+            // A layer repeats a handful of values: each distinct small one is looked up once.
+            std::array<std::int32_t, 128> memo;
+            memo.fill(-1);
             for (size_t k = 0; k < data.size(); ++k) {
                 const IntRead value = TryInt(data[k]);
                 if (value.problem != IntProblem::None) FailInt(value.problem, At(where + ".data", k), Shown(data[k]));
-                if (value.value != 0 && !TileName(value.value))
-                    Fail(At(where + ".data", k), "unknown tile id " + std::to_string(std::int64_t{value.value} - 1));
-                out.push_back((this->*dataTo)(value.value));
+                const int v = value.value;
+                const bool small = v >= 0 && v < static_cast<int>(memo.size());
+                if (small && memo[v] >= 0) {
+                    out.push_back(static_cast<typename std::decay_t<decltype(out)>::value_type>(memo[v]));
+                    continue;
+                }
+                if (v != 0 && !TileName(v))
+                    Fail(At(where + ".data", k), "unknown tile id " + std::to_string(std::int64_t{v} - 1));
+                out.push_back((this->*dataTo)(v));
+                if (small) memo[v] = ToInt(out.back());
             }
         };
         if (name == "Tiles")
