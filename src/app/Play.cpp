@@ -1,36 +1,79 @@
 #include "app/Play.h"
 
-#include <SDL.h>
-
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "content/Content.h"
-#include "platform/Log.h"
+#include "platform/Audio.h"
 #include "platform/World.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 
+namespace {
+using Steady = std::chrono::steady_clock;
+// Taken during static initialisation: the nearest the process itself gets to its launch.
+const Steady::time_point kStart = Steady::now();
+
+bool TimingWanted() {
+    const char* v = std::getenv("TAPFALL_TIMING");
+    return v && std::strcmp(v, "1") == 0;
+}
+
+// Wall-clock seconds too, so a launcher outside can measure from when it started the process.
+void Stamp(const char* what, Steady::time_point at) {
+    const double ms = std::chrono::duration<double, std::milli>(at - kStart).count();
+    const auto wall = std::chrono::system_clock::now() -
+                      std::chrono::duration_cast<std::chrono::system_clock::duration>(Steady::now() - at);
+    const double epoch = std::chrono::duration<double>(wall.time_since_epoch()).count();
+    std::fprintf(stderr, "tapfall timing: %s %.1f ms after start (at %.6f)\n", what, ms, epoch);
+}
+}  // namespace
+
 int RunGame(const PlayOptions& options) {
+    const bool timing = TimingWanted();
     SdlBackend backend;
     if (!backend.Open("Tapfall")) {
         std::fprintf(stderr, "tapfall: cannot open the game window (see the lines above)\n");
         return 1;
     }
+    if (timing && backend.firstFrameAt()) Stamp("first frame", *backend.firstFrameAt());
+
+    // Everything slower than a window comes after the first frame is on screen.
     RegisterContent();
-    World world(std::make_unique<RealClock>());
+    ScopedAudioDevice audio(OpenSdlAudio());
+    const bool screenshot = !options.screenshotPath.empty();
+    backend.SetPacing(!screenshot);
+    std::unique_ptr<Clock> clock;
+    if (screenshot)
+        clock = std::make_unique<VirtualClock>();
+    else
+        clock = std::make_unique<RealClock>();
+    World world(std::move(clock));
     world.SetInputSource(&backend);
     world.SetRenderer(&backend);
-    if (!world.LoadSceneNow(options.scene)) return 1;
+    if (!world.LoadSceneNow(options.scene)) {
+        std::fprintf(stderr, "tapfall: there is no scene '%s'\n", options.scene.c_str());
+        return 1;
+    }
 
-    const bool screenshot = !options.screenshotPath.empty();
+    bool artStamped = false;
     while (!world.quitRequested()) {
-        if (screenshot && world.time() >= options.screenshotAfter) {
-            backend.RequestScreenshot(options.screenshotPath);
-            world.Step();
+        const bool shoot = screenshot && world.time() + 1e-9 >= options.screenshotAfter;
+        if (shoot) backend.RequestScreenshot(options.screenshotPath);
+        world.Step();
+        if (auto paused = backend.TakePauseChange()) world.SetPaused(*paused);
+        if (timing && !artStamped && backend.artReadyAt()) {
+            Stamp("scene art ready", *backend.artReadyAt());
+            artStamped = true;
+        }
+        if (shoot) {
             if (!backend.screenshotTaken()) return 1;
             std::printf("%s\n", options.screenshotPath.c_str());
             return 0;
         }
-        world.Step();
     }
     return 0;
 }

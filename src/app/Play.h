@@ -5,8 +5,12 @@
 
 struct PlayOptions {
     std::string scene = "Title";
-    std::string screenshotPath;  // when set: write a PNG after `screenshotAfter` seconds, then quit
+    // When set: write a PNG after `screenshotAfter` seconds of game time, then quit. Those frames run
+    // on fixed 1/60 s steps as fast as they draw, so a screenshot is the same on any machine.
+    std::string screenshotPath;
     double screenshotAfter = 1.0;
 };
 
+// With TAPFALL_TIMING=1 it prints to stderr when the first frame was on screen and when the first
+// scene was drawn with all its art, in milliseconds after start and as wall-clock seconds.
 int RunGame(const PlayOptions& options);

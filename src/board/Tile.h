@@ -1,4 +1,5 @@
-// The floor of a cell; it also frames the playing field with border pieces.
+// The floor of a cell; a floor tile also frames the playing field with border pieces chosen from
+// the floors around it.
 #pragma once
 
 #include "model/Types.h"
@@ -12,4 +13,12 @@ public:
     TILE_TYPE type = TILE_TYPE::NONE;
     Ref<Node> node;
     float borderPosition = 0.55f;  // distance of the border pieces from the tile's centre
+
+    void SetBorder();  // top, bottom, left, right
+    void SetBorderTop();
+    void SetBorderBottom();
+    void SetBorderLeft();
+    void SetBorderRight();
+    // `check` exists and has a light or dark floor.
+    static bool TileNode(const Node* check);
 };

@@ -1,6 +1,181 @@
-// The board controller. Declared here so pieces and cells can refer to it before the board is built.
+// The board controller of a level, on the scene object "Board": the grid of cells and every rule
+// that changes it. One class; its methods live with the subsystem that owns them: construction and
+// geometry in board/, taps, groups, the cascade, destruction and gravity in blast/, level flow,
+// targets and score in play/.
 #pragma once
 
-#include "platform/Component.h"
+#include <cstdint>
+#include <vector>
 
-class itemGrid : public Component {};  // Stub: the board construction work fills in the controller.
+#include "blast/CountedNodes.h"
+#include "board/BoosterType.h"
+#include "board/GameState.h"
+#include "model/Types.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Vec3.h"
+
+class Item;
+class Node;
+class PopupOpener;
+class SceneObject;
+class UITarget;
+class UITop;
+
+class itemGrid : public Component {
+public:
+    // A group: the pieces of one colour that touch across cell edges, in the order they were found.
+    using Group = std::vector<Item*>;
+
+    // ---- The record ----
+    std::vector<Ref<Node>> nodes;  // row-major: the cell in row i, column j is entry i * column + j
+    GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
+    bool lockSwap = false;  // a tap is being resolved; taps are refused
+    int moveLeft = 0;
+    int dropTime = 0;  // cascade step counter, the score multiplier
+    int score = 0;
+    int star = 0;
+    int target1Left = 0;
+    int target2Left = 0;
+    int target3Left = 0;
+    int target4Left = 0;
+    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
+    std::vector<Ref<Item>> boosterItems;
+    Ref<Item> ovenTouchItem;
+    int destroyingItems = 0;  // shrink animations running
+    int droppingItems = 0;    // falls running
+    int flyingItems = 0;      // collected objects on their way to the target panel
+    int matching = 0;         // cascade routines alive that have not passed their end of move
+    bool generatingGingerbread = false;
+    bool showingInspiringPopup = false;
+    int skipGingerbreadCount = 0;
+    std::vector<Ref<Item>> changingList;
+    std::vector<Ref<Item>> sameColorList;  // queued for the colour clear
+    Ref<Item> touchedItem;
+    Ref<Item> swappedItem;
+    Ref<SceneObject> target1;
+    Ref<SceneObject> target2;
+    Ref<SceneObject> target3;
+    Ref<SceneObject> target4;
+    Ref<::UITarget> UITarget;
+    Ref<::UITop> UITop;
+    Ref<PopupOpener> targetPopup;
+    Ref<PopupOpener> completedPopup;
+    Ref<PopupOpener> winPopup;
+    Ref<PopupOpener> losePopup;
+    Ref<PopupOpener> noMatchesPopup;
+    Ref<PopupOpener> plus5MovesPopup;
+    Ref<PopupOpener> amazingPopup;
+    Ref<PopupOpener> excellentPopup;
+    Ref<PopupOpener> greatPopup;
+    int checkHintCall = 0;
+    int showHintCall = 0;
+    std::vector<Ref<Item>> hintItems;
+    Vec3 firstNodePosition;
+
+    // ---- Bookkeeping the rules above need but the record does not name ----
+    // Overlapping colour clears: the state before the first of them, restored when the last ends.
+    int colorClearsRunning = 0;
+    GAME_STATE stateBeforeColorClears = GAME_STATE::PREPARING_LEVEL;
+    // Whole-board clears in progress; read only by drivers that wait for a move to settle.
+    int wholeBoardClearsRunning = 0;
+    // End-of-move decisions taken in WAITING_USER_SWAP, and the number of the latest one whose
+    // routine has run to its end. A driver (tests, the simulator) knows a move has settled when a
+    // decision taken after its tap has finished and nothing is destroying, dropping or flying.
+    int decisionsTaken = 0;
+    int lastFinishedDecision = 0;
+
+    // ---- Construction and geometry (board/) ----
+    void GenerateBoard();
+    void GenerateTileLayer();
+    void GenerateTileBorder();
+    void GeneratebreakableLayer();
+    void GenerateItemLayer();
+    void GenerateCageLayer();
+    void GenerateCollectibleBoxByColumn();
+    void GenerateCollectibleBoxByNode();
+    int NodeOrder(int i, int j) const;
+    Node* GetNode(int row, int column) const;
+    Vec3 NodeLocalPosition(int i, int j);
+    Vec3 CalculateFirstNodePosition() const;
+    float NodeSize() const { return 0.75f; }
+    std::vector<Item*> GetListItems() const;  // one entry per cell, null where the cell has no piece
+    Vec3 ColumnFirstItemPosition(int i, int j) const;
+    // The board's size, read from the loaded level when the board is built.
+    int Rows() const { return rows_; }
+    int Columns() const { return columns_; }
+
+    // ---- Input (blast/) ----
+    void Update() override;  // the board input step
+
+    // ---- Groups (blast/) ----
+    std::vector<Group> GetMatches(FIND_DIRECTION direction, int matches);
+    void SetColRowBreakerCombine(const Group& combine);
+    void SetRainbowCombine(const Group& combine);
+    // Scratch space of the group search, reused so a search allocates nothing but its result.
+    CountedNodes& countedScratch() { return countedScratch_; }
+
+    // ---- The cascade routine (blast/) ----
+    void FindMatches();        // starts a cascade routine; its first step runs before this returns
+    Routine DestroyMatches();  // the cascade routine itself; callers start it
+
+    // ---- Areas and delayed clears (blast/) ----
+    std::vector<Item*> ItemAround(Node* node) const;
+    std::vector<Item*> XCrossItems(Node* node) const;
+    std::vector<Item*> ColumnItems(int column) const;
+    std::vector<Item*> RowItems(int row) const;
+    void DoubleRainbowDestroy();
+    Routine DestroyWholeBoard();
+    void DestroySameColorList();
+    Routine StartDestroySameColorList();
+
+    // ---- Gravity and refill (blast/) ----
+    void Drop();
+    void SetDropTargets();
+    void GenerateNewItems(bool IsDrop, Vec3 pos);
+    void Move();
+    void DropItems();
+    std::vector<ITEM_TYPE> CheckGenerateCollectible() const;  // empty when none is needed
+    bool CheckGenerateMarshmallow() const;
+    int CollectibleOnBoard(int color) const;
+    static ITEM_TYPE ColorToCollectible(int color);
+    int MarshmallowOnBoard() const;
+
+    // ---- Level flow, targets and the top bar (play/) ----
+    bool IsLevelCompleted() const;
+    // Seams for the level-flow work: each does nothing yet, or the least the cascade needs.
+    void TopBarDecreaseMoves();        // UITop.DecreaseMoves without the ring effect
+    void TopBarUpdateScore();          // UITop.UpdateProgressBar and UpdateScoreAmount with `score`
+    void CollectItem(Item* item);      // count a destroyed piece against the targets
+    void CollectCollectible();         // collect one collectible standing on a collection point
+    void SaveLevelInfo();              // stars, statistics, unlock, star bonus
+    Routine PreWinAutoPlay();          // the bonus play once targets are met with moves left
+    void ShowInspiringPopup();         // an encouragement banner after a long cascade
+
+    // ---- Seams for later parts of blast/ and beyond ----
+    void DestroyNeighborItems(Item* item);  // obstacles hit by a neighbour's destruction
+    bool GenerateGingerbread();             // may turn a bottom piece into gingerbread
+    void CheckHint();                       // the hint search, which also finds dead boards
+    bool TutorialActive() const;            // Help.help
+    void ShowTutorialStep();                // Help.Show
+    void DestroyBoosterItems(Item* item);   // a touch while a booster is armed
+
+private:
+    // The cascade routine's steps.
+    Routine Poll(int itemGrid::*counter);
+    size_t StartCascade();
+    enum class EndOfMove { AnotherRoutineDecides, KeepIdleChain, Decided };
+    EndOfMove DecideEndOfMove();
+    bool ShouldEncourage(size_t combineCount) const;
+    // The colour clear's shared state.
+    void EnterColorClear();
+    void LeaveColorClear();
+    size_t NextToClear(size_t index) const;
+
+    Item* PieceUnderPointer() const;
+
+    int rows_ = 0;
+    int columns_ = 0;
+    CountedNodes countedScratch_;
+};

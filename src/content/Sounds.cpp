@@ -1,3 +1,793 @@
-#include "content/Content.h"
+// The recipes of every sound, the bank that makes them once per run, their cache, and the
+// templates of the audio objects the scenes instantiate.
+#include "content/Sounds.h"
 
-void RegisterSounds() {}
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+#include "audio/BackgroundMusic.h"
+#include "audio/SFXManager.h"
+#include "audio/SoundSettingsInitializer.h"
+#include "content/Content.h"
+#include "content/SoundSynth.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+
+using namespace synth;
+using F = NoiseHit::Filter;
+
+namespace {
+
+// The recipes read like a score, one sound event to a line or two; the formatter would spread
+// every field of every note over its own line.
+// clang-format off
+// ---- small building blocks shared by the recipes ----
+
+void Ding(Track& t, double at, double hz, double length, float gain, double decay) {
+    Add(t, Tone{.at = at, .length = length, .from = hz, .attack = 0.002, .decay = decay, .release = 0.05,
+                .gain = gain, .partials = Bell()});
+}
+
+// A bright, short metallic clink.
+void Coin(Track& t, double at, double hz, double decay) {
+    Add(t, Tone{.at = at, .length = decay * 3.0, .from = hz, .attack = 0.001, .decay = decay, .release = 0.03,
+                .gain = 0.5f, .partials = {{1, 1, 1}, {2.4f, 0.6f, 0.5f}, {4.1f, 0.4f, 0.35f}, {6.3f, 0.2f, 0.25f}}});
+    Add(t, NoiseHit{.at = at, .length = 0.012, .attack = 0.0003, .decay = 0.003, .release = 0.003, .gain = 0.25f,
+                    .filter = F::High, .from = 6000, .seed = static_cast<std::uint32_t>(hz)});
+}
+
+// Tiny high bells scattered over a span: glitter on top of a sound.
+void Sparkle(Track& t, double at, double span, int count, double lowHz, double highHz, float gain, std::uint32_t seed) {
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const double when = at + span * i / std::max(1, count) + rng.Range(0.0, span / std::max(1, count));
+        Add(t, Tone{.at = when, .length = 0.18, .from = rng.Range(lowHz, highHz), .attack = 0.001, .decay = 0.05,
+                    .release = 0.03, .gain = gain * static_cast<float>(rng.Range(0.6, 1.0)),
+                    .partials = {{1, 1, 1}, {2.76f, 0.3f, 0.5f}}});
+    }
+}
+
+// Short bursts of band-limited noise: crunch, crackle, debris.
+void Crunch(Track& t, double at, double span, int count, double lowHz, double highHz, float gain, std::uint32_t seed) {
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const double when = at + rng.Range(0.0, span) * rng.Range(0.3, 1.0);  // denser at the start
+        Add(t, NoiseHit{.at = when, .length = rng.Range(0.006, 0.02), .attack = 0.0005, .decay = 0.005,
+                        .release = 0.002, .gain = gain * static_cast<float>(rng.Range(0.5, 1.0)), .filter = F::Band,
+                        .from = rng.Range(lowHz, highHz), .q = 1.8, .seed = rng.Next()});
+    }
+}
+
+void PluckNote(Track& t, double at, double hz, double length, float gain) {
+    Add(t, Tone{.at = at, .length = length, .from = hz, .attack = 0.003, .decay = 0.18, .release = 0.08, .gain = gain,
+                .partials = Pluck()});
+}
+
+void BrassNote(Track& t, double at, double hz, double length, float gain, double vibrato = 0.0) {
+    Add(t, Tone{.at = at, .length = length, .from = hz, .attack = 0.025, .release = 0.07, .gain = gain,
+                .vibratoRate = 5.5, .vibratoDepth = vibrato, .partials = Brass()});
+}
+
+void StarChime(Track& t, int midi, int sparkles) {
+    Add(t, Tone{.at = 0, .length = 0.12, .from = Hz(midi - 5), .to = Hz(midi), .glide = 0.07, .attack = 0.003,
+                .decay = 0.06, .gain = 0.3f, .partials = Soft()});
+    Ding(t, 0.06, Hz(midi), 0.75, 0.6f, 0.35);
+    Ding(t, 0.06, Hz(midi + 12), 0.5, 0.2f, 0.2);
+    Sparkle(t, 0.12, 0.4, sparkles, 4500, 8500, 0.12f, static_cast<std::uint32_t>(midi));
+}
+
+void Arpeggio(Track& t, std::initializer_list<const char*> notes, double spacing, double length, float gain) {
+    double at = 0.0;
+    for (const char* n : notes) {
+        PluckNote(t, at, Hz(Midi(n)), length, gain);
+        at += spacing;
+    }
+}
+
+// ---- the effects, each the sound of its event ----
+
+struct Recipe {
+    double seconds;
+    float peak;  // loudness relative to the others
+    void (*make)(Track&);
+};
+
+const std::map<std::string, Recipe>& Recipes() {
+    static const std::map<std::string, Recipe> recipes = {
+        // A piece tapped: a soft wooden tick.
+        {"tap", {0.08, 0.55f, [](Track& t) {
+             Add(t, Tone{.length = 0.07, .from = 1100, .to = 750, .attack = 0.001, .decay = 0.022, .release = 0.01,
+                         .gain = 0.7f, .partials = Soft()});
+             Add(t, NoiseHit{.length = 0.015, .attack = 0.0005, .decay = 0.004, .gain = 0.25f, .filter = F::Band,
+                             .from = 3200, .q = 1.5, .seed = 11});
+         }}},
+        // A tap taken back: the tick, twice and falling.
+        {"tapBck", {0.15, 0.55f, [](Track& t) {
+             Add(t, Tone{.length = 0.06, .from = 520, .to = 400, .attack = 0.001, .decay = 0.02, .gain = 0.6f,
+                         .partials = Soft()});
+             Add(t, Tone{.at = 0.06, .length = 0.08, .from = 430, .to = 300, .attack = 0.001, .decay = 0.025,
+                         .gain = 0.6f, .partials = Soft()});
+         }}},
+        // A piece crushed: a soft pop.
+        {"itemCrush", {0.14, 0.6f, [](Track& t) {
+             Add(t, Tone{.length = 0.12, .from = 820, .to = 210, .glide = 0.07, .attack = 0.001, .decay = 0.035,
+                         .gain = 0.8f, .partials = Soft()});
+             Add(t, NoiseHit{.length = 0.05, .attack = 0.0005, .decay = 0.012, .gain = 0.35f, .from = 2500,
+                             .to = 600, .seed = 3});
+         }}},
+        // A bomb made: a fizzing fuse that rises to a ping.
+        {"bomb", {0.65, 0.7f, [](Track& t) {
+             Add(t, NoiseHit{.length = 0.5, .attack = 0.01, .release = 0.08, .gain = 0.25f, .filter = F::High,
+                             .from = 4500, .to = 6500, .seed = 5});
+             Crunch(t, 0.0, 0.45, 18, 3000, 7000, 0.3f, 6);
+             Add(t, Tone{.length = 0.45, .from = 220, .to = 520, .attack = 0.02, .decay = 0.3, .release = 0.1,
+                         .gain = 0.5f, .partials = Pluck()});
+             Ding(t, 0.42, 880, 0.22, 0.3f, 0.1);
+         }}},
+        // A bomb goes off: a deep boom with debris.
+        {"bombExplode", {1.3, 0.95f, [](Track& t) {
+             Add(t, Tone{.length = 1.1, .from = 110, .to = 36, .glide = 0.35, .attack = 0.002, .decay = 0.35,
+                         .release = 0.2, .gain = 1.0f, .partials = Soft()});
+             Add(t, NoiseHit{.length = 1.2, .attack = 0.002, .decay = 0.3, .release = 0.2, .gain = 1.0f,
+                             .from = 1800, .to = 90, .q = 0.5, .seed = 7});
+             Add(t, NoiseHit{.length = 0.06, .attack = 0.0005, .decay = 0.02, .gain = 0.6f, .filter = F::Band,
+                             .from = 900, .q = 0.8, .seed = 8});
+             Crunch(t, 0.1, 0.6, 12, 400, 1500, 0.15f, 9);
+         }}},
+        // A line breaker made: a rising zing.
+        {"colRowBreaker", {0.4, 0.7f, [](Track& t) {
+             Add(t, Tone{.length = 0.32, .from = 500, .to = 1700, .glide = 0.18, .attack = 0.005, .decay = 0.12,
+                         .release = 0.08, .gain = 0.5f, .partials = Pluck()});
+             Add(t, Tone{.at = 0.06, .length = 0.3, .from = 1000, .to = 3400, .glide = 0.18, .attack = 0.005,
+                         .decay = 0.12, .release = 0.08, .gain = 0.2f, .partials = Soft()});
+             Sparkle(t, 0.15, 0.2, 4, 3500, 6000, 0.12f, 12);
+         }}},
+        // A line cleared: a whoosh across the board.
+        {"colRowBreakerExplode", {0.6, 0.8f, [](Track& t) {
+             Add(t, NoiseHit{.length = 0.55, .attack = 0.15, .decay = 0.12, .release = 0.15, .gain = 1.0f,
+                             .filter = F::Band, .from = 350, .to = 3200, .q = 1.2, .seed = 21});
+             Add(t, NoiseHit{.length = 0.55, .attack = 0.1, .decay = 0.15, .release = 0.15, .gain = 0.4f,
+                             .filter = F::High, .from = 2500, .to = 6000, .seed = 22});
+             Add(t, Tone{.length = 0.4, .from = 300, .to = 900, .attack = 0.08, .decay = 0.12, .release = 0.1,
+                         .gain = 0.15f, .partials = Soft()});
+         }}},
+        // A colour cone made: bells climbing, with glitter.
+        {"rainbow", {0.85, 0.75f, [](Track& t) {
+             const char* notes[] = {"C6", "E6", "G6", "C7", "E7"};
+             for (int i = 0; i < 5; ++i) Ding(t, 0.055 * i, Hz(Midi(notes[i])), 0.5, 0.5f - 0.05f * i, 0.25);
+             Sparkle(t, 0.1, 0.5, 8, 5000, 9000, 0.08f, 13);
+         }}},
+        // A colour cone set off: bells pouring down over a swelling chord and a rush of air.
+        {"rainbowExplode", {1.5, 0.9f, [](Track& t) {
+             const int pentatonic[] = {0, 2, 4, 7, 9};
+             for (int i = 0; i < 14; ++i) {
+                 const int step = 13 - i;
+                 const int midi = 72 + 12 * (step / 5) + pentatonic[step % 5];
+                 Ding(t, 0.045 * i, Hz(midi), 0.45, 0.35f, 0.3);
+             }
+             for (const char* n : {"C4", "E4", "G4", "C5"})
+                 Add(t, Tone{.length = 1.4, .from = Hz(Midi(n)), .attack = 0.25, .release = 0.5, .gain = 0.18f,
+                             .vibratoRate = 5, .vibratoDepth = 0.08, .partials = Soft()});
+             Add(t, NoiseHit{.length = 1.0, .attack = 0.3, .decay = 0.4, .release = 0.3, .gain = 0.5f,
+                             .filter = F::Band, .from = 600, .to = 4000, .q = 0.9, .seed = 14});
+             Add(t, Tone{.length = 0.6, .from = 90, .to = 45, .attack = 0.002, .decay = 0.2, .gain = 0.6f,
+                         .partials = Soft()});
+         }}},
+        // Pieces landing: a soft, low plop.
+        {"drop", {0.12, 0.45f, [](Track& t) {
+             Add(t, Tone{.length = 0.1, .from = 300, .to = 150, .glide = 0.05, .attack = 0.001, .decay = 0.03,
+                         .gain = 0.7f, .partials = Soft()});
+             Add(t, NoiseHit{.length = 0.03, .attack = 0.0005, .decay = 0.008, .release = 0.005, .gain = 0.2f,
+                             .from = 900, .seed = 31});
+         }}},
+        // Coins paid: two clinks going down.
+        {"coinPay", {0.5, 0.7f, [](Track& t) {
+             Coin(t, 0.0, 2637, 0.1);
+             Coin(t, 0.09, 1976, 0.12);
+         }}},
+        // Coins received: clinks going up, with glitter.
+        {"coinAdd", {0.75, 0.75f, [](Track& t) {
+             Coin(t, 0.0, 1976, 0.08);
+             Coin(t, 0.06, 2637, 0.08);
+             Coin(t, 0.12, 3322, 0.09);
+             Coin(t, 0.19, 3951, 0.16);
+             Sparkle(t, 0.2, 0.4, 6, 5000, 9000, 0.08f, 15);
+         }}},
+        // A level skipped: a swoosh and two chimes.
+        {"UIPopupLevelSkipped", {0.95, 0.75f, [](Track& t) {
+             Add(t, NoiseHit{.length = 0.3, .attack = 0.12, .decay = 0.08, .release = 0.1, .gain = 0.5f,
+                             .filter = F::Band, .from = 500, .to = 2500, .q = 1.0, .seed = 16});
+             Ding(t, 0.18, 784, 0.5, 0.5f, 0.25);
+             Ding(t, 0.32, 1175, 0.6, 0.5f, 0.3);
+         }}},
+        // A waffle floor broken: a crisp crackle.
+        {"waffleExplode", {0.32, 0.7f, [](Track& t) {
+             Crunch(t, 0.0, 0.25, 16, 1200, 3800, 0.6f, 41);
+             Add(t, NoiseHit{.length = 0.08, .attack = 0.001, .decay = 0.03, .gain = 0.3f, .from = 500, .seed = 42});
+         }}},
+        // A target collected: a bloop into a ding.
+        {"collectTarget", {0.5, 0.7f, [](Track& t) {
+             Add(t, Tone{.length = 0.08, .from = 500, .to = 1100, .attack = 0.003, .decay = 0.04, .gain = 0.5f,
+                         .partials = Soft()});
+             Ding(t, 0.05, 1568, 0.45, 0.5f, 0.2);
+             Ding(t, 0.05, 3136, 0.3, 0.15f, 0.1);
+         }}},
+        // A cage broken: a metal clang with rattling bits.
+        {"cageExplode", {0.75, 0.8f, [](Track& t) {
+             Add(t, Tone{.length = 0.7, .from = 520, .attack = 0.001, .decay = 0.28, .release = 0.1, .gain = 0.6f,
+                         .partials = {{1, 1, 1}, {1.41f, 0.8f, 0.9f}, {2.16f, 0.6f, 0.7f}, {2.9f, 0.5f, 0.55f},
+                                      {3.83f, 0.35f, 0.45f}, {5.1f, 0.25f, 0.35f}}});
+             Add(t, NoiseHit{.length = 0.12, .attack = 0.0005, .decay = 0.035, .release = 0.02, .gain = 0.5f,
+                             .filter = F::High, .from = 3000, .seed = 51});
+             Crunch(t, 0.05, 0.2, 6, 2500, 5000, 0.2f, 52);
+         }}},
+        // Gingerbread broken: a cookie crunch with a thump.
+        {"gingerbreadExplode", {0.38, 0.75f, [](Track& t) {
+             Crunch(t, 0.0, 0.3, 24, 500, 1600, 0.7f, 61);
+             Add(t, Tone{.length = 0.15, .from = 160, .to = 80, .attack = 0.001, .decay = 0.05, .gain = 0.5f,
+                         .partials = Soft()});
+         }}},
+        // Gingerbread appears: a springy boing.
+        {"gingerbread", {0.6, 0.7f, [](Track& t) {
+             Add(t, Tone{.length = 0.55, .from = 150, .to = 320, .glide = 0.12, .attack = 0.004, .decay = 0.25,
+                         .release = 0.1, .gain = 0.8f, .vibratoRate = 13, .vibratoDepth = 1.2, .partials = Soft()});
+         }}},
+        // A marshmallow squashed: a soft, squishy puff.
+        {"marshmallowExplode", {0.35, 0.6f, [](Track& t) {
+             Add(t, NoiseHit{.length = 0.3, .attack = 0.02, .decay = 0.1, .release = 0.06, .gain = 0.7f,
+                             .from = 900, .to = 300, .q = 0.6, .seed = 71});
+             Add(t, Tone{.length = 0.25, .from = 320, .to = 170, .attack = 0.01, .decay = 0.08, .release = 0.05,
+                         .gain = 0.4f, .vibratoRate = 22, .vibratoDepth = 0.7, .partials = Soft()});
+         }}},
+        // A toy set free: a pop and a cheerful squeak.
+        {"collectibleExplode", {0.42, 0.7f, [](Track& t) {
+             Add(t, Tone{.length = 0.16, .from = 700, .to = 1500, .glide = 0.08, .attack = 0.003, .decay = 0.08,
+                         .release = 0.04, .gain = 0.6f, .vibratoRate = 30, .vibratoDepth = 0.3, .partials = Soft()});
+             Add(t, NoiseHit{.length = 0.03, .attack = 0.0005, .decay = 0.008, .gain = 0.4f, .filter = F::Band,
+                             .from = 1200, .q = 1.0, .seed = 72});
+             Ding(t, 0.1, 2093, 0.3, 0.3f, 0.12);
+         }}},
+        // Chocolate broken: a dull crack.
+        {"chocolateExplode", {0.35, 0.75f, [](Track& t) {
+             Add(t, NoiseHit{.length = 0.05, .attack = 0.0005, .decay = 0.012, .gain = 0.8f, .filter = F::Band,
+                             .from = 1100, .q = 2.5, .seed = 81});
+             Add(t, NoiseHit{.length = 0.3, .attack = 0.002, .decay = 0.08, .release = 0.05, .gain = 0.5f,
+                             .from = 1200, .to = 300, .seed = 82});
+             Add(t, Tone{.length = 0.2, .from = 210, .to = 110, .attack = 0.001, .decay = 0.06, .gain = 0.4f,
+                         .partials = Soft()});
+             Crunch(t, 0.03, 0.15, 6, 700, 1400, 0.25f, 83);
+         }}},
+        // Rock candy shattered: glass breaking into tinkles.
+        {"rockCandyExplode", {0.6, 0.75f, [](Track& t) {
+             Add(t, NoiseHit{.length = 0.35, .attack = 0.001, .decay = 0.09, .release = 0.05, .gain = 0.5f,
+                             .filter = F::High, .from = 5000, .seed = 91});
+             Rng rng(92);
+             for (int i = 0; i < 8; ++i)
+                 Add(t, Tone{.at = rng.Range(0.0, 0.3), .length = 0.25, .from = rng.Range(2800, 6000),
+                             .attack = 0.001, .decay = rng.Range(0.08, 0.15), .gain = 0.25f, .partials = Bell()});
+         }}},
+        // Praise, from good to best: longer and brighter each time.
+        {"great", {0.95, 0.8f, [](Track& t) {
+             Arpeggio(t, {"C5", "E5", "G5"}, 0.1, 0.35, 0.5f);
+             Ding(t, 0.3, 1047, 0.6, 0.45f, 0.3);
+         }}},
+        {"exellent", {1.0, 0.8f, [](Track& t) {
+             Arpeggio(t, {"D5", "F#5", "A5", "D6"}, 0.08, 0.35, 0.5f);
+             for (const char* n : {"D6", "F#6", "A6"})
+                 Add(t, Tone{.at = 0.32, .length = 0.6, .from = Hz(Midi(n)), .attack = 0.01, .decay = 0.3,
+                             .release = 0.15, .gain = 0.2f, .partials = Soft()});
+             Sparkle(t, 0.35, 0.4, 5, 5000, 9000, 0.08f, 101);
+         }}},
+        {"amazing", {1.3, 0.85f, [](Track& t) {
+             Arpeggio(t, {"C5", "E5", "G5", "C6", "E6"}, 0.07, 0.35, 0.5f);
+             for (const char* n : {"C5", "E5", "G5", "C6"}) BrassNote(t, 0.35, Hz(Midi(n)), 0.8, 0.2f, 0.1);
+             Ding(t, 0.35, 2093, 0.8, 0.3f, 0.35);
+             Sparkle(t, 0.35, 0.7, 10, 5000, 9500, 0.08f, 102);
+         }}},
+        // Stars: a rising chime, higher and more glittering for each star.
+        {"star1", {0.85, 0.75f, [](Track& t) { StarChime(t, 88, 3); }}},
+        {"star2", {0.85, 0.78f, [](Track& t) { StarChime(t, 91, 5); }}},
+        {"star3", {0.85, 0.8f, [](Track& t) { StarChime(t, 96, 8); }}},
+        // A button: a short, dry click.
+        {"Click", {0.05, 0.5f, [](Track& t) {
+             Add(t, Tone{.length = 0.04, .from = 1900, .to = 1500, .attack = 0.0005, .decay = 0.008,
+                         .release = 0.005, .gain = 0.6f, .partials = {{1, 1, 1}, {2.3f, 0.4f, 0.5f}}});
+             Add(t, NoiseHit{.length = 0.01, .attack = 0.0003, .decay = 0.002, .gain = 0.3f, .filter = F::Band,
+                             .from = 4000, .q = 1.0, .seed = 111});
+         }}},
+        // The level's targets shown: a gentle two-note chime.
+        {"Target", {0.85, 0.7f, [](Track& t) {
+             Ding(t, 0.0, 880, 0.5, 0.5f, 0.25);
+             Ding(t, 0.14, 1319, 0.7, 0.5f, 0.35);
+         }}},
+        // Every target met: a quick climb into a chord.
+        {"completed", {1.3, 0.8f, [](Track& t) {
+             Arpeggio(t, {"C5", "D5", "E5", "F5", "G5", "A5", "B5", "C6"}, 0.045, 0.2, 0.35f);
+             for (const char* n : {"C5", "E5", "G5", "C6"}) BrassNote(t, 0.4, Hz(Midi(n)), 0.8, 0.2f, 0.12);
+             Ding(t, 0.4, 2093, 0.8, 0.3f, 0.35);
+         }}},
+        // A level won: a fanfare with a held chord and a drum.
+        {"Win", {2.2, 0.9f, [](Track& t) {
+             BrassNote(t, 0.0, Hz(Midi("G4")), 0.13, 0.5f);
+             BrassNote(t, 0.15, Hz(Midi("C5")), 0.13, 0.5f);
+             BrassNote(t, 0.3, Hz(Midi("E5")), 0.13, 0.5f);
+             BrassNote(t, 0.45, Hz(Midi("G5")), 0.28, 0.5f);
+             BrassNote(t, 0.75, Hz(Midi("E5")), 0.13, 0.5f);
+             BrassNote(t, 0.9, Hz(Midi("C6")), 1.2, 0.5f, 0.15);
+             for (const char* n : {"C5", "E5", "G5"}) BrassNote(t, 0.9, Hz(Midi(n)), 1.2, 0.22f, 0.1);
+             for (double at : {0.0, 0.45, 0.9})
+                 Add(t, Tone{.at = at, .length = 0.4, .from = 98, .to = 88, .attack = 0.002, .decay = 0.15,
+                             .gain = 0.5f, .partials = Soft()});
+             Sparkle(t, 0.9, 0.9, 12, 5000, 9500, 0.06f, 121);
+         }}},
+        // A level lost: a sad fall, the last note sagging.
+        {"Lose", {2.3, 0.8f, [](Track& t) {
+             const char* notes[] = {"G4", "F#4", "F4"};
+             for (int i = 0; i < 3; ++i)
+                 Add(t, Tone{.at = 0.42 * i, .length = 0.38, .from = Hz(Midi(notes[i])), .attack = 0.06,
+                             .release = 0.08, .gain = 0.5f, .partials = Brass()});
+             Add(t, Tone{.at = 1.26, .length = 0.95, .from = Hz(Midi("E4")), .to = Hz(Midi("D#4")), .attack = 0.06,
+                         .decay = 0.9, .release = 0.25, .gain = 0.5f, .vibratoRate = 6, .vibratoDepth = 0.3,
+                         .partials = Brass()});
+         }}},
+        // No group left: a puzzled "uh-oh".
+        {"NoMatch", {0.62, 0.7f, [](Track& t) {
+             Add(t, Tone{.length = 0.2, .from = 659, .attack = 0.01, .decay = 0.15, .release = 0.05, .gain = 0.5f,
+                         .partials = Soft()});
+             Add(t, Tone{.at = 0.22, .length = 0.35, .from = 523, .to = 494, .attack = 0.01, .decay = 0.2,
+                         .release = 0.08, .gain = 0.5f, .partials = Soft()});
+         }}},
+        // Boosters: a hammer knock, two sweeps across, a magic wand and a hot oven with its bell.
+        {"singleBooster", {0.5, 0.8f, [](Track& t) {
+             Add(t, Tone{.length = 0.2, .from = 140, .to = 60, .glide = 0.08, .attack = 0.001, .decay = 0.06,
+                         .gain = 0.9f, .partials = Soft()});
+             Add(t, NoiseHit{.length = 0.04, .attack = 0.0005, .decay = 0.01, .gain = 0.6f, .filter = F::Band,
+                             .from = 1300, .q = 1.5, .seed = 131});
+             Ding(t, 0.05, 1760, 0.4, 0.3f, 0.15);
+         }}},
+        {"rowBooster", {0.55, 0.8f, [](Track& t) {
+             Add(t, NoiseHit{.length = 0.5, .attack = 0.08, .decay = 0.15, .release = 0.12, .gain = 0.8f,
+                             .filter = F::Band, .from = 600, .to = 4500, .q = 1.5, .seed = 141});
+             Add(t, Tone{.length = 0.45, .from = 330, .to = 1320, .glide = 0.35, .attack = 0.01, .decay = 0.2,
+                         .release = 0.1, .gain = 0.3f, .partials = Pluck()});
+         }}},
+        {"columnBooster", {0.55, 0.8f, [](Track& t) {
+             Add(t, NoiseHit{.length = 0.5, .attack = 0.08, .decay = 0.15, .release = 0.12, .gain = 0.8f,
+                             .filter = F::Band, .from = 4500, .to = 600, .q = 1.5, .seed = 151});
+             Add(t, Tone{.length = 0.45, .from = 1320, .to = 330, .glide = 0.35, .attack = 0.01, .decay = 0.2,
+                         .release = 0.1, .gain = 0.3f, .partials = Pluck()});
+         }}},
+        {"rainbowBooster", {1.1, 0.8f, [](Track& t) {
+             const char* notes[] = {"C6", "D6", "E6", "G6", "A6", "C7", "D7", "E7", "G7", "A7"};
+             for (int i = 0; i < 10; ++i) Ding(t, 0.04 * i, Hz(Midi(notes[i])), 0.45, 0.35f, 0.25);
+             Sparkle(t, 0.1, 0.8, 14, 5000, 10000, 0.07f, 161);
+             Add(t, NoiseHit{.length = 0.9, .attack = 0.2, .decay = 0.3, .release = 0.2, .gain = 0.15f,
+                             .filter = F::High, .from = 7000, .seed = 162});
+         }}},
+        {"ovenBooster", {1.15, 0.8f, [](Track& t) {
+             Add(t, NoiseHit{.length = 0.6, .attack = 0.15, .decay = 0.3, .release = 0.15, .gain = 0.7f,
+                             .from = 400, .to = 1200, .q = 0.8, .seed = 171});
+             Crunch(t, 0.05, 0.5, 10, 1500, 3500, 0.2f, 172);
+             Add(t, Tone{.length = 0.5, .from = 110, .attack = 0.1, .release = 0.2, .gain = 0.2f, .partials = Soft()});
+             Ding(t, 0.4, 2349, 0.7, 0.5f, 0.35);
+             Ding(t, 0.4, 1175, 0.6, 0.2f, 0.3);
+         }}},
+    };
+    return recipes;
+}
+
+// ---- the music: 16 bars at 120 beats a minute, 32 seconds, looping without a seam ----
+
+constexpr double kBeat = 0.5;
+constexpr double kSlot = kBeat / 2;  // an eighth note
+constexpr int kBars = 16;
+constexpr double kBar = 4 * kBeat;
+
+// Eighth-note slots per bar: a note name starts a note, "." holds it, "-" rests.
+const char* const kMelody[kBars] = {
+    "E5 . G5 . C6 . G5 E5", "D5 . G5 . B5 . A5 G5", "C5 . E5 . A5 . G5 E5", "F5 . A5 . G5 F5 E5 D5",
+    "E5 . G5 . C6 . D6 C6", "B5 . G5 . D6 . B5 G5", "A5 . C6 . A5 G5 F5 A5", "G5 . . . - - E5 F5",
+    "A5 . A5 C6 . A5 G5 F5", "G5 . B5 . D6 . B5 .", "B5 . G5 E5 . G5 B5 .", "C6 . B5 A5 . E5 A5 .",
+    "A5 . C6 . F6 . E6 D6", "D6 . B5 . G5 . A5 B5", "C6 . G5 E5 . G5 C6 .", "D6 . . . B5 . G5 D5",
+};
+// Chord tones (a close voicing around middle C) and the bass root, per bar.
+struct Chord {
+    int notes[3];
+    int root;
+};
+const Chord kC{{60, 64, 67}, 48}, kG{{59, 62, 67}, 43}, kAm{{57, 60, 64}, 45}, kF{{57, 60, 65}, 41},
+    kEm{{55, 59, 64}, 40};
+const Chord kChords[kBars] = {kC, kG, kAm, kF, kC, kG, kF, kC, kF, kG, kEm, kAm, kF, kG, kC, kG};
+
+std::vector<std::string> Tokens(const char* bar) {
+    std::istringstream in(bar);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// Each part renders one bar starting at `b` seconds into the track it is given.
+void Melody(Track& t, int bar, double b) {
+    const auto slots = Tokens(kMelody[bar]);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const int midi = Midi(slots[i].c_str());
+        if (midi < 0) continue;
+        size_t held = 1;
+        while (i + held < slots.size() && slots[i + held] == ".") ++held;
+        Add(t, Tone{.at = b + static_cast<double>(i) * kSlot, .length = held * kSlot + 0.12, .from = Hz(midi),
+                    .attack = 0.008, .decay = 0.35, .release = 0.12, .gain = 0.32f, .vibratoRate = 5,
+                    .vibratoDepth = held > 2 ? 0.08 : 0.0,
+                    .partials = {{1, 1, 1}, {2, 0.35f, 0.5f}, {3, 0.12f, 0.35f}, {4, 0.05f, 0.25f}}});
+    }
+}
+
+// Root, fifth and octave bouncing under the chords.
+void Bass(Track& t, int bar, double b) {
+    struct Step {
+        int slot;
+        int interval;
+        double slots;
+    };
+    static constexpr Step kPattern[] = {{0, 0, 1.5}, {3, 7, 1}, {4, 0, 1.5}, {6, 12, 0.9}, {7, 7, 0.9}};
+    for (const Step& s : kPattern)
+        Add(t, Tone{.at = b + s.slot * kSlot, .length = s.slots * kSlot + 0.05,
+                    .from = Hz(kChords[bar].root + s.interval), .attack = 0.006, .decay = 0.3, .release = 0.05,
+                    .gain = 0.42f,
+                    .partials = {{1, 1, 1}, {2, 0.45f, 0.7f}, {3, 0.18f, 0.5f}}});
+}
+
+// Off-beat strums keep it bouncing; the second half gets a soft pad under them, for lift.
+void Chords(Track& t, int bar, double b) {
+    for (int slot = 1; slot < 8; slot += 2)
+        for (int k = 0; k < 3; ++k)
+            Add(t, Tone{.at = b + slot * kSlot + 0.008 * k, .length = 0.22, .from = Hz(kChords[bar].notes[k]),
+                        .attack = 0.003, .decay = 0.09, .release = 0.05, .gain = 0.1f,
+                        .partials = {{1, 1, 1}, {2, 0.5f, 0.6f}, {3, 0.3f, 0.4f}}});
+    if (bar < kBars / 2) return;
+    for (int note : kChords[bar].notes)
+        Add(t, Tone{.at = b, .length = kBar + 0.15, .from = Hz(note + 12), .attack = 0.3, .release = 0.3, .gain = 0.05f,
+                    .vibratoRate = 4.5, .vibratoDepth = 0.06, .partials = {{1, 1, 1}, {2, 0.25f, 0.7f}}});
+}
+
+void Drums(Track& t, int bar, double b) {
+    auto seed = static_cast<std::uint32_t>(1000 + 100 * bar);
+    for (int slot : {0, 4})
+        Add(t, Tone{.at = b + slot * kSlot, .length = 0.3, .from = 150, .to = 45, .glide = 0.08, .attack = 0.001,
+                    .decay = 0.12, .release = 0.05, .gain = 0.6f, .partials = Soft()});
+    const bool fill = bar % 4 == 3;
+    for (double slot : fill ? std::vector<double>{2, 6, 6.5, 7, 7.5} : std::vector<double>{2, 6})
+        for (int flam = 0; flam < 3; ++flam)  // a clap is a few hands a hair apart
+            Add(t, NoiseHit{.at = b + slot * kSlot + 0.008 * flam, .length = 0.16, .attack = 0.001,
+                            .decay = flam == 2 ? 0.06 : 0.01, .release = 0.04, .gain = slot >= 6.5 ? 0.1f : 0.16f,
+                            .filter = F::Band, .from = 1400, .q = 1.1, .seed = ++seed});
+    for (int slot = 0; slot < 8; ++slot)
+        Add(t, NoiseHit{.at = b + slot * kSlot, .length = 0.05, .attack = 0.001, .decay = 0.015, .release = 0.01,
+                        .gain = slot % 2 ? 0.06f : 0.035f, .filter = F::High, .from = 7500, .seed = ++seed});
+}
+
+std::vector<std::int16_t> MakeMusic() {
+    // A few bars per thread, each into a short track with room for the notes that ring on; the
+    // tails are added across, and the last one wraps onto the start so the loop has no seam.
+    constexpr int kBarsPerSegment = 4;
+    constexpr double kTail = 1.0;
+    std::vector<std::future<Track>> segments;
+    for (int first = 0; first < kBars; first += kBarsPerSegment)
+        segments.push_back(std::async(std::launch::async, [first] {
+            Track t(kBarsPerSegment * kBar + kTail);
+            for (int bar = first; bar < first + kBarsPerSegment; ++bar)
+                for (auto part : {Melody, Bass, Chords, Drums}) part(t, bar, (bar - first) * kBar);
+            return t;
+        }));
+    Track mix(kBars * kBar, true);
+    const size_t length = mix.s.size();
+    for (size_t k = 0; k < segments.size(); ++k) {
+        const Track segment = segments[k].get();
+        const size_t offset = mix.Index(static_cast<double>(k) * kBarsPerSegment * kBar);
+        for (size_t i = 0; i < segment.s.size(); ++i) mix.s[(offset + i) % length] += segment.s[i];
+    }
+    // Quieter than the effects, which must stand out over it.
+    return ToPcm(mix, 0.55f, false);
+}
+
+// clang-format on
+
+// ---- the cache: a plain dump of the PCM, with a checksum against torn or foreign files ----
+
+constexpr char kMagic[8] = {'T', 'F', 'S', 'O', 'U', 'N', 'D', 'S'};
+
+// FNV-1a over 8-byte words, fed in pieces: byte by byte it would cost more than the reading.
+class Checksum {
+public:
+    void Add(const char* p, size_t n) {
+        while (n > 0 && fill_ > 0) {
+            buffer_[fill_++] = *p++;
+            --n;
+            if (fill_ == 8) {
+                Word(buffer_);
+                fill_ = 0;
+            }
+        }
+        for (; n >= 8; p += 8, n -= 8) Word(p);
+        while (n-- > 0) buffer_[fill_++] = *p++;
+    }
+    std::uint64_t Value() const {
+        std::uint64_t h = h_;
+        for (size_t i = 0; i < fill_; ++i) h = (h ^ static_cast<unsigned char>(buffer_[i])) * kPrime;
+        return h;
+    }
+
+private:
+    static constexpr std::uint64_t kPrime = 1099511628211ull;
+    void Word(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h_ = (h_ ^ w) * kPrime;
+    }
+    std::uint64_t h_ = 1469598103934665603ull;
+    char buffer_[8] = {};
+    size_t fill_ = 0;
+};
+
+// Streams the sounds straight from where they are held: no second copy of a few megabytes.
+// `sound(i)` gives the name and samples of sound i. No fsync: a lost cache costs one synthesis,
+// and this runs off the game thread, without the log.
+template <class Source>
+bool WriteCacheFrom(const std::string& path, size_t count, Source sound) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        Checksum sum;
+        auto put = [&](const void* p, size_t n) {
+            f.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
+            sum.Add(static_cast<const char*>(p), n);
+        };
+        auto put32 = [&](size_t v) {
+            const auto u = static_cast<std::uint32_t>(v);
+            put(&u, sizeof u);
+        };
+        put(kMagic, sizeof kMagic);
+        put32(Sounds::kRecipeVersion);
+        put32(kRate);
+        put32(count);
+        for (size_t i = 0; i < count; ++i) {
+            const auto& [name, samples] = sound(i);
+            put32(name.size());
+            put(name.data(), name.size());
+            put32(samples.size());
+            put(samples.data(), samples.size() * sizeof(std::int16_t));
+        }
+        const std::uint64_t value = sum.Value();
+        f.write(reinterpret_cast<const char*>(&value), sizeof value);
+        if (!f.flush()) return false;
+    }
+    // Written beside and renamed over, so a reader never meets half a file.
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+    return !ec;
+}
+
+// ---- the bank ----
+
+// The clip fields of the SFXManager, in its declaration order: the bank's order too.
+using ClipField = const AudioClip* SFXManager::*;
+struct Effect {
+    const char* name;
+    ClipField field;
+};
+// clang-format off
+#define TAPFALL_EFFECT(n) Effect{#n, &SFXManager::n}
+const Effect kEffects[] = {
+    TAPFALL_EFFECT(tap), TAPFALL_EFFECT(tapBck), TAPFALL_EFFECT(itemCrush), TAPFALL_EFFECT(bomb),
+    TAPFALL_EFFECT(bombExplode), TAPFALL_EFFECT(colRowBreaker), TAPFALL_EFFECT(colRowBreakerExplode),
+    TAPFALL_EFFECT(rainbow), TAPFALL_EFFECT(rainbowExplode), TAPFALL_EFFECT(drop), TAPFALL_EFFECT(coinPay),
+    TAPFALL_EFFECT(coinAdd), TAPFALL_EFFECT(UIPopupLevelSkipped), TAPFALL_EFFECT(waffleExplode),
+    TAPFALL_EFFECT(collectTarget), TAPFALL_EFFECT(cageExplode), TAPFALL_EFFECT(gingerbreadExplode),
+    TAPFALL_EFFECT(gingerbread), TAPFALL_EFFECT(marshmallowExplode), TAPFALL_EFFECT(collectibleExplode),
+    TAPFALL_EFFECT(chocolateExplode), TAPFALL_EFFECT(rockCandyExplode), TAPFALL_EFFECT(amazing),
+    TAPFALL_EFFECT(exellent), TAPFALL_EFFECT(great), TAPFALL_EFFECT(star1), TAPFALL_EFFECT(star2),
+    TAPFALL_EFFECT(star3), TAPFALL_EFFECT(Click), TAPFALL_EFFECT(Target), TAPFALL_EFFECT(completed),
+    TAPFALL_EFFECT(Win), TAPFALL_EFFECT(Lose), TAPFALL_EFFECT(NoMatch), TAPFALL_EFFECT(singleBooster),
+    TAPFALL_EFFECT(rowBooster), TAPFALL_EFFECT(columnBooster), TAPFALL_EFFECT(rainbowBooster),
+    TAPFALL_EFFECT(ovenBooster),
+};
+#undef TAPFALL_EFFECT
+// clang-format on
+constexpr size_t kEffectCount = std::size(kEffects);
+static_assert(kEffectCount == 39);
+
+double SecondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+class Bank {
+public:
+    Bank() {
+        // Built before the workers start, so at exit it is destroyed after the bank has waited for them.
+        Recipes();
+        for (const std::string& name : Sounds::Names()) clips_.push_back(std::make_unique<AudioClip>(name, kRate));
+        // The path is read here, on the game thread; the worker only touches its own copy.
+        const std::string path = Sounds::CachePath();
+        try {
+            work_ = std::async(std::launch::async, [this, path] { Produce(path); });
+        } catch (const std::system_error&) {
+            Produce(path);  // no thread to be had: a slower start is still a start
+        }
+    }
+    // Waits for the worker: it writes into the clips.
+    ~Bank() {
+        if (work_.valid()) work_.wait();
+    }
+
+    const AudioClip* Clip(const std::string& name) const {
+        for (auto& c : clips_)
+            if (c->name == name) return c.get();
+        return nullptr;
+    }
+
+    Sounds::Production Wait() {
+        if (work_.valid()) work_.wait();
+        return production_;
+    }
+
+private:
+    // Whatever fails in here leaves the clips silent, never the game stopped.
+    void Produce(const std::string& cachePath) noexcept {
+        try {
+            ProduceOrThrow(cachePath);
+        } catch (...) {
+        }
+    }
+
+    void ProduceOrThrow(const std::string& cachePath) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (auto cached = Sounds::ReadCache(cachePath)) {
+            for (size_t i = 0; i < clips_.size(); ++i) clips_[i]->SetSamples(std::move((*cached)[i].samples));
+            production_.fromCache = true;
+            production_.effectsSeconds = production_.allSeconds = SecondsSince(t0);
+        } else {
+            auto music = std::async(std::launch::async, MakeMusic);
+            // The effects in a few interleaved shares, each published the moment it is made.
+            constexpr size_t kShares = 3;
+            std::vector<std::future<void>> shares;
+            for (size_t share = 0; share < kShares; ++share)
+                shares.push_back(std::async(std::launch::async, [this, share] {
+                    for (size_t i = share; i < kEffectCount; i += kShares)
+                        clips_[i]->SetSamples(Sounds::Synthesise(kEffects[i].name).samples);
+                }));
+            for (auto& f : shares) f.get();
+            production_.effectsSeconds = SecondsSince(t0);
+            clips_.back()->SetSamples(music.get());
+            production_.allSeconds = SecondsSince(t0);
+            WriteCacheFrom(cachePath, clips_.size(), [this](size_t i) {
+                return std::pair<const std::string&, const std::vector<std::int16_t>&>(clips_[i]->name,
+                                                                                       clips_[i]->samples());
+            });
+        }
+        for (auto& c : clips_) production_.bytes += c->samples().size() * sizeof(std::int16_t);
+    }
+
+    std::vector<std::unique_ptr<AudioClip>> clips_;
+    Sounds::Production production_;
+    std::future<void> work_;
+};
+
+Bank& TheBank() {
+    static Bank bank;
+    return bank;
+}
+
+}  // namespace
+
+namespace Sounds {
+const std::vector<std::string>& Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const Effect& e : kEffects) n.emplace_back(e.name);
+        n.emplace_back(kMusic);
+        return n;
+    }();
+    return names;
+}
+
+const AudioClip* Clip(const std::string& name) { return TheBank().Clip(name); }
+
+SoundPcm Synthesise(const std::string& name) {
+    if (name == kMusic) return {name, MakeMusic()};
+    auto it = Recipes().find(name);
+    if (it == Recipes().end()) return {name, {}};
+    Track t(it->second.seconds);
+    it->second.make(t);
+    return {name, ToPcm(t, it->second.peak)};
+}
+
+std::vector<SoundPcm> SynthesiseAll() {
+    std::vector<SoundPcm> all;
+    for (const std::string& name : Names()) all.push_back(Synthesise(name));
+    return all;
+}
+
+std::string CachePath() { return (std::filesystem::path(Files::PersistentDataPath()) / "sounds.cache").string(); }
+
+bool WriteCache(const std::string& path, const std::vector<SoundPcm>& sounds) {
+    return WriteCacheFrom(path, sounds.size(), [&](size_t i) {
+        return std::pair<const std::string&, const std::vector<std::int16_t>&>(sounds[i].name, sounds[i].samples);
+    });
+}
+
+std::optional<std::vector<SoundPcm>> ReadCache(const std::string& path) {
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f) return std::nullopt;
+    const auto size = static_cast<size_t>(std::max<std::streamoff>(0, f.tellg()));
+    f.seekg(0);
+    Checksum sum;
+    auto get = [&](void* p, size_t n) {
+        if (!f.read(static_cast<char*>(p), static_cast<std::streamsize>(n))) return false;
+        sum.Add(static_cast<const char*>(p), n);
+        return true;
+    };
+    auto get32 = [&](std::uint32_t& v) { return get(&v, sizeof v); };
+
+    char magic[sizeof kMagic];
+    std::uint32_t version = 0, rate = 0, count = 0;
+    if (!get(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return std::nullopt;
+    if (!get32(version) || !get32(rate) || !get32(count)) return std::nullopt;
+    if (version != kRecipeVersion || rate != static_cast<std::uint32_t>(kRate) || count != Names().size())
+        return std::nullopt;
+    std::vector<SoundPcm> sounds(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t nameLength = 0, samples = 0;
+        if (!get32(nameLength) || nameLength != Names()[i].size()) return std::nullopt;
+        sounds[i].name.resize(nameLength);
+        if (!get(sounds[i].name.data(), nameLength) || sounds[i].name != Names()[i]) return std::nullopt;
+        // A count the file cannot hold is damage, not a reason to allocate gigabytes.
+        if (!get32(samples) || samples > size / sizeof(std::int16_t)) return std::nullopt;
+        sounds[i].samples.resize(samples);
+        if (!get(sounds[i].samples.data(), samples * sizeof(std::int16_t))) return std::nullopt;
+    }
+    std::uint64_t stored = 0;
+    if (!f.read(reinterpret_cast<char*>(&stored), sizeof stored) || stored != sum.Value()) return std::nullopt;
+    if (f.peek() != std::char_traits<char>::eof()) return std::nullopt;
+    return sounds;
+}
+
+Production WaitForAll() { return TheBank().Wait(); }
+
+bool AllReady() {
+    for (const std::string& name : Names())
+        if (!Clip(name)->ready()) return false;
+    return true;
+}
+}  // namespace Sounds
+
+void RegisterSounds() {
+    TheBank();  // production starts now, off the game thread
+
+    Resources::RegisterTemplate("Prefabs/Audio/SFXManager", [](SceneObject& obj) {
+        auto* source = obj.AddComponent<AudioSource>();
+        auto* sfx = obj.AddComponent<SFXManager>();
+        sfx->efxSource = source;
+        for (const Effect& e : kEffects) sfx->*e.field = Sounds::Clip(e.name);
+    });
+    Resources::RegisterTemplate("Prefabs/Audio/BGSoundFX", [](SceneObject& obj) {
+        auto* source = obj.AddComponent<AudioSource>();
+        source->clip = Sounds::Clip(Sounds::kMusic);
+        source->loop = true;
+        source->playOnAwake = true;
+        // The music reads its switch when it is created; on a first run that is before the scene's
+        // settings object may have written it, so the music brings the (idempotent) first-run step along.
+        obj.AddComponent<SoundSettingsInitializer>();
+        obj.AddComponent<BackgroundMusic>();
+    });
+    Resources::RegisterTemplate("Prefabs/Audio/SoundSettings",
+                                [](SceneObject& obj) { obj.AddComponent<SoundSettingsInitializer>(); });
+}

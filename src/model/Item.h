@@ -72,4 +72,66 @@ public:
 
     // The colour a new piece of this kind gets; 0 for colourless kinds and placeholders.
     static int ColorOfKind(ITEM_TYPE kind);
+
+    // ---- Tap handling (blast/) ----
+    void Update() override;  // the piece step: neighbours, then a pending tap
+    Vec3 GetMousePosition() const;
+    void checkNeighbor();
+    void getNeighbor();
+    void OnStartSwap();
+    void OnCompleteSwap();
+    void Reset();
+
+    // ---- Kind changes in place (blast/) ----
+    void ChangeToBombBreaker();
+    void ChangeToRainbow();
+    void ChangeSpriteAndType(int itemColor);
+    void SetRandomNextType();
+
+    // ---- Destruction (blast/) ----
+    void Destroy(bool forced);
+    void OnStartDestroy();
+    void OnCompleteDestroy();
+    Routine ResetDestroying();
+    void CookieExplosion();
+    void BombBreakerExplosion();
+    void XBreakerExplosion();
+    void RainbowExplosion();
+    void ColumnBreakerExplosion();
+    void RowBreakerExplosion();
+    void BigColumnBreakerExplosion();
+    void BigRowBreakerExplosion();
+    void CrossBreakerExplosion();
+    void BombXBreakerExplosion();
+    void CrossXBreakerExplosion();
+    void col_BreakerExplosion();
+    void row_BreakerExplosion();
+    void CollectibleExplosion();
+    // Seams for the obstacle rules: their sounds and effects.
+    void GingerbreadExplosion();
+    void MarshmallowExplosion();
+    void ChocolateExplosion();
+    void RockCandyExplosion();
+    // Areas cleared by explosions.
+    void BombBreakerDestroy();
+    void XBreakerDestroy();
+    void ColumnDestroy(int col);  // -1: this piece's column
+    void RowDestroy(int row);     // -1: this piece's row
+    void DestroyItemsSameColor(int color);
+
+    // ---- A tap on a special piece: the tap pairs the piece with itself (blast/) ----
+    void RainbowDestroy(Item* thisItem, Item* otherItem);
+    void TwoColRowBreakerDestroy(Item* thisItem, Item* otherItem);
+    void TwoBombBreakerDestroy(Item* thisItem, Item* otherItem);
+    void TwoXBreakerDestory(Item* thisItem, Item* otherItem);
+    void ColRowBreakerAndBombBreakerDestroy(Item* thisItem, Item* otherItem);
+    void ColRowBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
+    void BombBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
+    void simpleColumnBreaderDestroy(Item* thisItem, Item* otherItem);
+    void simpleRowBreakerDestroy(Item* thisItem, Item* otherItem);
+
+    // ---- Falls (blast/) ----
+    void Drop();
+    void OnStartDrop();
+    void OnCompleteDrop();
 };

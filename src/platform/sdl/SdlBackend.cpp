@@ -5,38 +5,114 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <filesystem>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/Camera.h"
-#include "platform/Files.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/UiLayout.h"
 #include "platform/World.h"
+#include "platform/sdl/SdlSvg.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlTextureCache.h"
 
 namespace {
-struct DrawItem {
-    int layer;
-    int order;
-    size_t seq;
-    SpriteRenderer* sprite;
-};
+constexpr float kPi = 3.14159265f;
+constexpr SDL_Color kClear{38, 30, 66, 255};
 
-void Collect(SceneObject* o, std::vector<DrawItem>& out, size_t& seq) {
-    if (!o->activeSelf()) return;
-    for (auto& c : o->components())
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->enabled && !s->sprite.empty())
-            out.push_back({SortingLayerIndex(s->sortingLayerName), s->sortingOrder, seq++, s});
-    for (size_t i = 0; i < o->childCount(); ++i) Collect(o->GetChild(i), out, seq);
+Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The rotation (degrees, counter-clockwise) and scale an element inherits below its canvas.
+struct Inherited {
+    float rotation = 0;
+    float scaleX = 1, scaleY = 1;
+};
+Inherited InheritedBelow(const SceneObject* obj, const SceneObject* canvas) {
+    Inherited in;
+    for (const SceneObject* o = obj; o && o != canvas; o = o->parent()) {
+        in.rotation += o->localRotation.z;
+        in.scaleX *= o->localScale.x;
+        in.scaleY *= o->localScale.y;
+    }
+    return in;
+}
+
+bool Headless(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Without a graphics device OpenGL would draw on the processor too, after loading a shader compiler
+// that doubles the time to the first frame and adds some 90 MB: SDL's own software renderer is the
+// better choice then. SDL_RENDER_DRIVER decides when set.
+bool PreferSoftware(const char* driver) {
+    if (Headless(driver)) return true;
+    if (const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER); wanted && *wanted)
+        return std::strcmp(wanted, "software") == 0;
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("render", 0) == 0 ||
+            entry.path().filename().string().rfind("card", 0) == 0)
+            return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
+// A point of the unit square (v down) from its centre towards `angle`, clockwise from the top.
+SDL_FPoint OnSquare(float angle) {
+    const float dx = std::sin(angle), dy = -std::cos(angle);
+    const float m = std::max(std::abs(dx), std::abs(dy));
+    return {0.5f + 0.5f * dx / m, 0.5f + 0.5f * dy / m};
 }
 }  // namespace
 
+// One thing to draw: a world sprite, a UI picture (textured or flat) or a label.
+struct DrawItem {
+    // Order: overlay canvases last; then sorting layer and order; at a tie a canvas sits behind the
+    // sprites (it is further from the camera); then the order things were found in.
+    int overlay = 0, layer = 0, order = 0, tie = 0;
+    size_t seq = 0;
+    enum class Kind { Sprite, Picture, Flat, Label } kind = Kind::Sprite;
+    int ticket = -1;
+    float cx = 0, cy = 0, w = 0, h = 0;  // window pixels, y down: centre and size
+    float angle = 0;                     // degrees clockwise
+    bool flipX = false, flipY = false;
+    SDL_Color color{255, 255, 255, 255};
+    Image::FillMethod fill = Image::FillMethod::Horizontal;
+    float fillAmount = 1;
+    Text::Align align = Text::Align::Center;
+    int textPixels = 0;
+
+    auto key() const { return std::tie(overlay, layer, order, tie, seq); }
+};
+
+struct SdlBackend::Frame {
+    std::vector<DrawItem> items;
+};
+
+SdlBackend::SdlBackend() = default;
+
 SdlBackend::~SdlBackend() {
-    for (auto& [key, tex] : textures_) SDL_DestroyTexture(tex);
+    // Textures belong to the renderer: they go first.
+    labels_.reset();
+    pictures_.reset();
+    text_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (window_ || renderer_) {
+    if (videoStarted_) {
         IMG_Quit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -44,146 +120,479 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Open(const std::string& title) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
-    IMG_Init(IMG_INIT_PNG);
-    // 9:16, as tall as 85% of the usable screen allows.
-    int h = 1280;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200) h = std::min(h, int(usable.h * 0.85));
-    int w = h * 9 / 16;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    videoStarted_ = true;
+    const bool headless = Headless(SDL_GetCurrentVideoDriver());
+    int w = 720, h = 1280;
+    if (const char* size = std::getenv("TAPFALL_WINDOW"); size && std::sscanf(size, "%dx%d", &w, &h) == 2) {
+        w = std::clamp(w, 64, 8192);
+        h = std::clamp(h, 64, 8192);
+    } else if (!headless) {
+        // 9:16, as tall as 85% of the usable screen allows.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200) h = std::min(h, int(usable.h * 0.85));
+        w = h * 9 / 16;
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Made for OpenGL from the start: the renderer would otherwise replace the window to get it.
+    const bool software = PreferSoftware(SDL_GetCurrentVideoDriver());
+    if (!software)
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   flags | SDL_WINDOW_OPENGL);
+    if (!window_)
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // The software renderer draws the same pixels on every driver (screenshots can be compared);
+    // drawing straight into the window's framebuffer spares starting OpenGL just to show it.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         Log::Error(std::string("cannot draw in the window: ") + SDL_GetError());
         return false;
     }
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30) minFrameSeconds_ = 1.0 / mode.refresh_rate;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     UpdateSize();
+
+    // Something on screen before anything is loaded.
+    SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    lastPresent_ = std::chrono::steady_clock::now();
+    firstFrameAt_ = lastPresent_;
+
+    svg_ = std::make_unique<SvgLibrary>();
+    text_ = std::make_unique<SdlText>();
+    text_->Init();
+    SvgLibrary* svg = svg_.get();
+    SdlText* text = text_.get();
+    pictures_ = std::make_unique<TextureCache>(
+        renderer_, [svg](const std::string& path, int pw, int ph) { return svg->Rasterise(path, pw, ph); }, true);
+    labels_ = std::make_unique<TextureCache>(
+        renderer_, [text](const std::string& family, int px, int) { return text->Make(family, px); }, false,
+        [text](const std::string& family) { text->Forget(family); });
     return true;
+}
+
+void SdlBackend::SetFontPaths(const std::string& regular, const std::string& bold) {
+    if (text_) text_->SetFontPaths(regular, bold);
 }
 
 void SdlBackend::UpdateSize() {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_);
-    pointScale_ = ww > 0 ? float(pixelW_) / float(ww) : 1.0f;
+    if (SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0) {
+        pixelW_ = ww;
+        pixelH_ = wh;
+    }
+    pointScaleX_ = ww > 0 ? float(pixelW_) / float(ww) : 1.0f;
+    pointScaleY_ = wh > 0 ? float(pixelH_) / float(wh) : 1.0f;
+}
+
+void SdlBackend::SyncCamera() const {
+    if (Camera* cam = Camera::main.get()) {
+        cam->pixelWidth = pixelW_;
+        cam->pixelHeight = pixelH_;
+    }
+}
+
+std::optional<bool> SdlBackend::TakePauseChange() {
+    auto change = pauseChange_;
+    pauseChange_.reset();
+    return change;
 }
 
 bool SdlBackend::Poll(InputState& state) {
     SDL_Event e;
     bool keepRunning = true;
     auto at = [&](float px, float py) { state.pointer.screenPosition = {px, float(pixelH_) - py, 0}; };
+    auto press = [&](float px, float py) {
+        // A press and its release in one frame: keep the press, the release comes next frame.
+        state.pointer.pressed = state.pointer.held = true;
+        at(px, py);
+    };
+    auto release = [&](float px, float py) {
+        state.pointer.released = true;
+        state.pointer.held = false;
+        at(px, py);
+    };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: keepRunning = false; break;
+            case SDL_QUIT:
+                keepRunning = false;
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSize();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        pauseChange_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        pauseChange_ = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                pauseChange_ = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                pauseChange_ = false;
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) state.back = true;
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    state.back = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                // A press and its release in one frame: keep the press, the release comes next frame.
-                state.pointer.pressed = state.pointer.held = true;
-                at(e.button.x * pointScale_, e.button.y * pointScale_);
+                if (e.button.button == SDL_BUTTON_LEFT) press(e.button.x * pointScaleX_, e.button.y * pointScaleY_);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                state.pointer.released = true;
-                state.pointer.held = false;
-                at(e.button.x * pointScale_, e.button.y * pointScale_);
+                if (e.button.button == SDL_BUTTON_LEFT) release(e.button.x * pointScaleX_, e.button.y * pointScaleY_);
                 break;
             case SDL_MOUSEMOTION:
-                if (state.pointer.held) at(e.motion.x * pointScale_, e.motion.y * pointScale_);
+                if (state.pointer.held && primaryFinger_ < 0) at(e.motion.x * pointScaleX_, e.motion.y * pointScaleY_);
                 break;
             case SDL_FINGERDOWN:
-                state.pointer.pressed = state.pointer.held = true;
-                at(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+                if (primaryFinger_ >= 0) break;
+                primaryFinger_ = e.tfinger.fingerId;
+                press(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
                 break;
             case SDL_FINGERUP:
-                state.pointer.released = true;
-                state.pointer.held = false;
-                at(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+                if (e.tfinger.fingerId != primaryFinger_) break;
+                primaryFinger_ = -1;
+                release(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
                 break;
-            case SDL_FINGERMOTION: at(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_); break;
-            default: break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId == primaryFinger_) at(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+                break;
+            default:
+                break;
         }
     }
+    // The frame's Update reads screen-to-world conversions; they must see the current size.
+    SyncCamera();
     return keepRunning;
 }
 
-SDL_Texture* SdlBackend::TextureFor(const std::string& path, int w, int h) {
-    auto key = std::make_tuple(path, w, h);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    SDL_Texture* tex = nullptr;
-    const std::string file = (std::filesystem::path(Resources::AssetRoot()) / path).string();
-    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-        SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-        if (surf) {
-            tex = SDL_CreateTextureFromSurface(renderer_, surf);
-            SDL_FreeSurface(surf);
+// ---- gathering -------------------------------------------------------------------------------
+
+namespace {
+void GatherSprites(SceneObject* o, const Camera& cam, int screenW, int screenH, TextureCache& cache,
+                   std::vector<DrawItem>& out, size_t& seq) {
+    if (!o->activeSelf()) return;
+    for (auto& c : o->components()) {
+        auto* s = dynamic_cast<SpriteRenderer*>(c.get());
+        if (!s || !s->enabled || s->sprite.empty() || s->color.a <= 0.0f) continue;
+        const float ppu = cam.pixelsPerUnit();
+        const Vec3 scale = o->lossyScale();
+        const float w = std::abs(s->sprite.width * scale.x) * ppu, h = std::abs(s->sprite.height * scale.y) * ppu;
+        if (w < 0.5f || h < 0.5f) continue;
+        const Vec3 p = cam.WorldToScreenPoint(o->position());
+        const float cx = p.x, cy = float(screenH) - p.y, reach = 0.5f * std::hypot(w, h);
+        if (cx + reach < 0 || cx - reach > screenW || cy + reach < 0 || cy - reach > screenH) continue;
+        DrawItem d;
+        d.layer = SortingLayerIndex(s->sortingLayerName);
+        d.order = s->sortingOrder;
+        d.tie = 1;
+        d.seq = seq++;
+        d.kind = DrawItem::Kind::Sprite;
+        d.ticket = cache.Want(s->sprite.path, int(std::lround(w)), int(std::lround(h)));
+        d.cx = cx;
+        d.cy = cy;
+        d.w = w;
+        d.h = h;
+        d.angle = -o->worldRotationZ();
+        d.flipX = scale.x < 0;
+        d.flipY = scale.y < 0;
+        d.color = {Byte(s->color.r), Byte(s->color.g), Byte(s->color.b), Byte(s->color.a)};
+        out.push_back(d);
+    }
+    for (size_t i = 0; i < o->childCount(); ++i) GatherSprites(o->GetChild(i), cam, screenW, screenH, cache, out, seq);
+}
+
+// Fits a picture of `aspect` (width over height) inside w x h, centred.
+void FitAspect(float aspect, float& w, float& h) {
+    if (aspect <= 0 || w <= 0 || h <= 0) return;
+    if (w / h > aspect)
+        w = h * aspect;
+    else
+        h = w / aspect;
+}
+}  // namespace
+
+void SdlBackend::Gather(World& world, Frame& frame) {
+    auto& items = frame.items;
+    size_t seq = 0;
+    if (const Camera* cam = Camera::main.get(); cam && cam->isActiveAndEnabled())
+        for (auto& r : world.roots()) GatherSprites(r.get(), *cam, pixelW_, pixelH_, *pictures_, items, seq);
+
+    const auto ui = CollectUi(world, pixelW_, pixelH_);
+    for (size_t i = 0; i < ui.size(); ++i) {
+        const UiElement& el = ui[i];
+        const Inherited in = InheritedBelow(el.obj, el.canvas->gameObject);
+        DrawItem base;
+        base.overlay = el.canvas->overlay ? 1 : 0;
+        base.layer = el.layer;
+        base.order = el.order;
+        base.tie = 0;
+        base.cx = el.screenRect.x;
+        base.cy = float(pixelH_) - el.screenRect.y;
+        base.w = std::abs(el.screenRect.width);
+        base.h = std::abs(el.screenRect.height);
+        base.angle = -in.rotation;
+        base.flipX = in.scaleX < 0;
+        base.flipY = in.scaleY < 0;
+
+        if (Image* img = el.image; img && img->color.a > 0 && img->fillAmount > 0 && base.w >= 0.5f && base.h >= 0.5f) {
+            DrawItem d = base;
+            d.seq = 2 * i;
+            d.color = {Byte(img->color.r), Byte(img->color.g), Byte(img->color.b), Byte(img->color.a)};
+            d.fill = img->fillMethod;
+            d.fillAmount = std::min(1.0f, img->fillAmount);
+            if (img->sprite.empty()) {
+                d.kind = DrawItem::Kind::Flat;
+            } else {
+                if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), d.w, d.h);
+                d.kind = DrawItem::Kind::Picture;
+                d.ticket = pictures_->Want(img->sprite.path, int(std::lround(d.w)), int(std::lround(d.h)));
+            }
+            items.push_back(d);
+        }
+        if (Text* txt = el.text; txt && !txt->text.empty() && txt->color.a > 0 && txt->fontSize > 0) {
+            const float unitsX = el.scale * std::abs(in.scaleX), unitsY = el.scale * std::abs(in.scaleY);
+            const int px = int(std::lround(txt->fontSize * unitsY));
+            if (px < 2 || unitsX <= 0) continue;
+            DrawItem d = base;
+            d.seq = 2 * i + 1;
+            d.kind = DrawItem::Kind::Label;
+            d.align = txt->alignment;
+            d.textPixels = px;
+            d.color = {Byte(txt->color.r), Byte(txt->color.g), Byte(txt->color.b), Byte(txt->color.a)};
+            TextStyle style;
+            style.text = txt->text;
+            style.bold = txt->bold;
+            style.r = d.color.r;
+            style.g = d.color.g;
+            style.b = d.color.b;
+            style.align = txt->alignment == Text::Align::Left ? 0 : txt->alignment == Text::Align::Right ? 2 : 1;
+            // Widths in font sizes do not change as the label scales, so a scaling label keeps one style.
+            style.wrapEm = base.w > 0 ? base.w / (txt->fontSize * unitsX) : 0;
+            style.outlineEm = txt->outline > 0 ? txt->outline / txt->fontSize : 0;
+            style.outR = Byte(txt->outlineColor.r);
+            style.outG = Byte(txt->outlineColor.g);
+            style.outB = Byte(txt->outlineColor.b);
+            style.outA = Byte(txt->outlineColor.a);
+            d.ticket = labels_->Want(text_->Family(style), px, 0);
+            items.push_back(d);
         }
     }
-    if (!tex) Log::Warning("cannot draw " + path);
-    textures_[key] = tex;  // a failure is remembered too, so it is reported once
-    return tex;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.key() < b.key(); });
+}
+
+// Pictures of what is in the scene but hidden (other menu pages): made in spare time, so showing
+// them later does not stall a frame.
+void SdlBackend::Prewarm(World& world) {
+    const Camera* cam = Camera::main.get();
+    std::vector<SceneObject*> stack;
+    for (auto& r : world.roots()) stack.push_back(r.get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
+        if (auto* s = o->GetComponent<SpriteRenderer>(); s && cam && !s->sprite.empty()) {
+            const Vec3 scale = o->lossyScale();
+            const float ppu = cam->pixelsPerUnit();
+            const float w = std::abs(s->sprite.width * scale.x) * ppu, h = std::abs(s->sprite.height * scale.y) * ppu;
+            if (w >= 0.5f && h >= 0.5f) pictures_->Prewarm(s->sprite.path, int(std::lround(w)), int(std::lround(h)));
+        }
+        if (auto* img = o->GetComponent<Image>(); img && !img->sprite.empty()) {
+            const Canvas* canvas = CanvasOf(o);
+            if (!canvas) continue;
+            const Rect r = CanvasRectOf(o);
+            const float s = canvas->ScaleFactor(pixelW_, pixelH_);
+            float w = std::abs(r.width * s), h = std::abs(r.height * s);
+            if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), w, h);
+            if (w >= 0.5f && h >= 0.5f) pictures_->Prewarm(img->sprite.path, int(std::lround(w)), int(std::lround(h)));
+        }
+    }
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+namespace {
+// Draws the part of a picture (or a flat colour) given as a fan of unit-square points (v down,
+// the first point the hub), mapped onto the item's rotated rectangle.
+void DrawFan(SDL_Renderer* r, SDL_Texture* tex, const DrawItem& d, const std::vector<SDL_FPoint>& fan) {
+    if (fan.size() < 3) return;
+    const float rad = d.angle * kPi / 180.0f, c = std::cos(rad), s = std::sin(rad);
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(fan.size());
+    for (SDL_FPoint uv : fan) {
+        // Mirroring moves where a part of the picture lands, not which part it is.
+        const float u = d.flipX ? 1 - uv.x : uv.x, v = d.flipY ? 1 - uv.y : uv.y;
+        const float lx = (u - 0.5f) * d.w, ly = (v - 0.5f) * d.h;
+        verts.push_back({{d.cx + lx * c - ly * s, d.cy + lx * s + ly * c}, d.color, uv});
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    // One triangle per call: the software renderer reads two triangles sharing an edge of a fan as an
+    // axis-aligned rectangle when two of their corners happen to line up.
+    for (size_t i = 1; i + 1 < fan.size(); ++i) {
+        const int idx[3] = {0, int(i), int(i + 1)};
+        SDL_RenderGeometry(r, tex, verts.data(), int(verts.size()), idx, 3);
+    }
+}
+
+std::vector<SDL_FPoint> FillFan(Image::FillMethod method, float amount) {
+    switch (method) {
+        case Image::FillMethod::Horizontal:  // from the left
+            return {{0, 0}, {amount, 0}, {amount, 1}, {0, 1}};
+        case Image::FillMethod::Vertical:  // from the bottom
+            return {{0, 1 - amount}, {1, 1 - amount}, {1, 1}, {0, 1}};
+        case Image::FillMethod::Radial360: {  // clockwise from the top
+            const float end = amount * 2 * kPi;
+            std::vector<SDL_FPoint> fan{{0.5f, 0.5f}, OnSquare(0)};
+            for (float corner : {0.25f * kPi, 0.75f * kPi, 1.25f * kPi, 1.75f * kPi})
+                if (corner < end) fan.push_back(OnSquare(corner));
+            fan.push_back(OnSquare(end));
+            return fan;
+        }
+    }
+    return {};
+}
+
+// A texture drawn whole onto an item's rectangle; sharp when it matches the pixels exactly.
+void DrawWhole(SDL_Renderer* r, SDL_Texture* tex, int texW, int texH, const DrawItem& d, float w, float h, float cx,
+               float cy) {
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    if (d.angle == 0 && texW == int(std::lround(w)) && texH == int(std::lround(h))) {
+        dst = {std::round(dst.x), std::round(dst.y), float(texW), float(texH)};
+    }
+    SDL_SetTextureColorMod(tex, d.color.r, d.color.g, d.color.b);
+    SDL_SetTextureAlphaMod(tex, d.color.a);
+    const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(r, tex, nullptr, &dst, d.angle, nullptr, SDL_RendererFlip(flip));
+}
+}  // namespace
+
+void SdlBackend::Render(const Frame& frame) {
+    for (const DrawItem& d : frame.items) {
+        switch (d.kind) {
+            case DrawItem::Kind::Sprite:
+            case DrawItem::Kind::Picture: {
+                const auto t = pictures_->Get(d.ticket);
+                if (!t.texture) break;
+                if (d.kind == DrawItem::Kind::Picture && d.fillAmount < 1)
+                    DrawFan(renderer_, t.texture, d, FillFan(d.fill, d.fillAmount));
+                else
+                    DrawWhole(renderer_, t.texture, t.width, t.height, d, d.w, d.h, d.cx, d.cy);
+                break;
+            }
+            case DrawItem::Kind::Flat:
+                if (d.angle == 0 && d.fillAmount >= 1) {
+                    // An opaque fill needs no blending: the software renderer then just writes pixels.
+                    SDL_SetRenderDrawBlendMode(renderer_, d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
+                    const SDL_FRect rect{d.cx - d.w / 2, d.cy - d.h / 2, d.w, d.h};
+                    SDL_RenderFillRectF(renderer_, &rect);
+                } else {
+                    DrawFan(renderer_, nullptr, d, FillFan(d.fill, d.fillAmount));
+                }
+                break;
+            case DrawItem::Kind::Label: {
+                const auto t = labels_->Get(d.ticket);
+                if (!t.texture || t.madeW <= 0) break;
+                // A borrowed larger rendering is scaled down to the asked size.
+                const float k = float(d.textPixels) / float(t.madeW);
+                const float w = t.width * k, h = t.height * k;
+                const float along = d.align == Text::Align::Left    ? (w - d.w) / 2
+                                    : d.align == Text::Align::Right ? (d.w - w) / 2
+                                                                    : 0.0f;
+                const float rad = d.angle * kPi / 180.0f;
+                // The colours are in the rendering; only the alpha is applied here.
+                DrawItem label = d;
+                label.color = {255, 255, 255, d.color.a};
+                DrawWhole(renderer_, t.texture, t.width, t.height, label, w, h, d.cx + along * std::cos(rad),
+                          d.cy + along * std::sin(rad));
+                break;
+            }
+        }
+    }
 }
 
 void SdlBackend::Draw(World& world) {
-    Camera* cam = Camera::main.get();
-    SDL_SetRenderDrawColor(renderer_, 38, 30, 66, 255);
-    SDL_RenderClear(renderer_);
-    if (cam) {
-        cam->pixelWidth = pixelW_;
-        cam->pixelHeight = pixelH_;
-        std::vector<DrawItem> items;
-        size_t seq = 0;
-        for (auto& r : world.roots()) Collect(r.get(), items, seq);
-        std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-            return std::tie(a.layer, a.order, a.seq) < std::tie(b.layer, b.order, b.seq);
-        });
-        const float ppu = cam->pixelsPerUnit();
-        for (auto& it : items) {
-            SpriteRenderer* s = it.sprite;
-            SceneObject* o = s->gameObject;
-            const Vec3 scale = o->lossyScale();
-            const float wpx = std::abs(s->sprite.width * scale.x) * ppu, hpx = std::abs(s->sprite.height * scale.y) * ppu;
-            if (wpx < 0.5f || hpx < 0.5f || s->color.a <= 0.0f) continue;
-            SDL_Texture* tex = TextureFor(s->sprite.path, std::max(1, int(std::lround(wpx))),
-                                          std::max(1, int(std::lround(hpx))));
-            if (!tex) continue;
-            const Vec3 p = cam->WorldToScreenPoint(o->position());
-            SDL_FRect dst{p.x - wpx / 2, float(pixelH_) - p.y - hpx / 2, wpx, hpx};
-            auto byte = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-            SDL_SetTextureColorMod(tex, byte(s->color.r), byte(s->color.g), byte(s->color.b));
-            SDL_SetTextureAlphaMod(tex, byte(s->color.a));
-            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -o->worldRotationZ(), nullptr, SDL_FLIP_NONE);
+    try {
+        if (world.sceneName() != scene_) {
+            scene_ = world.sceneName();
+            sceneReady_ = false;
         }
+        SyncCamera();
+        SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, 255);
+        SDL_RenderClear(renderer_);
+        Frame frame;
+        Gather(world, frame);
+        pictures_->Resolve();
+        labels_->Resolve();
+        svg_->FlushWarnings();
+        Render(frame);
+        const bool complete = pictures_->complete() && labels_->complete();
+        pictures_->EndFrame();
+        labels_->EndFrame();
+        if (complete && !sceneReady_) {
+            sceneReady_ = true;
+            if (!artReadyAt_) artReadyAt_ = std::chrono::steady_clock::now();
+            Prewarm(world);
+        }
+        lastError_.clear();
+    } catch (const std::exception& e) {
+        if (lastError_ != e.what()) Log::Error(std::string("drawing a frame: ") + e.what());
+        lastError_ = e.what();
     }
     // Read back before presenting: the back buffer is undefined afterwards.
     if (!screenshotPath_.empty()) {
         screenshotTaken_ = SaveScreenshot(screenshotPath_);
-        if (!screenshotTaken_) Log::Error("cannot write screenshot " + screenshotPath_);
+        if (!screenshotTaken_) Log::Error("cannot write screenshot " + screenshotPath_ + ": " + SDL_GetError());
         screenshotPath_.clear();
     }
     SDL_RenderPresent(renderer_);
+    Pace();
+}
+
+// Vsync holds the loop to the display; where it does not (no screen, a virtual display), sleep so
+// the game does not spin a core drawing frames nobody sees.
+void SdlBackend::Pace() {
+    const auto now = std::chrono::steady_clock::now();
+    if (paced_) {
+        const double spent = std::chrono::duration<double>(now - lastPresent_).count();
+        const double left = minFrameSeconds_ * 0.95 - spent;
+        if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+    lastPresent_ = std::chrono::steady_clock::now();
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Opaque RGB: what the screen shows, whatever alpha the back buffer kept.
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 24, SDL_PIXELFORMAT_RGB24);
     if (!surf) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surf->pixels, surf->pitch) == 0 &&
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surf->pixels, surf->pitch) == 0 &&
               IMG_SavePNG(surf, path.c_str()) == 0;
     SDL_FreeSurface(surf);
     return ok;

@@ -1,0 +1,111 @@
+// The cascade routine: blast the tapped group, wait for destruction, falls and flights to settle,
+// take the end-of-move decision, and while the player is idle keep starting a fresh copy of itself.
+#include "audio/SFXManager.h"
+#include "blast/BlastEffects.h"
+#include "board/itemGrid.h"
+#include "map/PopupOpener.h"
+#include "model/Configuration.h"
+#include "model/Item.h"
+
+namespace {
+constexpr double kPollSeconds = 0.1;
+constexpr double kPauseSeconds = 0.2;
+constexpr size_t kEncouragingCombines = 4;  // listed group copies: a group of n counts n times
+
+float SwapTime() { return Configuration::instance ? Configuration::instance->swapTime : 0.0f; }
+
+bool Contains(const itemGrid::Group& group, const Item* piece) {
+    for (const Item* m : group)
+        if (m == piece) return true;
+    return false;
+}
+}  // namespace
+
+void itemGrid::FindMatches() { StartRoutine(DestroyMatches()); }
+
+Routine itemGrid::DestroyMatches() {
+    const size_t combines = StartCascade();
+    co_await Poll(&itemGrid::destroyingItems);
+    Drop();
+    co_await Poll(&itemGrid::droppingItems);
+    CollectCollectible();
+    dropTime += 1;
+    co_await Poll(&itemGrid::flyingItems);
+
+    const int decisionsBefore = decisionsTaken;
+    const EndOfMove outcome = DecideEndOfMove();
+    const int decision = decisionsTaken != decisionsBefore ? decisionsTaken : 0;
+    switch (outcome) {
+        case EndOfMove::AnotherRoutineDecides: matching -= 1; co_return;
+        case EndOfMove::KeepIdleChain:
+            co_await WaitSeconds(SwapTime());
+            co_await WaitSeconds(kPauseSeconds);
+            FindMatches();
+            if (GenerateGingerbread()) {
+                co_await WaitSeconds(kPauseSeconds);
+                FindMatches();
+            }
+            if (TutorialActive()) ShowTutorialStep();
+            else CheckHint();
+            break;
+        case EndOfMove::Decided: break;
+    }
+
+    matching -= 1;
+    if (ShouldEncourage(combines)) ShowInspiringPopup();
+    co_await WaitSeconds(kPauseSeconds);
+    lockSwap = false;
+    if (decision > lastFinishedDecision) lastFinishedDecision = decision;
+}
+
+// While the counter is above 0 look again every 0.1 s; then wait for the end of the frame.
+Routine itemGrid::Poll(int itemGrid::*counter) {
+    while (this->*counter > 0) co_await WaitSeconds(kPollSeconds);
+    co_await EndOfFrame();
+}
+
+// Lists every group, marks standing groups of six and of ten or more, and blasts the group that
+// holds the tapped piece: only a piece whose tap is being handled names a partner. Returns how
+// many group copies were listed; the pieces themselves may be gone by the time that is read.
+size_t itemGrid::StartCascade() {
+    matching += 1;
+    const std::vector<Group> combines = GetMatches(FIND_DIRECTION::NONE, 2);
+    for (const Group& group : combines) {
+        if (group.size() == 6) SetColRowBreakerCombine(group);
+        else if (group.size() >= 10) SetRainbowCombine(group);
+        for (const Item* m : group)
+            if (m->swapItem && Contains(group, m->swapItem.get())) {
+                for (Item* member : group) member->Destroy(false);
+                break;  // the rest would ask the same pieces again
+            }
+    }
+    return combines.size();
+}
+
+// Only the last routine alive decides; in any state but waiting for the player it decides nothing.
+itemGrid::EndOfMove itemGrid::DecideEndOfMove() {
+    if (matching >= 2) return EndOfMove::AnotherRoutineDecides;
+    if (state != GAME_STATE::WAITING_USER_SWAP) return EndOfMove::Decided;
+    decisionsTaken += 1;
+    const bool targetsMet = IsLevelCompleted();
+    if (moveLeft >= 1 && !targetsMet) return EndOfMove::KeepIdleChain;
+    if (moveLeft >= 1) {
+        StartRoutine(PreWinAutoPlay());
+    } else if (moveLeft == 0 && targetsMet) {
+        SaveLevelInfo();
+        state = GAME_STATE::OPENING_POPUP;
+        if (winPopup) winPopup->OpenPopup();
+        BlastEffects::Play(&SFXManager::PopupWinAudio);
+    } else if (moveLeft == 0) {
+        state = GAME_STATE::OPENING_POPUP;
+        if (losePopup) losePopup->OpenPopup();
+        BlastEffects::Play(&SFXManager::PopupLoseAudio);
+    }
+    return EndOfMove::Decided;
+}
+
+bool itemGrid::ShouldEncourage(size_t combineCount) const {
+    const int threshold = Configuration::instance ? Configuration::instance->encouragingPopup : 0;
+    return dropTime >= threshold && state == GAME_STATE::WAITING_USER_SWAP && !showingInspiringPopup &&
+           combineCount >= kEncouragingCombines;
+}

@@ -1,0 +1,149 @@
+// From a touch to the hand-over: the board marks the touched piece, and the piece, in its own
+// step, counts the move, measures its group and either sets itself off or starts the cascade.
+// The vocabulary is a swap's (partner, start, complete); a tap's partner is the piece itself.
+#include "blast/BlastEffects.h"
+#include "board/Node.h"
+#include "board/itemGrid.h"
+#include "model/Configuration.h"
+#include "model/Item.h"
+#include "platform/Camera.h"
+#include "platform/Physics2D.h"
+#include "platform/SceneObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+
+namespace {
+
+void SetSortingOrder(Item& piece, int order) {
+    if (auto* sprite = piece.gameObject->GetComponent<SpriteRenderer>()) sprite->sortingOrder = order;
+}
+
+bool TouchesAreSwallowed() { return Configuration::instance && Configuration::instance->touchIsSwallowed; }
+
+// The kind a tapped group of `size` leaves in the tapped cell; `current` when the size earns none.
+ITEM_TYPE SpecialLeftBy(int size, ITEM_TYPE type, ITEM_TYPE current) {
+    if (size == 5) return Item::GetColRowBreaker(type, Vec3::zero());
+    if (size >= 7) return Item::GetXBreaker(type);
+    if (size == 6) return Item::GetBombBreaker(type);
+    return current;
+}
+
+}  // namespace
+
+// ---- The board input step ----
+
+Item* itemGrid::PieceUnderPointer() const {
+    Camera* camera = Camera::main.get();
+    if (!camera) return nullptr;
+    const Vec3 at = camera->ScreenToWorldPoint(world().input().pointer.screenPosition);
+    BoxCollider2D* collider = Physics2D::OverlapPoint({at.x, at.y, 0});
+    return collider ? collider->gameObject->GetComponent<Item>() : nullptr;
+}
+
+void itemGrid::Update() {
+    if (state != GAME_STATE::WAITING_USER_SWAP || lockSwap || moveLeft < 1 || TouchesAreSwallowed()) return;
+    const auto& pointer = world().input().pointer;
+    if (booster != BOOSTER_TYPE::NONE) {
+        if (!pointer.pressed) return;
+        if (Item* piece = PieceUnderPointer()) DestroyBoosterItems(piece);
+        return;
+    }
+    if (pointer.pressed) {
+        if (Item* piece = PieceUnderPointer()) {
+            piece->drag = true;
+            piece->mousePostion = piece->GetMousePosition();
+            piece->deltaPosition = Vec3::zero();
+            generatingGingerbread = false;  // at most one gingerbread per player move
+        }
+    } else if (pointer.released) {
+        if (Item* piece = PieceUnderPointer()) piece->drag = false;
+    }
+}
+
+// ---- The piece step ----
+
+void Item::Update() {
+    checkNeighbor();
+    if (drag) getNeighbor();
+}
+
+Vec3 Item::GetMousePosition() const {
+    Camera* camera = Camera::main.get();
+    return camera ? camera->ScreenToWorldPoint(world().input().pointer.screenPosition) : Vec3::zero();
+}
+
+void Item::checkNeighbor() {
+    const Node* cell = node.get();
+    if (!cell) return;
+    // A slot keeps its last value when its cell is missing or empty.
+    auto refresh = [](Ref<Node>& slot, Node* neighbour) {
+        if (neighbour && neighbour->item && slot.get() != neighbour) slot = neighbour;
+    };
+    refresh(neighborNodeLeft, cell->LeftNeighbor());
+    refresh(neighborNodeRight, cell->RightNeighbor());
+    refresh(neighborNodeTop, cell->TopNeighbor());
+    refresh(neighborNodeBottom, cell->BottomNeighbor());
+    refresh(neighborNodeTopLeft, cell->TopLeftNeighbor());
+    refresh(neighborNodeTopRight, cell->TopRightNeighbor());
+    refresh(neighborNodeBottomLeft, cell->BottomLeftNeighbor());
+    refresh(neighborNodeBottomRight, cell->BottomRightNeighbor());
+}
+
+void Item::getNeighbor() {
+    swapItem = this;
+    if (itemGrid* grid = board.get()) {
+        grid->touchedItem = this;
+        grid->swappedItem = this;
+    }
+    OnStartSwap();
+    OnCompleteSwap();
+    Reset();
+}
+
+void Item::OnStartSwap() {
+    SetSortingOrder(*this, 1);
+    BlastEffects::Play(&SFXManager::SwapAudio);
+    if (itemGrid* grid = board.get()) {
+        grid->lockSwap = true;
+        grid->dropTime = 1;
+    }
+}
+
+void Item::OnCompleteSwap() {
+    SetSortingOrder(*this, 0);
+    itemGrid* grid = board.get();
+    if (!grid) return;
+    const int groupSize = node ? static_cast<int>(node->FindMatches(FIND_DIRECTION::NONE, 2).size()) : 0;
+    const bool special = type == ITEM_TYPE::ITEM_COLORCONE || IsBreaker(type);
+
+    // Every handled tap costs a move, also one that clears nothing.
+    grid->moveLeft -= 1;
+    grid->TopBarDecreaseMoves();
+
+    if (special) {
+        RainbowDestroy(this, this);
+        TwoColRowBreakerDestroy(this, this);
+        TwoBombBreakerDestroy(this, this);
+        TwoXBreakerDestory(this, this);
+        ColRowBreakerAndBombBreakerDestroy(this, this);
+        ColRowBreakerAndXBreakerDestroy(this, this);
+        BombBreakerAndXBreakerDestroy(this, this);
+        simpleColumnBreaderDestroy(this, this);
+        simpleRowBreakerDestroy(this, this);
+        return;
+    }
+    next = SpecialLeftBy(groupSize, type, next);
+    // Its first step blasts the tapped group while this piece still names itself as partner.
+    grid->FindMatches();
+}
+
+void Item::Reset() {
+    forced = true;
+    drag = false;
+    neighborNodeTop = nullptr;
+    neighborNodeBottom = nullptr;
+    neighborNodeLeft = nullptr;
+    neighborNodeRight = nullptr;
+    neighborNode = nullptr;
+    swapItem = nullptr;
+}

@@ -1,0 +1,90 @@
+// A small synthesiser for the game's sounds: pitched tones made of partials with glides and
+// envelopes, filtered noise hits, and a track that can wrap around so music loops without a seam.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace synth {
+
+inline constexpr int kRate = 44100;
+
+// Equal-tempered pitch of a MIDI note number (69 is A4, 440 Hz).
+double Hz(double midi);
+// "C4", "F#5", "Bb3" … to a MIDI note number; -1 for anything else.
+int Midi(const char* name);
+
+// Mono float samples. A wrapping track adds what sounds past its end to its start.
+struct Track {
+    explicit Track(double seconds, bool wrapAround = false);
+    std::vector<float> s;
+    bool wrap;
+    std::size_t Index(double seconds) const { return static_cast<std::size_t>(seconds * kRate + 0.5); }
+};
+
+struct Partial {
+    float ratio = 1.0f;  // of the tone's frequency; inharmonic ratios make bells
+    float amp = 1.0f;
+    float decayScale = 1.0f;  // higher partials fade sooner when below 1
+};
+
+struct Tone {
+    double at = 0.0;      // start, seconds
+    double length = 0.3;  // whole sounding time, release included
+    double from = 440.0;  // Hz
+    double to = 0.0;      // Hz at the end of the glide; 0 keeps `from`
+    double glide = 0.0;   // seconds the glide takes; 0 means the whole length
+    double attack = 0.005;
+    double decay = 0.0;  // time constant of the fall after the attack; 0 holds the level
+    double release = 0.02;
+    float gain = 0.5f;
+    double vibratoRate = 0.0;   // Hz
+    double vibratoDepth = 0.0;  // semitones
+    std::vector<Partial> partials = {{1.0f, 1.0f, 1.0f}};
+};
+void Add(Track& track, const Tone& tone);
+
+struct NoiseHit {
+    enum class Filter { Low, Band, High };
+    double at = 0.0;
+    double length = 0.2;
+    double attack = 0.002;
+    double decay = 0.05;  // 0 holds the level
+    double release = 0.01;
+    float gain = 0.5f;
+    Filter filter = Filter::Low;
+    double from = 2000.0;  // cutoff or centre, Hz
+    double to = 0.0;       // swept exponentially over the length; 0 keeps `from`
+    double q = 0.7;
+    std::uint32_t seed = 1;
+};
+void Add(Track& track, const NoiseHit& hit);
+
+// Timbres used across the sounds.
+std::vector<Partial> Bell();
+std::vector<Partial> Pluck();
+std::vector<Partial> Brass();
+std::vector<Partial> Soft();
+
+// A deterministic generator of the sounds' own, so synthesis never touches the game's draws.
+class Rng {
+public:
+    explicit Rng(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
+    std::uint32_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    // Uniform in [lo, hi].
+    double Range(double lo, double hi) { return lo + (hi - lo) * (Next() >> 8) * (1.0 / 16777215.0); }
+
+private:
+    std::uint32_t state_;
+};
+
+// To 16-bit PCM with the loudest sample at `peak` (0 … 1); a short fade-out keeps the end from clicking.
+std::vector<std::int16_t> ToPcm(const Track& track, float peak, bool fadeOut = true);
+
+}  // namespace synth

@@ -1,0 +1,5 @@
+#include "map/DontDestroy.h"
+
+#include "platform/World.h"
+
+void DontDestroy::Start() { world().DontDestroyOnLoad(gameObject); }

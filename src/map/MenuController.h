@@ -1,0 +1,18 @@
+// The title menu and the map share a scene; this shows one or the other. Once the player has
+// closed the settings once ("canvas" = 1), later starts skip the title and show the map at once.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class SceneObject;
+
+class MenuController : public Component {
+public:
+    Ref<SceneObject> menucanvas;
+    Ref<SceneObject> mapCanvas;
+    Ref<SceneObject> AdditionalCanvas;
+
+    void Start() override;
+    void playButton();
+};

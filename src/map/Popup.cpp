@@ -1,0 +1,54 @@
+#include "map/Popup.h"
+
+#include "platform/Animator.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+void Popup::Open() { AddBackground(); }
+
+void Popup::AddBackground() {
+    // An image without a sprite draws its flat colour: our one-pixel texture of the dim colour.
+    SceneObject* background = world().CreateObject("PopupBackground");
+    auto* image = background->AddComponent<Image>();
+    image->color = backgroundColor;
+    image->color.a = 0.0f;
+    // The colour's own alpha is the fade's full strength, so the dimmer ends as dark as asked.
+    image->CrossFadeAlpha(backgroundColor.a, kFadeInSeconds);
+    m_background = background;
+
+    background->localScale = Vec3::one();
+    auto* rect = background->AddComponent<RectTransform>();
+    SceneObject* canvasObject = world().Find("Canvas");
+    if (!canvasObject) return;
+    if (const auto* canvas = canvasObject->GetComponent<Canvas>()) {
+        const Vec3 size = canvas->Size();
+        rect->width = size.x;
+        rect->height = size.y;
+    }
+    rect->stretch = true;  // keeps covering the canvas when the window is resized
+    background->SetParent(canvasObject, false);
+    background->localPosition = Vec3::zero();
+    // Taking the popup's place among the canvas's children puts the dimmer right behind it.
+    if (gameObject->parent() == canvasObject) background->SetSiblingIndex(gameObject->GetSiblingIndex());
+}
+
+void Popup::Close() {
+    if (auto* animator = gameObject->GetComponent<Animator>(); animator && animator->IsInState("Open"))
+        animator->Play("Close");
+    RemoveBackground();
+    StartRoutine(RunPopupDestroy());
+}
+
+void Popup::RemoveBackground() {
+    if (!m_background) return;
+    if (auto* image = m_background->GetComponent<Image>()) image->CrossFadeAlpha(0.0f, kFadeOutSeconds);
+}
+
+Routine Popup::RunPopupDestroy() {
+    co_await WaitSeconds(kDestroyDelay);
+    if (m_background) world().Destroy(m_background.get());
+    world().Destroy(gameObject);
+}

@@ -1,0 +1,25 @@
+// A dialog on the main canvas: it dims the screen behind itself while open, and on closing plays
+// its "Close" animation, fades the dimmer out and removes both half a second later.
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class SceneObject;
+
+class Popup : public Component {
+public:
+    Color backgroundColor{10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f};
+    Ref<SceneObject> m_background;
+
+    static constexpr float kFadeInSeconds = 0.4f;
+    static constexpr float kFadeOutSeconds = 0.2f;
+    static constexpr float kDestroyDelay = 0.5f;
+
+    void Open();
+    void Close();
+    void AddBackground();
+    void RemoveBackground();
+    Routine RunPopupDestroy();
+};

@@ -1,0 +1,20 @@
+// The settings popup's buttons: back to the map, replay the current level from the map, close.
+// Closing it once also makes later starts skip the title menu.
+#pragma once
+
+#include "map/SceneTransition.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class UISettingsPopup : public Component {
+public:
+    Ref<SceneTransition> toMap;
+
+    void GoToMap();
+    void Replay();
+    void CloseButtonClick();
+    void ButtonClickAudio();
+
+private:
+    void LeaveForMap();
+};

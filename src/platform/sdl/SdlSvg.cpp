@@ -1,0 +1,178 @@
+#include "platform/sdl/SdlSvg.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+struct Attribute {
+    std::string name;
+    std::string value;
+    size_t begin, end;  // the whole `name="value"` in the text
+};
+
+std::vector<Attribute> Attributes(const std::string& s, size_t from, size_t to) {
+    std::vector<Attribute> out;
+    size_t i = from;
+    while (i < to) {
+        while (i < to && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        const size_t begin = i;
+        while (i < to && s[i] != '=' && s[i] != '/' && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        std::string name = s.substr(begin, i - begin);
+        if (name.empty()) {
+            ++i;
+            continue;
+        }
+        while (i < to && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        std::string value;
+        if (i < to && s[i] == '=') {
+            ++i;
+            while (i < to && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+            if (i < to && (s[i] == '"' || s[i] == '\'')) {
+                const char quote = s[i++];
+                const size_t v = i;
+                while (i < to && s[i] != quote) ++i;
+                value = s.substr(v, i - v);
+                if (i < to) ++i;
+            }
+        }
+        out.push_back({std::move(name), std::move(value), begin, i});
+    }
+    return out;
+}
+
+// A length in user units; 0 for what the rasteriser would not read as one (percentages).
+float Length(const std::string& v) {
+    char* end = nullptr;
+    const float f = std::strtof(v.c_str(), &end);
+    if (end == v.c_str() || (end && *end == '%')) return 0;
+    return f > 0 ? f : 0;
+}
+}  // namespace
+
+const SvgLibrary::Doc& SvgLibrary::Load(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto& slot = docs_[path];
+    if (slot) return *slot;
+    slot = std::make_unique<Doc>();
+    Doc& d = *slot;
+    const auto file = std::filesystem::path(Resources::AssetRoot()) / path;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Warn("cannot read picture " + path);
+        return d;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    d.text = text.str();
+    size_t at = 0;
+    while ((at = d.text.find("<svg", at)) != std::string::npos) {
+        const char next = at + 4 < d.text.size() ? d.text[at + 4] : '\0';
+        if (std::isspace(static_cast<unsigned char>(next)) || next == '>') break;
+        at += 4;
+    }
+    if (at == std::string::npos) {
+        Warn("picture " + path + " has no <svg> element");
+        return d;
+    }
+    size_t end = at + 4;
+    for (char quote = 0; end < d.text.size(); ++end) {
+        const char c = d.text[end];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            break;
+        }
+    }
+    if (end >= d.text.size()) {
+        Warn("picture " + path + " has a broken <svg> tag");
+        return d;
+    }
+    if (end > at && d.text[end - 1] == '/') --end;
+    d.tagBegin = at;
+    d.tagEnd = end;
+    float vw = 0, vh = 0;
+    for (const auto& a : Attributes(d.text, at + 4, end)) {
+        if (a.name == "width") d.width = Length(a.value);
+        if (a.name == "height") d.height = Length(a.value);
+        if (a.name == "viewBox") {
+            std::string v = a.value;
+            for (char& c : v)
+                if (c == ',') c = ' ';
+            std::istringstream nums(v);
+            float x, y;
+            nums >> x >> y >> vw >> vh;
+            if (!nums) vw = vh = 0;
+        }
+    }
+    if (d.width <= 0 || d.height <= 0) {
+        d.width = vw;
+        d.height = vh;
+    }
+    d.ok = true;
+    return d;
+}
+
+void SvgLibrary::Warn(std::string line) {
+    std::lock_guard lock(warningsMutex_);
+    warnings_.push_back(std::move(line));
+}
+
+void SvgLibrary::FlushWarnings() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(warningsMutex_);
+        lines.swap(warnings_);
+    }
+    for (auto& l : lines) Log::Warning(l);
+}
+
+float SvgLibrary::Aspect(const std::string& path) {
+    const Doc& d = Load(path);
+    return d.ok && d.width > 0 && d.height > 0 ? d.width / d.height : 1.0f;
+}
+
+SDL_Surface* SvgLibrary::Rasterise(const std::string& path, int width, int height) {
+    const Doc& d = Load(path);
+    if (!d.ok) return nullptr;
+    std::string stretched;
+    const std::string* text = &d.text;
+    // SDL_image keeps a picture's own aspect; a different one needs the root tag to say "stretch me".
+    if (d.width > 0 && d.height > 0 && height > 0 &&
+        std::abs((float(width) / float(height)) / (d.width / d.height) - 1.0f) > 0.01f) {
+        std::string tag = "<svg";
+        bool viewBox = false;
+        for (const auto& a : Attributes(d.text, d.tagBegin + 4, d.tagEnd)) {
+            if (a.name == "width" || a.name == "height" || a.name == "preserveAspectRatio") continue;
+            if (a.name == "viewBox") viewBox = true;
+            tag += " " + d.text.substr(a.begin, a.end - a.begin);
+        }
+        tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+               "\" preserveAspectRatio=\"none\"";
+        if (!viewBox) {
+            std::ostringstream vb;
+            vb << " viewBox=\"0 0 " << d.width << ' ' << d.height << '"';
+            tag += vb.str();
+        }
+        stretched = d.text.substr(0, d.tagBegin) + tag + d.text.substr(d.tagEnd);
+        text = &stretched;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(text->data(), int(text->size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    if (!surf) Warn("cannot rasterise picture " + path + ": " + IMG_GetError());
+    return surf;
+}

@@ -1,0 +1,225 @@
+#include "platform/sdl/SdlTextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <thread>
+
+#include "platform/Log.h"
+
+namespace {
+constexpr int kMaxSide = 4096;
+constexpr int kSteadyFrames = 3;           // a size asked for this many frames in a row is at rest
+constexpr int kMaxBorrowRatio = 4;         // a texture up to this much larger may stand in for a request
+constexpr std::int64_t kKeepFrames = 600;  // about ten seconds unused, then a texture goes
+constexpr std::int64_t kSweepEvery = 120;
+
+// The next size of a series in steps of the square root of two, so a size that changes every frame
+// (a scale tween) makes a handful of textures rather than one per frame.
+int BucketUp(int n) {
+    double s = 8.0;
+    while (s < n) s *= 1.41421356;
+    return int(std::ceil(s));
+}
+
+std::tuple<int, int> Bucketed(int w, int h) {
+    const int m = std::max(w, h);
+    const double f = double(BucketUp(m)) / double(m);
+    return {std::min(kMaxSide, int(std::ceil(w * f))), h > 0 ? std::min(kMaxSide, int(std::ceil(h * f))) : 0};
+}
+
+double MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, Maker maker, bool parallel, Forget forget)
+    : renderer_(renderer), maker_(std::move(maker)), parallel_(parallel), forget_(std::move(forget)) {}
+
+TextureCache::~TextureCache() {
+    for (auto& [name, f] : families_)
+        for (auto& e : f.entries) SDL_DestroyTexture(e.texture);
+}
+
+int TextureCache::Want(const std::string& family, int w, int h) {
+    w = std::clamp(w, 1, kMaxSide);
+    h = h <= 0 ? 0 : std::min(h, kMaxSide);
+    tickets_.emplace_back(family, w, h);
+    return int(tickets_.size()) - 1;
+}
+
+TextureCache::Entry* TextureCache::Exact(Family& f, int w, int h) {
+    for (auto& e : f.entries)
+        if (e.reqW == w && e.reqH == h) return &e;
+    return nullptr;
+}
+
+TextureCache::Entry* TextureCache::Borrow(Family& f, int w, int h) {
+    Entry* best = nullptr;
+    for (auto& e : f.entries) {
+        if (e.reqW < w || e.reqH < h || e.reqW > kMaxBorrowRatio * w) continue;
+        if (!best || std::int64_t(e.reqW) * std::max(1, e.reqH) < std::int64_t(best->reqW) * std::max(1, best->reqH))
+            best = &e;
+    }
+    return best;
+}
+
+void TextureCache::Make(std::vector<Job>& jobs) {
+    auto run = [this](Job& job) {
+        try {
+            job.surface = maker_(std::get<0>(job.key), std::get<1>(job.key), std::get<2>(job.key));
+        } catch (...) {
+            job.surface = nullptr;
+        }
+    };
+    const size_t workers =
+        parallel_ ? std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency())) : 1;
+    if (workers <= 1) {
+        for (auto& j : jobs) run(j);
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto loop = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) run(jobs[i]);
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (size_t i = 1; i < std::min<size_t>(workers, 8); ++i) threads.emplace_back(loop);
+    } catch (const std::exception&) {
+        // No threads to spare: the ones started and this one finish the work.
+    }
+    loop();
+    for (auto& t : threads) t.join();
+}
+
+void TextureCache::Store(Job& job, std::int64_t keepFrames) {
+    auto& [name, w, h] = job.key;
+    Family& f = families_[name];
+    SDL_Texture* tex = job.surface ? SDL_CreateTextureFromSurface(renderer_, job.surface) : nullptr;
+    if (!tex) {
+        // One size failing (too large for the renderer) does not condemn a family already drawn.
+        if (f.entries.empty()) f.failed = true;
+        if (job.surface) Log::Warning("cannot upload a texture for " + name + ": " + SDL_GetError());
+    } else {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        f.entries.push_back({w, h, tex, job.surface->w, job.surface->h, frame_ + keepFrames});
+    }
+    if (job.surface) SDL_FreeSurface(job.surface);
+    job.surface = nullptr;
+}
+
+void TextureCache::Resolve() {
+    std::vector<Job> urgent;
+    std::vector<Key> sharpen;
+    std::set<Key> queued, seen;
+    auto addUrgent = [&](Key k) {
+        if (queued.insert(k).second) urgent.push_back({std::move(k)});
+    };
+    for (const Key& key : tickets_) {
+        if (!seen.insert(key).second) continue;
+        const auto& [name, w, h] = key;
+        Family& f = families_[name];
+        if (f.failed || Exact(f, w, h)) continue;
+        auto& [last, run] = steady_[key];
+        run = last == frame_ - 1 ? run + 1 : 1;
+        last = frame_;
+        const bool steady = run >= kSteadyFrames;
+        if (f.entries.empty()) {
+            addUrgent(key);
+        } else if (Borrow(f, w, h)) {
+            if (steady) sharpen.push_back(key);
+        } else if (steady) {
+            addUrgent(key);
+        } else {
+            auto [bw, bh] = Bucketed(w, h);
+            if (!Exact(f, bw, bh)) addUrgent({name, bw, bh});
+        }
+    }
+    Make(urgent);
+    for (auto& j : urgent) Store(j);
+
+    // Spare time: exact textures for sizes at rest, then the prewarm queue.
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const Key& key : sharpen) {
+        if (MsSince(t0) > spareBudgetMs_) break;
+        std::vector<Job> one{{key}};
+        Make(one);
+        Store(one[0]);
+    }
+    size_t done = 0;
+    while (done < prewarm_.size() && MsSince(t0) <= spareBudgetMs_) {
+        const Key key = prewarm_[done++];
+        const auto& [name, w, h] = key;
+        auto it = families_.find(name);
+        if (it != families_.end() && (it->second.failed || Exact(it->second, w, h))) continue;
+        std::vector<Job> one{{key}};
+        Make(one);
+        Store(one[0], 6 * kKeepFrames);
+    }
+    prewarm_.erase(prewarm_.begin(), prewarm_.begin() + long(done));
+
+    found_.assign(tickets_.size(), {});
+    complete_ = true;
+    for (size_t i = 0; i < tickets_.size(); ++i) {
+        const auto& [name, w, h] = tickets_[i];
+        Family& f = families_[name];
+        if (f.failed) continue;
+        Entry* e = Exact(f, w, h);
+        if (!e) e = Borrow(f, w, h);
+        if (!e && !f.entries.empty())
+            e = &*std::max_element(f.entries.begin(), f.entries.end(),
+                                   [](const Entry& a, const Entry& b) { return a.reqW < b.reqW; });
+        if (!e) {
+            complete_ = false;
+            continue;
+        }
+        e->lastUsed = std::max(e->lastUsed, frame_);
+        found_[i] = {e->texture, e->width, e->height, e->reqW, e->reqH};
+    }
+}
+
+TextureCache::Found TextureCache::Get(int ticket) const {
+    return ticket >= 0 && size_t(ticket) < found_.size() ? found_[size_t(ticket)] : Found{};
+}
+
+void TextureCache::Prewarm(const std::string& family, int w, int h) {
+    w = std::clamp(w, 1, kMaxSide);
+    h = h <= 0 ? 0 : std::min(h, kMaxSide);
+    prewarm_.emplace_back(family, w, h);
+}
+
+size_t TextureCache::textureCount() const {
+    size_t n = 0;
+    for (auto& [name, f] : families_) n += f.entries.size();
+    return n;
+}
+
+void TextureCache::EndFrame() {
+    tickets_.clear();
+    found_.clear();
+    ++frame_;
+    if (frame_ % kSweepEvery != 0) return;
+    for (auto it = steady_.begin(); it != steady_.end();)
+        it = it->second.first < frame_ - 1 ? steady_.erase(it) : std::next(it);
+    for (auto it = families_.begin(); it != families_.end();) {
+        auto& entries = it->second.entries;
+        for (auto e = entries.begin(); e != entries.end();) {
+            if (e->lastUsed < frame_ - kKeepFrames) {
+                SDL_DestroyTexture(e->texture);
+                e = entries.erase(e);
+            } else {
+                ++e;
+            }
+        }
+        if (entries.empty() && !it->second.failed) {
+            if (forget_) forget_(it->first);
+            it = families_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

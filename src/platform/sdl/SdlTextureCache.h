@@ -1,0 +1,87 @@
+// Textures made at the pixel size they are drawn at and kept while in use. A frame first tells the cache
+// everything it will draw, so what is missing is made together (in parallel when the maker allows)
+// before anything is drawn: a scene's first frame shows all its art at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+class TextureCache {
+public:
+    // Makes the picture of `family` for a request of w x h (h may be 0 when only one size counts, as
+    // for a font size). Returns null when it cannot; the family is then never asked again.
+    using Maker = std::function<SDL_Surface*(const std::string& family, int w, int h)>;
+    // Told when the last texture of a family goes, so side tables can forget it.
+    using Forget = std::function<void(const std::string& family)>;
+
+    TextureCache(SDL_Renderer* renderer, Maker maker, bool parallel, Forget forget = {});
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    struct Found {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // the texture's pixels
+        int madeW = 0, madeH = 0;   // the request size it was made for
+    };
+
+    // Frame protocol: Want() while gathering, Resolve() once, then Get() while drawing.
+    int Want(const std::string& family, int w, int h);
+    void Resolve();
+    Found Get(int ticket) const;
+    // After drawing: forgets this frame's requests; drops textures unused for a while.
+    void EndFrame();
+
+    // Exact-size textures for things not yet on screen, made in spare time of later frames.
+    void Prewarm(const std::string& family, int w, int h);
+    // Every request of the last frame got a texture or failed for good.
+    bool complete() const { return complete_; }
+    size_t textureCount() const;
+    // Milliseconds of making per frame spent on sharpening and prewarming.
+    void SetSpareBudget(double ms) { spareBudgetMs_ = ms; }
+
+private:
+    struct Entry {
+        int reqW, reqH;  // the request size it was made for
+        SDL_Texture* texture;
+        int width, height;
+        std::int64_t lastUsed;
+    };
+    struct Family {
+        std::vector<Entry> entries;
+        bool failed = false;
+    };
+    using Key = std::tuple<std::string, int, int>;
+    struct Job {
+        Key key;
+        SDL_Surface* surface = nullptr;
+    };
+
+    static Entry* Exact(Family& f, int w, int h);
+    static Entry* Borrow(Family& f, int w, int h);
+    void Make(std::vector<Job>& jobs);
+    // `keepFrames` longer than usual for prewarmed textures, which may wait a while to be drawn.
+    void Store(Job& job, std::int64_t keepFrames = 0);
+
+    SDL_Renderer* renderer_;
+    Maker maker_;
+    bool parallel_;
+    Forget forget_;
+    std::map<std::string, Family> families_;
+    std::vector<Key> tickets_;
+    std::vector<Found> found_;
+    // How many frames in a row each size has been asked for: a steady size earns an exact texture.
+    std::map<Key, std::pair<std::int64_t, int>> steady_;
+    std::vector<Key> prewarm_;
+    std::int64_t frame_ = 0;
+    bool complete_ = true;
+    double spareBudgetMs_ = 4.0;
+};

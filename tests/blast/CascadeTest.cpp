@@ -1,0 +1,126 @@
+// The cascade routine around a move: the end-of-move decision and its outcomes, the idle chain
+// that keeps the board re-checking itself, and overlapping routines meeting at the decision.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "map/PopupOpener.h"
+#include "support/BoardFixture.h"
+
+namespace {
+
+// R G / Y B has no group: every tap on it is a tap on a lone piece.
+constexpr const char* kLonePieces = "R G R / Y B Y";
+
+struct OutcomeCase {
+    const char* what;
+    int moves;
+    const char* target;  // "0": none, so every target is met
+    GAME_STATE state;
+    int winPopups, losePopups;
+    int routinesAlive;  // once settled: 1 while the idle chain goes on
+};
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.what; }
+
+}  // namespace
+
+class Cascade : public BoardFixture {
+protected:
+    // Result popups that can be counted: openers of plain templates.
+    void WireResultPopups() {
+        Resources::RegisterTemplate("Tests/WinPopup", [](SceneObject&) {});
+        Resources::RegisterTemplate("Tests/LosePopup", [](SceneObject&) {});
+        board().winPopup = Opener("Tests/WinPopup");
+        board().losePopup = Opener("Tests/LosePopup");
+    }
+    int Open(const std::string& name) const {
+        return static_cast<int>(std::count_if(world.roots().begin(), world.roots().end(),
+                                              [&](const auto& root) { return root->name == name; }));
+    }
+    // The most cascade routines alive at any frame end over `seconds`.
+    int MostRoutinesAlive(double seconds) {
+        int most = board().matching;
+        const double end = world.time() + seconds;
+        while (world.time() < end) {
+            world.Step();
+            most = std::max(most, board().matching);
+        }
+        return most;
+    }
+
+private:
+    PopupOpener* Opener(const char* path) {
+        auto* opener = world.CreateObject(path)->AddComponent<PopupOpener>();
+        opener->popupPrefab = Resources::Template(path);
+        return opener;
+    }
+};
+
+class CascadeOutcome : public Cascade, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(CascadeOutcome, TheLastRoutineAliveDecidesTheMove) {
+    const OutcomeCase& c = GetParam();
+    Load(LevelBuilder(kLonePieces).Set("moves", c.moves).Set("target_1", c.target));
+    WireResultPopups();
+    ASSERT_TRUE(Tap(0, 0));
+    EXPECT_EQ(board().state, c.state);
+    EXPECT_EQ(Open("WinPopup(Clone)"), c.winPopups);
+    EXPECT_EQ(Open("LosePopup(Clone)"), c.losePopups);
+    EXPECT_EQ(board().matching, c.routinesAlive);
+    EXPECT_FALSE(board().lockSwap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CascadeOutcomes, CascadeOutcome,
+    ::testing::Values(OutcomeCase{"moves and targets left", 5, "1,1000", GAME_STATE::WAITING_USER_SWAP, 0, 0, 1},
+                      OutcomeCase{"last move with a target left", 1, "1,1000", GAME_STATE::OPENING_POPUP, 0, 1, 0},
+                      OutcomeCase{"last move with the targets met", 1, "0", GAME_STATE::OPENING_POPUP, 1, 0, 0},
+                      // The bonus play takes over; the idle chain stops.
+                      OutcomeCase{"targets met with moves left", 3, "0", GAME_STATE::WAITING_USER_SWAP, 0, 0, 0}),
+    CaseName<OutcomeCase>);
+
+// While the player is idle one routine is alive at a time, and a fresh one takes the decision
+// every swapTime + 0.2 s plus the few frames its polls take.
+TEST_F(Cascade, TheIdleChainRechecksTheBoardWhileThePlayerWaits) {
+    Load(LevelBuilder(kLonePieces));
+    ASSERT_TRUE(Tap(0, 0));
+    const int decisions = board().decisionsTaken;
+    const double period = config->swapTime + 0.2;
+    EXPECT_EQ(MostRoutinesAlive(10 * period), 1);
+    const int taken = board().decisionsTaken - decisions;
+    EXPECT_LE(taken, 10);
+    EXPECT_GE(taken, 8);
+}
+
+// A tapped column breaker starts two routines in the same frame. They reach the decision together:
+// the first ends there and only the second decides.
+TEST_F(Cascade, TwoRoutinesMeetingAtTheDecisionTakeItOnce) {
+    Load(LevelBuilder("R G R / Y blue_column Y").Set("moves", 1));
+    WireResultPopups();
+    Press(1, 1);
+    EXPECT_EQ(MostRoutinesAlive(0.1), 2);
+    ASSERT_TRUE(SettleAfter(0));
+    EXPECT_EQ(Open("LosePopup(Clone)"), 1);
+    EXPECT_EQ(board().decisionsTaken, 1);
+    EXPECT_EQ(board().matching, 0) << "back where it was before the tap";
+}
+
+TEST_F(Cascade, AfterTwoRoutinesMetOnlyOneIdleChainGoesOn) {
+    Load(LevelBuilder("R G R / Y blue_column Y"));
+    ASSERT_TRUE(Tap(1, 1));
+    EXPECT_EQ(MostRoutinesAlive(3.0), 1);
+}
+
+// With moves and targets left and the player idle, the chain's own routine may give the board back
+// before a tap's routine is done; the tap's move still ends in one decision.
+TEST_F(Cascade, ATapDuringTheIdleChainEndsInOneDecision) {
+    Load(LevelBuilder("B B R / Y G Y"));
+    ASSERT_TRUE(Tap(1, 1));  // starts the chain
+    world.RunFor(0.3);      // somewhere inside the chain's wait
+    const int decisions = board().decisionsTaken;
+    ASSERT_TRUE(Tap(0, 0));
+    EXPECT_GT(board().decisionsTaken, decisions);
+    EXPECT_EQ(MostRoutinesAlive(2.0), 1);
+    EXPECT_EQ(board().moveLeft, 18);
+}
