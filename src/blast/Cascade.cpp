@@ -1,9 +1,6 @@
 // The cascade routine: blast the tapped group, wait for destruction, falls and flights to settle,
 // take the end-of-move decision, and while the player is idle keep starting a fresh copy of itself.
-#include "audio/SFXManager.h"
-#include "blast/BlastEffects.h"
 #include "board/itemGrid.h"
-#include "map/PopupOpener.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
 
@@ -35,27 +32,33 @@ Routine itemGrid::DestroyMatches() {
     const int decisionsBefore = decisionsTaken;
     const EndOfMove outcome = DecideEndOfMove();
     const int decision = decisionsTaken != decisionsBefore ? decisionsTaken : 0;
-    switch (outcome) {
-        case EndOfMove::AnotherRoutineDecides: matching -= 1; co_return;
-        case EndOfMove::KeepIdleChain:
-            co_await WaitSeconds(SwapTime());
-            co_await WaitSeconds(kPauseSeconds);
-            FindMatches();
-            if (GenerateGingerbread()) {
-                co_await WaitSeconds(kPauseSeconds);
-                FindMatches();
-            }
-            if (TutorialActive()) ShowTutorialStep();
-            else CheckHint();
-            break;
-        case EndOfMove::Decided: break;
+    if (outcome == EndOfMove::AnotherRoutineDecides) {
+        matching -= 1;
+        co_return;
     }
+    if (outcome == EndOfMove::KeepIdleChain) co_await ContinueIdleChain();
 
     matching -= 1;
     if (ShouldEncourage(combines)) ShowInspiringPopup();
     co_await WaitSeconds(kPauseSeconds);
     lockSwap = false;
     if (decision > lastFinishedDecision) lastFinishedDecision = decision;
+}
+
+// The player is idle: after a pause a fresh routine re-checks the board, perhaps twice when a
+// gingerbread piece appeared, and the tutorial or the hint search gets its turn.
+Routine itemGrid::ContinueIdleChain() {
+    co_await WaitSeconds(SwapTime());
+    co_await WaitSeconds(kPauseSeconds);
+    FindMatches();
+    if (GenerateGingerbread()) {
+        co_await WaitSeconds(kPauseSeconds);
+        FindMatches();
+    }
+    if (TutorialActive())
+        ShowTutorialStep();
+    else
+        CheckHint();
 }
 
 // While the counter is above 0 look again every 0.1 s; then wait for the end of the frame.
@@ -71,8 +74,10 @@ size_t itemGrid::StartCascade() {
     matching += 1;
     const std::vector<Group> combines = GetMatches(FIND_DIRECTION::NONE, 2);
     for (const Group& group : combines) {
-        if (group.size() == 6) SetColRowBreakerCombine(group);
-        else if (group.size() >= 10) SetRainbowCombine(group);
+        if (group.size() == 6)
+            SetColRowBreakerCombine(group);
+        else if (group.size() >= 10)
+            SetRainbowCombine(group);
         for (const Item* m : group)
             if (m->swapItem && Contains(group, m->swapItem.get())) {
                 for (Item* member : group) member->Destroy(false);
@@ -94,12 +99,10 @@ itemGrid::EndOfMove itemGrid::DecideEndOfMove() {
     } else if (moveLeft == 0 && targetsMet) {
         SaveLevelInfo();
         state = GAME_STATE::OPENING_POPUP;
-        if (winPopup) winPopup->OpenPopup();
-        BlastEffects::Play(&SFXManager::PopupWinAudio);
+        OpenWinPopup();
     } else if (moveLeft == 0) {
         state = GAME_STATE::OPENING_POPUP;
-        if (losePopup) losePopup->OpenPopup();
-        BlastEffects::Play(&SFXManager::PopupLoseAudio);
+        OpenLosePopup();
     }
     return EndOfMove::Decided;
 }

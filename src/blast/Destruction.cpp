@@ -79,8 +79,14 @@ void Item::Destroy(bool forced) {
     world().tweens().ScaleTo(gameObject, Vec3::zero(),
                              {.time = DestroyTime(),
                               .ease = Ease::Linear,
-                              .onStart = [self = Ref<Item>(this)] { if (self) self->OnStartDestroy(); },
-                              .onComplete = [self = Ref<Item>(this)] { if (self) self->OnCompleteDestroy(); }});
+                              .onStart =
+                                  [self = Ref<Item>(this)] {
+                                      if (self) self->OnStartDestroy();
+                                  },
+                              .onComplete =
+                                  [self = Ref<Item>(this)] {
+                                      if (self) self->OnCompleteDestroy();
+                                  }});
 }
 
 void Item::OnStartDestroy() {
@@ -90,37 +96,64 @@ void Item::OnStartDestroy() {
         grid->DestroyNeighborItems(this);
     }
     switch (effect) {
-        case BREAKER_EFFECT::NORMAL: break;
-        case BREAKER_EFFECT::BIG_ROW_BREAKER: BigRowBreakerExplosion(); return;
-        case BREAKER_EFFECT::BIG_COLUMN_BREAKER: BigColumnBreakerExplosion(); return;
-        case BREAKER_EFFECT::CROSS: CrossBreakerExplosion(); return;
-        case BREAKER_EFFECT::CROSS_X_BREAKER: CrossXBreakerExplosion(); return;
-        case BREAKER_EFFECT::BOMB_X_BREAKER: BombXBreakerExplosion(); return;
-        case BREAKER_EFFECT::COLUMN_EFFECT: ColumnBreakerExplosion(); return;
-        case BREAKER_EFFECT::ROW_EFFECT: RowBreakerExplosion(); return;
-        case BREAKER_EFFECT::NONE: return;
+        case BREAKER_EFFECT::NORMAL:
+            break;
+        case BREAKER_EFFECT::BIG_ROW_BREAKER:
+            BigRowBreakerExplosion();
+            return;
+        case BREAKER_EFFECT::BIG_COLUMN_BREAKER:
+            BigColumnBreakerExplosion();
+            return;
+        case BREAKER_EFFECT::CROSS:
+            CrossBreakerExplosion();
+            return;
+        case BREAKER_EFFECT::CROSS_X_BREAKER:
+            CrossXBreakerExplosion();
+            return;
+        case BREAKER_EFFECT::BOMB_X_BREAKER:
+            BombXBreakerExplosion();
+            return;
+        case BREAKER_EFFECT::COLUMN_EFFECT:
+            ColumnBreakerExplosion();
+            return;
+        case BREAKER_EFFECT::ROW_EFFECT:
+            RowBreakerExplosion();
+            return;
+        case BREAKER_EFFECT::NONE:
+            return;
     }
     // Its own explosion, by kind.
-    if (IsCookie()) CookieExplosion();
-    else if (IsGingerbread()) GingerbreadExplosion();
-    else if (IsChocolate()) ChocolateExplosion();
-    else if (IsMarshmallow()) MarshmallowExplosion();
-    else if (IsRockCandy()) RockCandyExplosion();
-    else if (IsCollectible()) CollectibleExplosion();
-    else if (IsBombBreaker(type)) BombBreakerExplosion();
-    else if (IsXBreaker(type)) XBreakerExplosion();
-    else if (IsColumnBreaker(type)) ColumnBreakerExplosion();
-    else if (IsRowBreaker(type)) RowBreakerExplosion();
-    else if (type == ITEM_TYPE::ITEM_COLORCONE) RainbowExplosion();
+    if (IsCookie())
+        CookieExplosion();
+    else if (IsGingerbread())
+        GingerbreadExplosion();
+    else if (IsChocolate())
+        ChocolateExplosion();
+    else if (IsMarshmallow())
+        MarshmallowExplosion();
+    else if (IsRockCandy())
+        RockCandyExplosion();
+    else if (IsCollectible())
+        CollectibleExplosion();
+    else if (IsBombBreaker(type))
+        BombBreakerExplosion();
+    else if (IsXBreaker(type))
+        XBreakerExplosion();
+    else if (IsColumnBreaker(type))
+        ColumnBreakerExplosion();
+    else if (IsRowBreaker(type))
+        RowBreakerExplosion();
+    else if (type == ITEM_TYPE::ITEM_COLORCONE)
+        RainbowExplosion();
 }
 
 void Item::OnCompleteDestroy() {
     itemGrid* grid = board.get();
     if (grid) {
         const Configuration* config = Configuration::instance.get();
-        const int points = !config                                              ? 0
+        const int points = !config                                           ? 0
                            : grid->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? config->finishedScoreItem
-                                                                               : config->scoreItem;
+                                                                             : config->scoreItem;
         grid->score += grid->dropTime * points;
         grid->TopBarUpdateScore();
     }
@@ -173,7 +206,8 @@ void Item::BombBreakerExplosion() {
     const int colour = VisualColour(IsBombBreaker(type), type);
     if (colour < 1 || colour > 6) return;
     const Vec3 at = gameObject->position();
-    if (SceneObject* flash = BlastEffects::Spawn(kBombExplosion[colour - 1](), at)) flash->SetPosition({at.x, at.y, kFrontZ});
+    if (SceneObject* flash = BlastEffects::Spawn(kBombExplosion[colour - 1](), at))
+        flash->SetPosition({at.x, at.y, kFrontZ});
 }
 
 void Item::XBreakerExplosion() {

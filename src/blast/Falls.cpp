@@ -22,8 +22,14 @@ TweenArgs FallArgs(Item& piece, float seconds) {
     return {.time = seconds,
             .ease = Ease::Linear,
             .local = true,  // board positions: cells hang at the board's origin
-            .onStart = [self = Ref<Item>(&piece)] { if (self) self->OnStartDrop(); },
-            .onComplete = [self = Ref<Item>(&piece)] { if (self) self->OnCompleteDrop(); }};
+            .onStart =
+                [self = Ref<Item>(&piece)] {
+                    if (self) self->OnStartDrop();
+                },
+            .onComplete =
+                [self = Ref<Item>(&piece)] {
+                    if (self) self->OnCompleteDrop();
+                }};
 }
 
 using Accessor = std::string (*)();
@@ -57,7 +63,8 @@ void Item::Drop() {
     }
     grid->droppingItems += 1;
     // The path begins at the piece's height: cells above its first point are added in front.
-    while (at.y - dropPath.front().y > kArrived) dropPath.insert(dropPath.begin(), dropPath.front() + Vec3{0, kPitch, 0});
+    while (at.y - dropPath.front().y > kArrived)
+        dropPath.insert(dropPath.begin(), dropPath.front() + Vec3{0, kPitch, 0});
     const float seconds = (at.y - dropPath.back().y) / kPitch * SecondsPerCell();
     world().tweens().MovePath(gameObject, dropPath, FallArgs(*this, seconds));
 }

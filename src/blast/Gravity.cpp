@@ -35,8 +35,8 @@ bool TargetOfType(const StageLoader& level, TARGET_TYPE type) {
 // Rows at the top of a column made of pass-through cells: new pieces enter below them.
 int TopPassThroughCells(const itemGrid& grid, int column) {
     int k = 0;
-    for (const Node* cell = grid.GetNode(0, column);
-         cell && cell->tile && cell->tile->type == TILE_TYPE::PASS_THROUGH; cell = grid.GetNode(k, column))
+    for (const Node* cell = grid.GetNode(0, column); cell && cell->tile && cell->tile->type == TILE_TYPE::PASS_THROUGH;
+         cell = grid.GetNode(k, column))
         ++k;
     return k;
 }

@@ -28,7 +28,8 @@ bool AnyMarked(const itemGrid::Group& group) {
 bool StandsIn(const Item* member, const Node* cell) { return cell && member->node.get() == cell; }
 
 void TakePicture(Item& piece, const std::string& path) {
-    if (auto* sprite = piece.gameObject->GetComponent<SpriteRenderer>()) sprite->sprite = BlastEffects::TemplateSprite(path);
+    if (auto* sprite = piece.gameObject->GetComponent<SpriteRenderer>())
+        sprite->sprite = BlastEffects::TemplateSprite(path);
 }
 
 using Accessor = std::string (*)();

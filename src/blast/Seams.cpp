@@ -1,9 +1,11 @@
 // Calls the cascade makes into work that comes later: level flow, targets and the top bar (to
 // move to play/), obstacles, hints and the tutorial, boosters. Each does nothing yet, or the
 // least the cascade needs, so the rules around them run and can be tested today.
+#include "blast/BlastEffects.h"
 #include "board/Cage.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
+#include "map/PopupOpener.h"
 #include "model/Item.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -19,6 +21,17 @@ void itemGrid::TopBarUpdateScore() {}
 void itemGrid::CollectItem(Item* /*item*/) {}
 void itemGrid::CollectCollectible() {}
 void itemGrid::SaveLevelInfo() {}
+
+// The result popups as the board's openers give them; their content comes with the level flow.
+void itemGrid::OpenWinPopup() {
+    if (winPopup) winPopup->OpenPopup();
+    BlastEffects::Play(&SFXManager::PopupWinAudio);
+}
+
+void itemGrid::OpenLosePopup() {
+    if (losePopup) losePopup->OpenPopup();
+    BlastEffects::Play(&SFXManager::PopupLoseAudio);
+}
 Routine itemGrid::PreWinAutoPlay() { co_return; }
 void itemGrid::ShowInspiringPopup() {}
 

@@ -76,7 +76,8 @@ void Item::TwoXBreakerDestory(Item* thisItem, Item* otherItem) {
 
 void Item::ColRowBreakerAndBombBreakerDestroy(Item* thisItem, Item* otherItem) {
     Item *line = nullptr, *bomb = nullptr;
-    if (!Pairs(thisItem, otherItem, IsLineBreaker, [](const Item* p) { return IsBombBreaker(p->type); }, line, bomb))
+    if (!Pairs(
+            thisItem, otherItem, IsLineBreaker, [](const Item* p) { return IsBombBreaker(p->type); }, line, bomb))
         return;
     bomb->effect = IsColumnBreaker(line->type) ? BREAKER_EFFECT::BIG_COLUMN_BREAKER : BREAKER_EFFECT::BIG_ROW_BREAKER;
     line->effect = BREAKER_EFFECT::NONE;
@@ -86,7 +87,8 @@ void Item::ColRowBreakerAndBombBreakerDestroy(Item* thisItem, Item* otherItem) {
 
 void Item::ColRowBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem) {
     Item *line = nullptr, *cross = nullptr;
-    if (!Pairs(thisItem, otherItem, IsLineBreaker, [](const Item* p) { return IsXBreaker(p->type); }, line, cross))
+    if (!Pairs(
+            thisItem, otherItem, IsLineBreaker, [](const Item* p) { return IsXBreaker(p->type); }, line, cross))
         return;
     cross->effect = BREAKER_EFFECT::CROSS_X_BREAKER;
     line->effect = BREAKER_EFFECT::NONE;

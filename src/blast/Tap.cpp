@@ -72,21 +72,24 @@ Vec3 Item::GetMousePosition() const {
     return camera ? camera->ScreenToWorldPoint(world().input().pointer.screenPosition) : Vec3::zero();
 }
 
+// Every piece, every frame: kept to plain lookups, and a slot is only rewritten when it changes.
 void Item::checkNeighbor() {
     const Node* cell = node.get();
-    if (!cell) return;
+    const itemGrid* grid = cell ? cell->grid.get() : nullptr;
+    if (!grid) return;
+    static constexpr struct {
+        int di, dj;
+        Ref<Node> Item::*slot;
+    } kNeighbours[] = {{0, -1, &Item::neighborNodeLeft},       {0, 1, &Item::neighborNodeRight},
+                       {-1, 0, &Item::neighborNodeTop},        {1, 0, &Item::neighborNodeBottom},
+                       {-1, -1, &Item::neighborNodeTopLeft},   {-1, 1, &Item::neighborNodeTopRight},
+                       {1, -1, &Item::neighborNodeBottomLeft}, {1, 1, &Item::neighborNodeBottomRight}};
     // A slot keeps its last value when its cell is missing or empty.
-    auto refresh = [](Ref<Node>& slot, Node* neighbour) {
+    for (const auto& n : kNeighbours) {
+        Node* neighbour = grid->GetNode(cell->i + n.di, cell->j + n.dj);
+        Ref<Node>& slot = this->*n.slot;
         if (neighbour && neighbour->item && slot.get() != neighbour) slot = neighbour;
-    };
-    refresh(neighborNodeLeft, cell->LeftNeighbor());
-    refresh(neighborNodeRight, cell->RightNeighbor());
-    refresh(neighborNodeTop, cell->TopNeighbor());
-    refresh(neighborNodeBottom, cell->BottomNeighbor());
-    refresh(neighborNodeTopLeft, cell->TopLeftNeighbor());
-    refresh(neighborNodeTopRight, cell->TopRightNeighbor());
-    refresh(neighborNodeBottomLeft, cell->BottomLeftNeighbor());
-    refresh(neighborNodeBottomRight, cell->BottomRightNeighbor());
+    }
 }
 
 void Item::getNeighbor() {

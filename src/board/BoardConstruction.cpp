@@ -42,18 +42,25 @@ SceneObject* CreateInCell(const std::string& path, Node& cell, const char* name,
 
 std::string TileTemplate(TILE_TYPE type) {
     switch (type) {
-        case TILE_TYPE::LIGHT_TILE: return Configuration::LightTilePrefab();
-        case TILE_TYPE::DARD_TILE: return Configuration::DarkTilePrefab();
-        default: return Configuration::NoneTilePrefab();
+        case TILE_TYPE::LIGHT_TILE:
+            return Configuration::LightTilePrefab();
+        case TILE_TYPE::DARD_TILE:
+            return Configuration::DarkTilePrefab();
+        default:
+            return Configuration::NoneTilePrefab();
     }
 }
 
 std::string WaffleTemplate(WAFFLE_TYPE type) {
     switch (type) {
-        case WAFFLE_TYPE::WAFFLE_1: return Configuration::Waffle1();
-        case WAFFLE_TYPE::WAFFLE_2: return Configuration::Waffle2();
-        case WAFFLE_TYPE::WAFFLE_3: return Configuration::Waffle3();
-        default: return {};
+        case WAFFLE_TYPE::WAFFLE_1:
+            return Configuration::Waffle1();
+        case WAFFLE_TYPE::WAFFLE_2:
+            return Configuration::Waffle2();
+        case WAFFLE_TYPE::WAFFLE_3:
+            return Configuration::Waffle3();
+        default:
+            return {};
     }
 }
 
@@ -192,21 +199,13 @@ void itemGrid::GenerateCollectibleBoxByNode() {
 
 int itemGrid::NodeOrder(int i, int j) const { return i * columns_ + j; }
 
-Node* itemGrid::GetNode(int row, int column) const {
-    if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
-    const size_t order = static_cast<size_t>(row) * columns_ + column;
-    return order < nodes.size() ? nodes[order].get() : nullptr;
-}
-
 Vec3 itemGrid::NodeLocalPosition(int i, int j) {
     if (firstNodePosition == Vec3::zero()) firstNodePosition = CalculateFirstNodePosition();
     return {firstNodePosition.x + kPitch * j, firstNodePosition.y - kPitch * i, 0};
 }
 
 // Centred horizontally on the board's origin, one unit below vertical centring.
-Vec3 itemGrid::CalculateFirstNodePosition() const {
-    return {-0.375f * (columns_ - 1), 0.375f * (rows_ - 1) - 1.0f, 0};
-}
+Vec3 itemGrid::CalculateFirstNodePosition() const { return {-0.375f * (columns_ - 1), 0.375f * (rows_ - 1) - 1.0f, 0}; }
 
 std::vector<Item*> itemGrid::GetListItems() const {
     std::vector<Item*> items;

@@ -26,8 +26,7 @@ constexpr std::array<Accessor, kItemTypeCount> BuildPieceTemplates() {
     const Accessor column[] = {&C::Item1Column, &C::Item2Column, &C::Item3Column,
                                &C::Item4Column, &C::Item5Column, &C::Item6Column};
     const Accessor row[] = {&C::Item1Row, &C::Item2Row, &C::Item3Row, &C::Item4Row, &C::Item5Row, &C::Item6Row};
-    const Accessor bomb[] = {&C::Item1Bomb, &C::Item2Bomb, &C::Item3Bomb,
-                             &C::Item4Bomb, &C::Item5Bomb, &C::Item6Bomb};
+    const Accessor bomb[] = {&C::Item1Bomb, &C::Item2Bomb, &C::Item3Bomb, &C::Item4Bomb, &C::Item5Bomb, &C::Item6Bomb};
     const Accessor cross[] = {&C::Item1Cross, &C::Item2Cross, &C::Item3Cross,
                               &C::Item4Cross, &C::Item5Cross, &C::Item6Cross};
     const Accessor rocket[] = {&C::Rocket1, &C::Rocket2, &C::Rocket3, &C::Rocket4, &C::Rocket5, &C::Rocket6};
@@ -108,11 +107,18 @@ bool Node::CanGenerateNewItem() const {
 
 void Node::GenerateItem(ITEM_TYPE type) {
     switch (type) {
-        case ITEM_TYPE::ITEM_RAMDOM: type = DrawPlain(); break;
+        case ITEM_TYPE::ITEM_RAMDOM:
+            type = DrawPlain();
+            break;
         // Both take a colour drawn by the plain pieces' weights.
-        case ITEM_TYPE::ROCKET_RANDOM: type = ColouredKind(DrawPlain(), ITEM_TYPE::ROCKET_1); break;
-        case ITEM_TYPE::ROCK_CANDY_RANDOM: type = ColouredKind(DrawPlain(), ITEM_TYPE::ROCK_CANDY_1); break;
-        default: break;
+        case ITEM_TYPE::ROCKET_RANDOM:
+            type = ColouredKind(DrawPlain(), ITEM_TYPE::ROCKET_1);
+            break;
+        case ITEM_TYPE::ROCK_CANDY_RANDOM:
+            type = ColouredKind(DrawPlain(), ITEM_TYPE::ROCK_CANDY_1);
+            break;
+        default:
+            break;
     }
     const int kind = ToInt(type);
     if (!grid || kind < 1 || kind >= kItemTypeCount || !kPieceTemplates[kind]) return;

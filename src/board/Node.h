@@ -38,8 +38,8 @@ public:
     Node* BottomLeftNeighbor() const;
     Node* BottomRightNeighbor() const;
     int OrderOnBoard() const;
-    bool CanStoreItem() const;  // a light or dark floor
-    bool CanGoThrough() const;  // any floor but none: pass-through cells let pieces fall past
+    bool CanStoreItem() const;        // a light or dark floor
+    bool CanGoThrough() const;        // any floor but none: pass-through cells let pieces fall past
     bool CanGenerateNewItem() const;  // open to new pieces fed in from the top of the column
     // Creates a piece of `type` in this cell (drawing the random kinds) and makes it the cell's
     // piece; a piece held before is left alone, callers empty the cell first.
@@ -51,7 +51,7 @@ public:
     CountedNodes& FindMoreMatches(int color, CountedNodes& countedNodes, FIND_DIRECTION direction) const;
 
     // Gravity (blast/).
-    Node* GetSourceNode() const;        // the cell whose piece can reach this empty cell
+    Node* GetSourceNode() const;            // the cell whose piece can reach this empty cell
     std::vector<Vec3> GetMovePath() const;  // from this cell up towards that source
 
     // Seams for the obstacle rules: a hit on the waffle under the piece, a hit that breaks the

@@ -11,47 +11,56 @@ namespace {
 
 using Neighbour = Node* (Node::*)() const;
 
-// One side of a tile: the name is prefix + a part for the corner before the side + a part for
-// the corner after it. Each corner part is chosen by the diagonal neighbour first, then the
-// neighbour along the edge.
+// How one corner of a side looks: a bevel when its diagonal neighbour is floor, else straight on
+// when the neighbour along the edge is floor, else an outer corner.
+struct Corner {
+    Neighbour diagonal, along;
+    const char *bevel, *straight, *outer;
+};
+
+// A side's border piece is named prefix + the corner before the side + the corner after it.
 struct Side {
     const char* prefix;
     Neighbour outside;  // the cell the side faces
-    Neighbour diagonalBefore, alongBefore;
-    const char *bevelBefore, *straightBefore, *cornerBefore;
-    Neighbour diagonalAfter, alongAfter;
-    const char *bevelAfter, *straightAfter, *cornerAfter;
+    Corner before, after;
     std::string (*folder)();
     Vec3 direction;
 };
 
-const Side kTop{"top_",           &Node::TopNeighbor,      &Node::TopLeftNeighbor,  &Node::LeftNeighbor,
-                "left_bevel_",    "top_",                  "left_corner_",          &Node::TopRightNeighbor,
-                &Node::RightNeighbor, "right_bevel",       "top",                   "right_corner",
-                &Configuration::TileBorderTop, {0, 1, 0}};
-const Side kBottom{"bottom_",        &Node::BottomNeighbor,     &Node::BottomLeftNeighbor, &Node::LeftNeighbor,
-                   "left_bevel_",    "bottom_",                 "left_corner_",            &Node::BottomRightNeighbor,
-                   &Node::RightNeighbor, "right_bevel",         "bottom",                  "right_corner",
-                   &Configuration::TileBorderBottom, {0, -1, 0}};
-const Side kLeft{"left_",          &Node::LeftNeighbor,      &Node::TopLeftNeighbor, &Node::TopNeighbor,
-                 "top_bevel_",     "left_",                  "top_corner_",          &Node::BottomLeftNeighbor,
-                 &Node::BottomNeighbor, "bottom_bevel",      "left",                 "bottom_corner",
-                 &Configuration::TileBorderLeft, {-1, 0, 0}};
-const Side kRight{"right_",         &Node::RightNeighbor,      &Node::TopRightNeighbor, &Node::TopNeighbor,
-                  "top_bevel_",     "right_",                  "top_corner_",           &Node::BottomRightNeighbor,
-                  &Node::BottomNeighbor, "bottom_bevel",       "right",                 "bottom_corner",
-                  &Configuration::TileBorderRight, {1, 0, 0}};
+using N = Node;
+const Side kTop{"top_",
+                &N::TopNeighbor,
+                {&N::TopLeftNeighbor, &N::LeftNeighbor, "left_bevel_", "top_", "left_corner_"},
+                {&N::TopRightNeighbor, &N::RightNeighbor, "right_bevel", "top", "right_corner"},
+                &Configuration::TileBorderTop,
+                {0, 1, 0}};
+const Side kBottom{"bottom_",
+                   &N::BottomNeighbor,
+                   {&N::BottomLeftNeighbor, &N::LeftNeighbor, "left_bevel_", "bottom_", "left_corner_"},
+                   {&N::BottomRightNeighbor, &N::RightNeighbor, "right_bevel", "bottom", "right_corner"},
+                   &Configuration::TileBorderBottom,
+                   {0, -1, 0}};
+const Side kLeft{"left_",
+                 &N::LeftNeighbor,
+                 {&N::TopLeftNeighbor, &N::TopNeighbor, "top_bevel_", "left_", "top_corner_"},
+                 {&N::BottomLeftNeighbor, &N::BottomNeighbor, "bottom_bevel", "left", "bottom_corner"},
+                 &Configuration::TileBorderLeft,
+                 {-1, 0, 0}};
+const Side kRight{"right_",
+                  &N::RightNeighbor,
+                  {&N::TopRightNeighbor, &N::TopNeighbor, "top_bevel_", "right_", "top_corner_"},
+                  {&N::BottomRightNeighbor, &N::BottomNeighbor, "bottom_bevel", "right", "bottom_corner"},
+                  &Configuration::TileBorderRight,
+                  {1, 0, 0}};
+
+const char* CornerPart(const Node& cell, const Corner& corner) {
+    if (Tile::TileNode((cell.*corner.diagonal)())) return corner.bevel;
+    if (Tile::TileNode((cell.*corner.along)())) return corner.straight;
+    return corner.outer;
+}
 
 std::string BorderName(const Node& cell, const Side& side) {
-    auto floor = [&cell](Neighbour n) { return Tile::TileNode((cell.*n)()); };
-    std::string name = side.prefix;
-    name += floor(side.diagonalBefore) ? side.bevelBefore
-            : floor(side.alongBefore)  ? side.straightBefore
-                                       : side.cornerBefore;
-    name += floor(side.diagonalAfter) ? side.bevelAfter
-            : floor(side.alongAfter)  ? side.straightAfter
-                                      : side.cornerAfter;
-    return name;
+    return std::string(side.prefix) + CornerPart(cell, side.before) + CornerPart(cell, side.after);
 }
 
 bool IsFloor(TILE_TYPE type) { return type == TILE_TYPE::LIGHT_TILE || type == TILE_TYPE::DARD_TILE; }

@@ -96,7 +96,11 @@ public:
     void GenerateCollectibleBoxByColumn();
     void GenerateCollectibleBoxByNode();
     int NodeOrder(int i, int j) const;
-    Node* GetNode(int row, int column) const;
+    Node* GetNode(int row, int column) const {  // inline: every piece asks it eight times a frame
+        if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
+        const size_t order = static_cast<size_t>(row) * columns_ + column;
+        return order < nodes.size() ? nodes[order].get() : nullptr;
+    }
     Vec3 NodeLocalPosition(int i, int j);
     Vec3 CalculateFirstNodePosition() const;
     float NodeSize() const { return 0.75f; }
@@ -145,13 +149,15 @@ public:
     // ---- Level flow, targets and the top bar (play/) ----
     bool IsLevelCompleted() const;
     // Seams for the level-flow work: each does nothing yet, or the least the cascade needs.
-    void TopBarDecreaseMoves();        // UITop.DecreaseMoves without the ring effect
-    void TopBarUpdateScore();          // UITop.UpdateProgressBar and UpdateScoreAmount with `score`
-    void CollectItem(Item* item);      // count a destroyed piece against the targets
-    void CollectCollectible();         // collect one collectible standing on a collection point
-    void SaveLevelInfo();              // stars, statistics, unlock, star bonus
-    Routine PreWinAutoPlay();          // the bonus play once targets are met with moves left
-    void ShowInspiringPopup();         // an encouragement banner after a long cascade
+    void TopBarDecreaseMoves();    // UITop.DecreaseMoves without the ring effect
+    void TopBarUpdateScore();      // UITop.UpdateProgressBar and UpdateScoreAmount with `score`
+    void CollectItem(Item* item);  // count a destroyed piece against the targets
+    void CollectCollectible();     // collect one collectible standing on a collection point
+    void SaveLevelInfo();          // stars, statistics, unlock, star bonus
+    void OpenWinPopup();           // the win popup and its sound
+    void OpenLosePopup();          // the lose popup and its sound
+    Routine PreWinAutoPlay();      // the bonus play once targets are met with moves left
+    void ShowInspiringPopup();     // an encouragement banner after a long cascade
 
     // ---- Seams for later parts of blast/ and beyond ----
     void DestroyNeighborItems(Item* item);  // obstacles hit by a neighbour's destruction
@@ -167,6 +173,7 @@ private:
     size_t StartCascade();
     enum class EndOfMove { AnotherRoutineDecides, KeepIdleChain, Decided };
     EndOfMove DecideEndOfMove();
+    Routine ContinueIdleChain();
     bool ShouldEncourage(size_t combineCount) const;
     // The colour clear's shared state.
     void EnterColorClear();

@@ -110,7 +110,8 @@ Text* Label(World& world, SceneObject* parent, const std::string& name, const st
 
 AnimationClip PressedClip(const std::string& next) {
     // A quick squash and back, so a press is felt before the click handlers run.
-    return {0.18f, [](SceneObject& o, float p) {
+    return {0.18f,
+            [](SceneObject& o, float p) {
                 const float s = 1.0f - 0.1f * std::sin(kPi * p);
                 o.localScale = {s, s, 1};
             },
@@ -118,8 +119,8 @@ AnimationClip PressedClip(const std::string& next) {
 }
 
 // A chunky toy-block button: a darker base, a raised face with a shine, and its label.
-AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text,
-                          Vec3 pos, float w, float h, Color face, float fontSize, Vec3 anchor = {0.5f, 0.5f, 0}) {
+AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos,
+                          float w, float h, Color face, float fontSize, Vec3 anchor = {0.5f, 0.5f, 0}) {
     constexpr float lift = 10;
     auto* o = Rect(world, parent, name, pos, w, h, anchor);
     auto* base = o->AddComponent<Image>();
@@ -137,9 +138,9 @@ void ClickSound() {
 }
 
 void Bob(World& world, SceneObject* o, float height, float seconds) {
-    world.tweens().MoveBy(o, {0, height, 0},
-                          TweenArgs{.time = seconds, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong,
-                                    .local = true});
+    world.tweens().MoveBy(
+        o, {0, height, 0},
+        TweenArgs{.time = seconds, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong, .local = true});
 }
 
 bool SpriteExists(const std::string& path) {
@@ -219,9 +220,9 @@ void Sky(World& world, SceneObject* canvas) {
         Color color;
     };
     static const Bit kConfetti[] = {
-        {{-300, 560, 0}, 34, 20, kPink},   {{-190, 470, 0}, 22, -35, kSun},    {{300, 590, 0}, 30, 40, kGreen},
-        {{250, 470, 0}, 20, 15, kViolet},  {{-320, 150, 0}, 26, -20, kOrange}, {{310, 170, 0}, 32, 30, kPink},
-        {{-250, 40, 0}, 18, 45, kGreen},   {{240, 60, 0}, 22, -15, kSun},      {{0, 600, 0}, 24, 10, kOrange},
+        {{-300, 560, 0}, 34, 20, kPink},  {{-190, 470, 0}, 22, -35, kSun},    {{300, 590, 0}, 30, 40, kGreen},
+        {{250, 470, 0}, 20, 15, kViolet}, {{-320, 150, 0}, 26, -20, kOrange}, {{310, 170, 0}, 32, 30, kPink},
+        {{-250, 40, 0}, 18, 45, kGreen},  {{240, 60, 0}, 22, -15, kSun},      {{0, 600, 0}, 24, 10, kOrange},
     };
     for (int i = 0; i < int(std::size(kConfetti)); ++i) {
         const Bit& b = kConfetti[i];
@@ -260,9 +261,8 @@ void MapPlaceholder(World& world, SceneObject* parent, const std::function<void(
     Label(world, parent, "Soon", "The level map is on its way", {0, 330, 0}, 660, 60, 34, kInk);
 
     static const Vec3 kStones[] = {{-160, -330, 0}, {40, -210, 0}, {190, -60, 0}, {20, 80, 0}, {-170, 200, 0}};
-    for (int i = 0; i + 1 < 5; ++i)  // stepping stones between the levels
-        for (int k = 1; k < 3; ++k)
-            Block(world, parent, "Path", Vec3::Lerp(kStones[i], kStones[i + 1], k / 3.0f), 18, 18, Tint(kWood, 0.6f));
+    for (int i = 0; i + 1 < 5; ++i)  // a stepping stone between each two levels
+        Block(world, parent, "Path", Vec3::Lerp(kStones[i], kStones[i + 1], 0.5f), 24, 24, Tint(kWood, 0.6f));
     for (int i = 0; i < 5; ++i) {
         const bool current = i == 0;
         auto* stone = Block(world, parent, "Level " + std::to_string(i + 1), kStones[i], 104, 104,
@@ -412,7 +412,8 @@ void BuildTitle(World& world) {
     auto* play = ToyButton(world, menu, "PlayButton", "Play", {0, -20, 0}, 400, 160, kGreen, 80);
     auto* playAnimator = play->gameObject->GetComponent<Animator>();
     // A slow breath invites the first tap.
-    playAnimator->clips["Idle"] = {1.6f, [](SceneObject& o, float p) {
+    playAnimator->clips["Idle"] = {1.6f,
+                                   [](SceneObject& o, float p) {
                                        const float s = 1.0f + 0.04f * std::sin(2 * kPi * p);
                                        o.localScale = {s, s, 1};
                                    },

@@ -19,7 +19,8 @@ void UISettingsPopup::LeaveForMap() {
 void UISettingsPopup::Replay() {
     ButtonClickAudio();
     // The map opens the start popup of this level again by itself.
-    if (Configuration::instance && StageLoader::instance) Configuration::instance->autoPopup = StageLoader::instance->Stage;
+    if (Configuration::instance && StageLoader::instance)
+        Configuration::instance->autoPopup = StageLoader::instance->Stage;
     LeaveForMap();  // one click sound for one press
 }
 

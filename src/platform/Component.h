@@ -19,7 +19,9 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base version marks the component as one without a per-frame step, so the frame loop
+    // stops visiting it (pools hold thousands of such components).
+    virtual void Update() { hasUpdate_ = false; }
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
@@ -37,6 +39,7 @@ private:
     friend class SceneObject;
     friend class World;
     bool started_ = false;
+    bool hasUpdate_ = true;
     bool destroyed_ = false;
     std::uint64_t order_ = 0;
 };

@@ -210,7 +210,7 @@ void World::StartAndUpdate() {
     }
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c->started_ || !c->hasUpdate_ || !c->isActiveAndEnabled()) continue;
         Guarded("Update", [c] { c->Update(); });
     }
 }

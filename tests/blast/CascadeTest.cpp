@@ -117,7 +117,7 @@ TEST_F(Cascade, AfterTwoRoutinesMetOnlyOneIdleChainGoesOn) {
 TEST_F(Cascade, ATapDuringTheIdleChainEndsInOneDecision) {
     Load(LevelBuilder("B B R / Y G Y"));
     ASSERT_TRUE(Tap(1, 1));  // starts the chain
-    world.RunFor(0.3);      // somewhere inside the chain's wait
+    world.RunFor(0.3);       // somewhere inside the chain's wait
     const int decisions = board().decisionsTaken;
     ASSERT_TRUE(Tap(0, 0));
     EXPECT_GT(board().decisionsTaken, decisions);

@@ -116,3 +116,16 @@ INSTANTIATE_TEST_SUITE_P(GravitySupplyCases, GravitySupply,
                          ::testing::Values(SupplyCase{"as many as the target misses", "5,2,1", 5, 2},
                                            SupplyCase{"no more than the board may hold", "5,3,1", 1, 1}),
                          CaseName<SupplyCase>);
+
+TEST_F(Gravity, APieceDestroyedWhileItFallsEndsItsFallToo) {
+    Load(LevelBuilder("R / B / B / B"));
+    const Ref<Item> red = PieceAt(0, 0);
+    Press(3, 0);
+    ASSERT_TRUE(world.RunUntil([&] { return red->dropping; }, 5));
+    world.RunFrames(3);
+    red->Destroy(false);
+    ASSERT_TRUE(SettleAfter(0));
+    EXPECT_FALSE(red);
+    EXPECT_EQ(board().droppingItems, 0);
+    EXPECT_EQ(board().destroyingItems, 0);
+}

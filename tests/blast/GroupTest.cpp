@@ -48,19 +48,19 @@ TEST_P(GroupSize, LeavesItsSpecialPieceInTheTappedCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     GroupSizes, GroupSize,
-    ::testing::Values(
-        SizeCase{"two", Filler(5) + " / " + Filler(5, false) + " / B B P O P", 0, T::NONE},
-        SizeCase{"four", Filler(5) + " / " + Filler(5, false) + " / B B B B P", 1, T::NONE},
-        SizeCase{"five", Filler(5) + " / " + Filler(5, false) + " / G G G G G", 2, T::GreenBox_COLUMN},
-        SizeCase{"six", Filler(6) + " / " + Filler(6, false) + " / B B B B B B", 3, T::BlueBox_BOMB},
-        SizeCase{"six bent", Filler(4) + " / O R O O / O O O R", 2, T::ORANGEBOX_BOMB},
-        SizeCase{"seven", Filler(7) + " / " + Filler(7, false) + " / P P P P P P P", 6, T::PURPLEBOX_Cross},
-        SizeCase{"nine", Filler(5) + " / B B B B Y / B B B B B", 0, T::BlueBox_Cross},
-        SizeCase{"ten", Filler(5) + " / B B B B B / B B B B B", 4, T::BlueBox_Cross},
-        SizeCase{"twelve", "Y B R B Y / B B B B B / B B B B B", 1, T::BlueBox_Cross},
-        // The tapped piece decides, and gingerbread has no breakers of its own.
-        SizeCase{"five gingerbread tapped", Filler(5) + " / " + Filler(5, false) + " / G G green_CollectableToy G G",
-                 2, T::NONE}),
+    ::testing::Values(SizeCase{"two", Filler(5) + " / " + Filler(5, false) + " / B B P O P", 0, T::NONE},
+                      SizeCase{"four", Filler(5) + " / " + Filler(5, false) + " / B B B B P", 1, T::NONE},
+                      SizeCase{"five", Filler(5) + " / " + Filler(5, false) + " / G G G G G", 2, T::GreenBox_COLUMN},
+                      SizeCase{"six", Filler(6) + " / " + Filler(6, false) + " / B B B B B B", 3, T::BlueBox_BOMB},
+                      SizeCase{"six bent", Filler(4) + " / O R O O / O O O R", 2, T::ORANGEBOX_BOMB},
+                      SizeCase{"seven", Filler(7) + " / " + Filler(7, false) + " / P P P P P P P", 6,
+                               T::PURPLEBOX_Cross},
+                      SizeCase{"nine", Filler(5) + " / B B B B Y / B B B B B", 0, T::BlueBox_Cross},
+                      SizeCase{"ten", Filler(5) + " / B B B B B / B B B B B", 4, T::BlueBox_Cross},
+                      SizeCase{"twelve", "Y B R B Y / B B B B B / B B B B B", 1, T::BlueBox_Cross},
+                      // The tapped piece decides, and gingerbread has no breakers of its own.
+                      SizeCase{"five gingerbread tapped",
+                               Filler(5) + " / " + Filler(5, false) + " / G G green_CollectableToy G G", 2, T::NONE}),
     CaseName<SizeCase>);
 
 // A standing group is marked by the first cascade pass that lists it; here that pass is the one
@@ -88,27 +88,47 @@ TEST_P(GroupMarks, StandingGroupsCarryTheirMarkToTheirDestruction) {
     EXPECT_EQ(Specials(), static_cast<int>(c.left.size())) << Kinds();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GroupMarkCases, GroupMarks,
-    ::testing::Values(
-        // The cell right of the top-left member is in the group: that member turns column breaker.
-        MarkCase{"six tapped elsewhere", "R Y R Y R Y / Y R Y R Y R / B B B B B B", {0, 0}, {2, 3},
-                 {{2, 3, T::BlueBox_BOMB}, {2, 0, T::BlueBox_COLUMN}}},
-        // Tapped in the marked cell, the size rule writes over the mark.
-        MarkCase{"six tapped in its top left cell", "R Y R Y R Y / Y R Y R Y R / B B B B B B", {0, 0}, {2, 0},
-                 {{2, 0, T::BlueBox_BOMB}}},
-        // The cell right of it is not, the one below is: a row breaker, which falls to the bottom.
-        MarkCase{"bent six", "B R Y / B Y R / B R Y / B B B", {0, 1}, {3, 2},
-                 {{3, 2, T::BlueBox_BOMB}, {3, 0, T::BlueBox_ROW}}},
-        // Ten or more: the third member found from the top-left one turns colour cone.
-        MarkCase{"ten tapped elsewhere", "R Y R Y R / B B B B B / B B B B B", {0, 0}, {2, 4},
-                 {{2, 4, T::BlueBox_Cross}, {2, 2, T::ITEM_COLORCONE}}},
-        MarkCase{"ten tapped in the marked cell", "R Y R Y R / B B B B B / B B B B B", {0, 0}, {1, 2},
-                 {{2, 2, T::BlueBox_Cross}}},
-        // Cleared by a row breaker instead of a tap, the marked piece still leaves its kind.
-        MarkCase{"six cleared by an explosion", "R Y R Y R Y R / Y R Y R Y R Y / B B B B B B red_row", {0, 0},
-                 {2, 6}, {{2, 0, T::BlueBox_COLUMN}}},
-        // Groups of seven to nine are never marked.
-        MarkCase{"seven cleared by an explosion", "R Y R Y R Y R Y / Y R Y R Y R Y R / B B B B B B B red_row",
-                 {0, 0}, {2, 7}, {}}),
-    CaseName<MarkCase>);
+INSTANTIATE_TEST_SUITE_P(GroupMarkCases, GroupMarks,
+                         ::testing::Values(
+                             // The cell right of the top-left member is in the group: that member turns column breaker.
+                             MarkCase{"six tapped elsewhere",
+                                      "R Y R Y R Y / Y R Y R Y R / B B B B B B",
+                                      {0, 0},
+                                      {2, 3},
+                                      {{2, 3, T::BlueBox_BOMB}, {2, 0, T::BlueBox_COLUMN}}},
+                             // Tapped in the marked cell, the size rule writes over the mark.
+                             MarkCase{"six tapped in its top left cell",
+                                      "R Y R Y R Y / Y R Y R Y R / B B B B B B",
+                                      {0, 0},
+                                      {2, 0},
+                                      {{2, 0, T::BlueBox_BOMB}}},
+                             // The cell right of it is not, the one below is: a row breaker, which falls to the bottom.
+                             MarkCase{"bent six",
+                                      "B R Y / B Y R / B R Y / B B B",
+                                      {0, 1},
+                                      {3, 2},
+                                      {{3, 2, T::BlueBox_BOMB}, {3, 0, T::BlueBox_ROW}}},
+                             // Ten or more: the third member found from the top-left one turns colour cone.
+                             MarkCase{"ten tapped elsewhere",
+                                      "R Y R Y R / B B B B B / B B B B B",
+                                      {0, 0},
+                                      {2, 4},
+                                      {{2, 4, T::BlueBox_Cross}, {2, 2, T::ITEM_COLORCONE}}},
+                             MarkCase{"ten tapped in the marked cell",
+                                      "R Y R Y R / B B B B B / B B B B B",
+                                      {0, 0},
+                                      {1, 2},
+                                      {{2, 2, T::BlueBox_Cross}}},
+                             // Cleared by a row breaker instead of a tap, the marked piece still leaves its kind.
+                             MarkCase{"six cleared by an explosion",
+                                      "R Y R Y R Y R / Y R Y R Y R Y / B B B B B B red_row",
+                                      {0, 0},
+                                      {2, 6},
+                                      {{2, 0, T::BlueBox_COLUMN}}},
+                             // Groups of seven to nine are never marked.
+                             MarkCase{"seven cleared by an explosion",
+                                      "R Y R Y R Y R Y / Y R Y R Y R Y R / B B B B B B B red_row",
+                                      {0, 0},
+                                      {2, 7},
+                                      {}}),
+                         CaseName<MarkCase>);

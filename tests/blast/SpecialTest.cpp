@@ -93,8 +93,10 @@ TEST_F(SpecialPieces, ATappedConeClearsTheBoardColumnByColumnButCollectiblesAndC
 
 TEST_F(SpecialPieces, ACagedPieceInABlastLosesOnlyItsCageAndCanBeClearedAfterwards) {
     // Refills are blue only, so the freed piece soon has a partner again.
-    Load(LevelBuilder("R B R / B B B").Locks(". . . / . X .").Set("items", "1,0,0,0,0,0").Set("items_weight",
-                                                                                          "1,0,0,0,0,0"));
+    Load(LevelBuilder("R B R / B B B")
+             .Locks(". . . / . X .")
+             .Set("items", "1,0,0,0,0,0")
+             .Set("items_weight", "1,0,0,0,0,0"));
     Item* caged = PieceAt(1, 1);
     const auto before = Pieces();
     ASSERT_TRUE(Tap(1, 0));
@@ -133,8 +135,10 @@ TEST_P(SpecialMine, LosesOneLayerPerHit) {
     const MineCase& c = GetParam();
     Load(LevelBuilder("R Y R / blue_row " + board_fixture::KindWord(c.mine) + " Y"));
     ASSERT_TRUE(Tap(1, 0));
-    if (c.left != T::NONE) EXPECT_EQ(KindAt(1, 1), c.left) << Kinds();
-    else EXPECT_EQ(Count([](const Item& p) { return p.IsChocolate(); }), 0) << Kinds();
+    if (c.left != T::NONE)
+        EXPECT_EQ(KindAt(1, 1), c.left) << Kinds();
+    else
+        EXPECT_EQ(Count([](const Item& p) { return p.IsChocolate(); }), 0) << Kinds();
 }
 
 INSTANTIATE_TEST_SUITE_P(SpecialMineLayers, SpecialMine,

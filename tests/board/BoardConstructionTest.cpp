@@ -108,17 +108,17 @@ TEST_F(BoardConstruction, PiecesAndMasksGoOnlyWhereAFloorCanHoldThem) {
 }
 
 TEST_F(BoardConstruction, CollectionBoxesHangUnderCollectionColumnsAndCells) {
-    const auto level = [](const char* target) {
-        return LevelBuilder("B G R / Y B G").Floor("L L L / _ L L").Set("target_1", target)
-            .Set("collectible_signs", "0,2,7").Set("collectible_node", "0");
-    };
-    Load(level("5,3,1"));
-    // Column 0's bottom cell has no floor: no box there; a marked cell gets one whatever its floor.
-    EXPECT_EQ(Cell(1, 0)->gameObject->FindChild("Box"), nullptr);
-    SceneObject* box = Cell(1, 2)->gameObject->FindChild("Box");
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->localPosition, board().NodeLocalPosition(1, 2) + Vec3(0, -0.55f, 0));
-    EXPECT_NE(Cell(0, 0)->gameObject->FindChild("Box"), nullptr);
+    Load(LevelBuilder("B G R / . B .")
+             .Floor("L L L / _ L _")
+             .Set("target_1", "5,3,1")
+             .Set("collectible_signs", "0,1,7")
+             .Set("collectible_node", "5"));
+    auto box = [this](int i, int j) { return Cell(i, j)->gameObject->FindChild("Box"); };
+    EXPECT_EQ(box(1, 0), nullptr) << "a collection column whose bottom cell has no floor";
+    ASSERT_NE(box(1, 1), nullptr);
+    EXPECT_EQ(box(1, 1)->localPosition, board().NodeLocalPosition(1, 1) + Vec3(0, -0.55f, 0));
+    EXPECT_NE(box(1, 2), nullptr) << "a collection cell gets its box whatever its floor";
+    EXPECT_EQ(box(0, 0), nullptr);
 }
 
 TEST_F(BoardConstruction, NoCollectionBoxesWithoutACollectibleTarget) {
@@ -172,7 +172,8 @@ TEST_F(BoardNode, FloorsDecideWhatACellCanHoldAndLetThrough) {
 }
 
 TEST_F(BoardNode, NewPiecesReachACellOnlyPastPassableCellsAndMovablePieces) {
-    Load(LevelBuilder("B toymine_3 . B / G B . G / R G B R").Floor("L L = L / L L L L / L L L L")
+    Load(LevelBuilder("B toymine_3 . B / G B . G / R G B R")
+             .Floor("L L = L / L L L L / L L L L")
              .Locks(". . . X / . . . . / . . . ."));
     const struct {
         int i, j;

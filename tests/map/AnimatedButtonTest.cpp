@@ -79,8 +79,10 @@ TEST(AnimatedButton, InteractableGatesThePointerButNotAPressFromCode) {
         SCOPED_TRACE(testing::Message() << "interactable " << c.interactable << ", by code " << c.byCode);
         ButtonScene s;
         s.button->interactable = c.interactable;
-        if (c.byCode) s.button->Press();
-        else TapOn(s.input, s.button->gameObject);
+        if (c.byCode)
+            s.button->Press();
+        else
+            TapOn(s.input, s.button->gameObject);
         s.world.RunFor(0.5);
         EXPECT_EQ(s.ran.size(), c.runs ? 3u : 0u);
         EXPECT_EQ(s.animator->currentState(), c.runs ? "Normal" : "");

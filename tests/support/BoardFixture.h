@@ -99,8 +99,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 // Failure messages name kinds and states rather than bytes.
 inline void PrintTo(ITEM_TYPE kind, std::ostream* os) { *os << board_fixture::KindWord(kind); }
 inline void PrintTo(GAME_STATE state, std::ostream* os) {
-    static const char* names[] = {"PREPARING_LEVEL",  "WAITING_USER_SWAP",       "PRE_WIN_AUTO_PLAYING",
-                                  "OPENING_POPUP",    "NO_MATCHES_REGENERATING", "DESTROYING_ITEMS"};
+    static const char* names[] = {"PREPARING_LEVEL", "WAITING_USER_SWAP",       "PRE_WIN_AUTO_PLAYING",
+                                  "OPENING_POPUP",   "NO_MATCHES_REGENERATING", "DESTROYING_ITEMS"};
     const int v = static_cast<int>(state);
     *os << (v >= 0 && v < 6 ? names[v] : "GAME_STATE?");
 }
