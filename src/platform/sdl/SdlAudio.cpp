@@ -97,6 +97,8 @@ private:
         open_ = ok;
         opened_ = true;
         if (open_ && music_.playing) StartMusic();
+        // SDL keeps per-thread state (its error text) for threads it did not start; give it back.
+        SDL_TLSCleanup();
     }
 
     // Called with the lock held, on the game thread: the log is not for other threads.
