@@ -51,5 +51,3 @@ void BM_RandomItems(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomItems);
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,11 +1,14 @@
 #include "app/Cli.h"
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/LevelCheck.h"
 #include "app/Play.h"
+#include "app/Sim.h"
+#include "level/LevelNumbers.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 
@@ -14,9 +17,12 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage:\n"
                  "  tapfall [--data-dir DIR]          play\n"
+                 "  tapfall --level N                 play level N at once\n"
                  "  tapfall gallery                   every template laid out for review\n"
                  "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
-                 "  tapfall level check FILE...       load level files and print what was read\n");
+                 "  tapfall level check FILE...       load level files and print what was read\n"
+                 "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
+                 "                                    play a level headless, one JSON line per move\n");
 }
 
 // Pulls "--data-dir DIR" out of the arguments wherever it stands; returns false on a bad use.
@@ -35,6 +41,8 @@ bool TakeDataDir(std::vector<std::string>& args) {
 int RunCli(int argc, char** argv) {
     Resources::SetExecutablePath(argc > 0 ? argv[0] : "tapfall");
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The simulator reads its own --data-dir: without one it must not touch the player's folder.
+    if (!args.empty() && args[0] == "sim") return RunSim(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!TakeDataDir(args)) {
         std::fprintf(stderr, "tapfall: --data-dir needs a folder\n");
         return 2;
@@ -59,6 +67,13 @@ int RunCli(int argc, char** argv) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--screenshot" && i + 1 < args.size()) {
             play.screenshotPath = args[++i];
+        } else if (args[i] == "--level" && i + 1 < args.size()) {
+            const auto level = ParseDecimal(args[++i]);
+            if (!level || *level < 1 || *level > std::numeric_limits<int>::max()) {
+                std::fprintf(stderr, "tapfall: --level needs a level number\n");
+                return 2;
+            }
+            play.level = static_cast<int>(*level);
         } else if (args[i] == "--after" && i + 1 < args.size()) {
             try {
                 play.screenshotAfter = std::stod(args[++i]);

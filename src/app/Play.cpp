@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "content/Content.h"
+#include "content/SceneKit.h"
+#include "level/StageLoader.h"
 #include "platform/Audio.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
@@ -16,6 +18,7 @@ namespace {
 using Steady = std::chrono::steady_clock;
 // Taken during static initialisation: the nearest the process itself gets to its launch.
 const Steady::time_point kStart = Steady::now();
+const char* const kLevelScene = "Level";
 
 bool TimingWanted() {
     const char* v = std::getenv("TAPFALL_TIMING");
@@ -29,6 +32,14 @@ void Stamp(const char* what, Steady::time_point at) {
                       std::chrono::duration_cast<std::chrono::system_clock::duration>(Steady::now() - at);
     const double epoch = std::chrono::duration<double>(wall.time_since_epoch()).count();
     std::fprintf(stderr, "tapfall timing: %s %.1f ms after start (at %.6f)\n", what, ms, epoch);
+}
+// The level is chosen on the loader, which lives with the objects the first scene creates: for a
+// level opened at once they are made here, and the level scene keeps them.
+std::string FirstScene(World& world, const PlayOptions& options) {
+    if (!options.level) return options.scene;
+    kit::CreateProcessObjects(world);
+    if (StageLoader::instance) StageLoader::instance->Stage = *options.level;
+    return kLevelScene;
 }
 }  // namespace
 
@@ -54,7 +65,7 @@ int RunGame(const PlayOptions& options) {
     World world(std::move(clock));
     world.SetInputSource(&backend);
     world.SetRenderer(&backend);
-    if (!world.LoadSceneNow(options.scene)) {
+    if (!world.LoadSceneNow(FirstScene(world, options))) {
         std::fprintf(stderr, "tapfall: there is no scene '%s'\n", options.scene.c_str());
         return 1;
     }

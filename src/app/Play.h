@@ -1,10 +1,13 @@
 // The windowed game: opens the SDL backend and runs the frame loop on the real clock.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct PlayOptions {
     std::string scene = "Title";
+    // A level to open at once instead of the first scene.
+    std::optional<int> level;
     // When set: write a PNG after `screenshotAfter` seconds of game time, then quit. Those frames run
     // on fixed 1/60 s steps as fast as they draw, so a screenshot is the same on any machine.
     std::string screenshotPath;

@@ -54,8 +54,7 @@ public:
     Node* GetSourceNode() const;            // the cell whose piece can reach this empty cell
     std::vector<Vec3> GetMovePath() const;  // from this cell up towards that source
 
-    // Seams for the obstacle rules: a hit on the waffle under the piece, a hit that breaks the
-    // cage over it (today only the least the cascade needs: the cage goes, the piece stays).
+    // Obstacles (blast/): a hit on the waffle under the piece, a hit that breaks the cage over it.
     void WaffleExplode();
     void CageExplode();
 };

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "blast/CountedNodes.h"
@@ -14,14 +16,17 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Vec3.h"
 
+class Cage;
 class Item;
 class Node;
 class PopupOpener;
 class SceneObject;
 class UITarget;
 class UITop;
+class Waffle;
 
 class itemGrid : public Component {
 public:
@@ -146,26 +151,68 @@ public:
     static ITEM_TYPE ColorToCollectible(int color);
     int MarshmallowOnBoard() const;
 
-    // ---- Level flow, targets and the top bar (play/) ----
+    // ---- Obstacles (blast/) ----
+    void DestroyNeighborItems(Item* item);  // obstacles hit by a neighbour's destruction
+    void DestroyMarshmallow(Item* item);
+    void DestroyChocolate(Item* item);
+    void DestroyRockCandy(Item* item);
+    bool GenerateGingerbread();  // may turn a bottom piece into gingerbread
+    bool IsGingerbreadTarget() const;
+    std::vector<Item*> GingerbreadOnBoard() const;
+    Item* GetUpperItem(Node* node) const;
+
+    // ---- Hints and the dead board (blast/) ----
+    void Hint();       // starts the hint search
+    void CheckHint();  // starts the hint search, which also finds dead boards
+    Routine ShowHint();
+    void HideHint();
+    void OnCompleteShowHint(const std::map<std::string, Ref<Item>>& args);  // the entry "item"
+    bool GetHintByRainbowItem();
+    bool GetHintByBreaker();
+    bool GetHintByColor();
+    void CheckHintNode(Node* node, int color, bool needMove);
+    std::vector<int>& Shuffle(std::vector<int>& list);
+    void NoMoveRegenerate();
+    // Recolourings of a dead board before two neighbouring pieces are made one colour by hand, so
+    // a board that random colours can never pair does not keep the level waiting for ever.
+    int recolouringsBeforeForging = 10;
+
+    // ---- Level flow (play/) ----
+    // Which popup ended the level, for drivers that play a level without looking at the screen.
+    enum class Result { NONE, WON, LOST };
+    Result resultShown = Result::NONE;
+    // Where a level that cannot be loaded sends the player instead of crashing.
+    std::string mapScene = "Map";
+
+    void Awake() override;  // picks the level: the test level when none was chosen
+    void Start() override;  // copies moves and targets, builds the board, starts the target popup
+    void TargetPopup();
+    Routine StartTargetPopup();
+    Routine Plus5MovesPopup();
     bool IsLevelCompleted() const;
-    // Seams for the level-flow work: each does nothing yet, or the least the cascade needs.
-    void TopBarDecreaseMoves();    // UITop.DecreaseMoves without the ring effect
-    void TopBarUpdateScore();      // UITop.UpdateProgressBar and UpdateScoreAmount with `score`
-    void CollectItem(Item* item);  // count a destroyed piece against the targets
-    void CollectCollectible();     // collect one collectible standing on a collection point
-    void SaveLevelInfo();          // stars, statistics, unlock, star bonus
-    void OpenWinPopup();           // the win popup and its sound
-    void OpenLosePopup();          // the lose popup and its sound
-    Routine PreWinAutoPlay();      // the bonus play once targets are met with moves left
-    void ShowInspiringPopup();     // an encouragement banner after a long cascade
+    void SaveLevelInfo();  // stars, statistics, unlock, star bonus
+    void OpenWinPopup();   // the win popup and its sound
+    void OpenLosePopup();  // the lose popup and its sound
+    Routine PreWinAutoPlay();  // the bonus play once targets are met with moves left; a seam for now
+    void ShowInspiringPopup();
+    Routine InspiringPopup(Ref<PopupOpener> popupOpener, int encouraging);
+
+    // ---- Targets (play/) ----
+    void CollectItem(Item* item);  // a destroyed piece, counted against the targets
+    void CollectWaffle(Waffle* waffle);
+    void CollectCage(Cage* cage);
+    bool CollectCollectible();  // at most one collectible standing at an exit
+    Routine CollectItemAnim(Ref<SceneObject> item, int order);
+
+    // ---- Score and the top bar (play/) ----
+    void TopBarDecreaseMoves();  // UITop.DecreaseMoves without the ring effect
+    void TopBarUpdateScore();    // a destruction completed: the bar, the count-up and score targets
 
     // ---- Seams for later parts of blast/ and beyond ----
-    void DestroyNeighborItems(Item* item);  // obstacles hit by a neighbour's destruction
-    bool GenerateGingerbread();             // may turn a bottom piece into gingerbread
-    void CheckHint();                       // the hint search, which also finds dead boards
     bool TutorialActive() const;            // Help.help
     void ShowTutorialStep();                // Help.Show
     void DestroyBoosterItems(Item* item);   // a touch while a booster is armed
+    void BeginBooster();                    // the begin boosters taken before the level
 
 private:
     // The cascade routine's steps.
@@ -181,6 +228,22 @@ private:
     size_t NextToClear(size_t index) const;
 
     Item* PieceUnderPointer() const;
+
+    // Obstacles and hints.
+    int GingerbreadLeftToCollect() const;
+    Routine CheckHintSteps();
+    Routine RegenerateDeadBoard();
+    bool ForgePair();
+    void SlideBoard(float x);
+    std::uint32_t shuffleState_ = 0;  // the colour order's own generator; 0 until first seeded
+
+    // Level flow and targets.
+    void CannotPlay(const std::string& why);
+    bool CountInSlot(TARGET_TYPE kind, int colour, Vec3 from);
+    Sprite FlightSprite(const std::string& path);
+    bool levelReady_ = false;
+    int airborne_ = 0;  // flights past their first step: what slows a new flight down
+    std::map<std::string, Sprite> flightSprites_;  // a template's picture, read once per level
 
     int rows_ = 0;
     int columns_ = 0;

@@ -7,5 +7,6 @@ void RegisterContent() {
     RegisterSounds();
     RegisterTemplates();
     RegisterMenuScenes();
+    RegisterLevelScene();
     RegisterGalleryScene();
 }

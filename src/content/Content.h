@@ -7,5 +7,6 @@ void RegisterContent();
 // The parts, each in its own file.
 void RegisterTemplates();     // a template at every resource path the game loads
 void RegisterMenuScenes();    // the title menu and the map
+void RegisterLevelScene();    // the level screen and its popups
 void RegisterGalleryScene();  // every template laid out for review
 void RegisterSounds();        // the synthesised clips, the music and the audio objects' templates

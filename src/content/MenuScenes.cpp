@@ -1,20 +1,17 @@
 // The title menu, the placeholder map and the settings popup: the scene content around the levels.
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
 
-#include "audio/BackgroundMusic.h"
 #include "audio/MusicButton.h"
 #include "audio/SFXManager.h"
 #include "audio/SoundButton.h"
 #include "audio/SpriteSwapper.h"
 #include "content/Content.h"
-#include "content/Tuning.h"
+#include "content/SceneKit.h"
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
-#include "map/DontDestroy.h"
 #include "map/MenuController.h"
 #include "map/MenuScene.h"
 #include "map/Popup.h"
@@ -26,169 +23,21 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
-#include "platform/Ease.h"
-#include "platform/EventSystem.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "progress/CoreData.h"
+
+using namespace kit;
 
 namespace {
-constexpr float kPi = 3.14159265f;
+using kit::Rect;  // the builder, not the rectangle type of the same name
 const char* const kSettingsPopup = "Prefabs/Popups/SettingsPopup";
-const char* const kAudioTemplates[] = {"Prefabs/Audio/SFXManager", "Prefabs/Audio/BGSoundFX",
-                                       "Prefabs/Audio/SoundSettings"};
-
-// The toy-box palette.
-constexpr Color kSky{0.55f, 0.82f, 1.0f, 1};
-constexpr Color kMeadow{0.55f, 0.85f, 0.45f, 1};
-constexpr Color kMeadowHigh{0.68f, 0.92f, 0.52f, 1};
-constexpr Color kGreen{0.33f, 0.80f, 0.40f, 1};
-constexpr Color kViolet{0.56f, 0.45f, 0.95f, 1};
-constexpr Color kOrange{1.0f, 0.62f, 0.25f, 1};
-constexpr Color kPink{1.0f, 0.48f, 0.62f, 1};
-constexpr Color kRed{0.96f, 0.36f, 0.36f, 1};
-constexpr Color kCream{1.0f, 0.97f, 0.90f, 1};
-constexpr Color kInk{0.30f, 0.16f, 0.42f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kSun{1.0f, 0.84f, 0.26f, 1};
-constexpr Color kWood{0.80f, 0.50f, 0.28f, 1};
-constexpr Color kStone{0.66f, 0.64f, 0.72f, 1};
-
-Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Color Tint(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
-
-// ---- building blocks -------------------------------------------------------------------------
-
-SceneObject* Rect(World& world, SceneObject* parent, const std::string& name, Vec3 pos, float w, float h,
-                  Vec3 anchor = {0.5f, 0.5f, 0}) {
-    auto* o = world.CreateObject(name, parent);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->width = w;
-    rt->height = h;
-    rt->anchor = anchor;
-    o->localPosition = pos;
-    return o;
-}
-
-SceneObject* Stretched(World& world, SceneObject* parent, const std::string& name) {
-    auto* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->stretch = true;
-    return o;
-}
-
-// A flat-colour picture (or a sprite) that does not catch presses: decoration.
-Image* Paint(SceneObject* o, Color color, const std::string& sprite = {}) {
-    auto* image = o->AddComponent<Image>();
-    image->color = color;
-    image->sprite.path = sprite;
-    image->preserveAspect = !sprite.empty();
-    image->raycastTarget = false;
-    return image;
-}
-
-SceneObject* Block(World& world, SceneObject* parent, const std::string& name, Vec3 pos, float w, float h, Color c,
-                   Vec3 anchor = {0.5f, 0.5f, 0}) {
-    auto* o = Rect(world, parent, name, pos, w, h, anchor);
-    Paint(o, c);
-    return o;
-}
-
-Text* Label(World& world, SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos, float w,
-            float h, float size, Color color, float outline = 0) {
-    auto* o = Rect(world, parent, name, pos, w, h);
-    auto* t = o->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->outline = outline;
-    t->outlineColor = kInk;
-    return t;
-}
-
-AnimationClip PressedClip(const std::string& next) {
-    // A quick squash and back, so a press is felt before the click handlers run.
-    return {0.18f,
-            [](SceneObject& o, float p) {
-                const float s = 1.0f - 0.1f * std::sin(kPi * p);
-                o.localScale = {s, s, 1};
-            },
-            next};
-}
-
-// A chunky toy-block button: a darker base, a raised face with a shine, and its label.
-AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos,
-                          float w, float h, Color face, float fontSize, Vec3 anchor = {0.5f, 0.5f, 0}) {
-    constexpr float lift = 10;
-    auto* o = Rect(world, parent, name, pos, w, h, anchor);
-    auto* base = o->AddComponent<Image>();
-    base->color = Shade(face, 0.68f);
-    auto* top = Block(world, o, "Face", {0, lift / 2, 0}, w - 8, h - lift - 4, face);
-    Block(world, top, "Shine", {0, (h - lift) * 0.22f, 0}, w - 30, (h - lift) * 0.28f, Tint(face, 0.35f));
-    Label(world, o, "Label", text, {0, lift / 2, 0}, w - 16, h - lift, fontSize, kWhite, fontSize * 0.08f);
-    auto* animator = o->AddComponent<Animator>();
-    animator->clips["Pressed"] = PressedClip("Normal");
-    return o->AddComponent<AnimatedButton>();
-}
-
-void ClickSound() {
-    if (SFXManager::instance) SFXManager::instance->ButtonClickAudio();
-}
-
-void Bob(World& world, SceneObject* o, float height, float seconds) {
-    world.tweens().MoveBy(
-        o, {0, height, 0},
-        TweenArgs{.time = seconds, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong, .local = true});
-}
-
-bool SpriteExists(const std::string& path) {
-    return std::filesystem::exists(std::filesystem::path(Resources::AssetRoot()) / path);
-}
-
-// A piece sprite where the art exists, a flat toy block where it does not yet.
-SceneObject* Toy(World& world, SceneObject* parent, const std::string& piece, Vec3 pos, float size, Color fallback) {
-    auto* o = Rect(world, parent, piece, pos, size, size);
-    const std::string path = "sprites/" + piece + ".svg";
-    const bool drawn = SpriteExists(path);
-    Paint(o, drawn ? kWhite : fallback, drawn ? path : std::string());
-    return o;
-}
-
-// ---- objects every screen needs --------------------------------------------------------------
-
-void CreateEventSystem(World& world) {
-    // First, so it routes this frame's press before any other component updates.
-    world.CreateObject("EventSystem")->AddComponent<EventSystem>();
-}
-
-void CreateProcessObjects(World& world) {
-    // Every screen carries its own copies so any can be started first; later copies remove themselves.
-    auto* config = world.CreateObject("Configuration")->AddComponent<Configuration>();
-    ApplyTuning(*config);
-    world.CreateObject("CoreData")->AddComponent<CoreData>();
-    world.CreateObject("StageLoader")->AddComponent<StageLoader>();
-    for (const char* path : kAudioTemplates) {
-        const ObjectTemplate* tmpl = Resources::Template(path);
-        // Looked up by their plain names; one kept from an earlier scene must not be doubled.
-        if (!tmpl || world.Find(tmpl->name)) continue;
-        SceneObject* obj = world.Instantiate(*tmpl);
-        obj->name = tmpl->name;
-        // The tune plays on through scene changes instead of starting over with every screen.
-        if (obj->GetComponent<BackgroundMusic>()) obj->AddComponent<DontDestroy>();
-    }
-}
 
 void CreateCamera(World& world) {
     auto* cam = world.CreateObject("Main Camera")->AddComponent<Camera>();
     cam->orthographicSize = 5.0f;
-}
-
-SceneObject* CreateMainCanvas(World& world) {
-    auto* canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    return canvas;
 }
 
 void SettingsButton(World& world, SceneObject* parent, Vec3 pos, Vec3 anchor) {
@@ -360,16 +209,7 @@ void BuildSettingsPopup(SceneObject& root) {
     Label(world, &root, "Title", "Settings", {0, 264, 0}, 420, 90, 54, kWhite, 5);
 
     auto* popup = root.AddComponent<Popup>();
-    auto* animator = root.AddComponent<Animator>();
-    animator->clips["Open"] = {0.35f, [](SceneObject& o, float p) {
-                                   const float s = Evaluate(Ease::EaseOutBack, p);
-                                   o.localScale = {s, s, 1};
-                               }};
-    animator->clips["Close"] = {0.22f, [](SceneObject& o, float p) {
-                                    const float s = 1.0f - Evaluate(Ease::EaseInQuad, p);
-                                    o.localScale = {s, s, 1};
-                                }};
-    animator->entryState = "Open";
+    AddPopupClips(root);
 
     auto* toMap = root.AddComponent<SceneTransition>();
     toMap->scene = "Map";

@@ -17,6 +17,9 @@ public:
     static inline Ref<StageLoader> instance;
 
     int Stage = 0;
+    // Not part of the level: set by a driver that loaded the level itself (a file), so the board
+    // uses what is loaded instead of loading `Stage`; the board clears it.
+    bool preloaded = false;
     int column = 0;
     int row = 0;
     int moves = 0;

@@ -107,7 +107,8 @@ public:
     void col_BreakerExplosion();
     void row_BreakerExplosion();
     void CollectibleExplosion();
-    // Seams for the obstacle rules: their sounds and effects.
+    // Obstacles (blast/): their sounds and effects, and gingerbread taking a piece's place.
+    void ChangeToGingerbread(ITEM_TYPE type);
     void GingerbreadExplosion();
     void MarshmallowExplosion();
     void ChocolateExplosion();

@@ -39,6 +39,16 @@ Canvas* CanvasOf(const SceneObject* obj) {
     return nullptr;
 }
 
+Vec3 UiWorldPoint(const SceneObject* obj) {
+    const Canvas* canvas = CanvasOf(obj);
+    const Camera* cam = Camera::main.get();
+    if (!canvas || !cam) return obj->position();
+    const Rect r = CanvasRectOf(obj);
+    const Vec3 screen = canvas->CanvasToScreen({r.x, r.y, 0}, cam->pixelWidth, cam->pixelHeight);
+    const Vec3 at = cam->ScreenToWorldPoint(screen);
+    return {at.x, at.y, 0};
+}
+
 Rect CanvasRectOf(const SceneObject* obj) {
     // The chain from the canvas down to obj, applied outermost first.
     const Canvas* canvas = CanvasOf(obj);

@@ -28,3 +28,6 @@ public:
 
 // The canvas an object is drawn on: the nearest Canvas at or above it.
 Canvas* CanvasOf(const SceneObject* obj);
+// The world point the main camera shows under the centre of a UI element, so that things in the
+// world can fly to the interface; an object on no canvas (or without a camera) gives its position.
+Vec3 UiWorldPoint(const SceneObject* obj);

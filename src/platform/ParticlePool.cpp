@@ -23,7 +23,7 @@ void ParticleBurst::Restart() {
             s->sprite = particle;
             s->sortingLayerName = sortingLayerName;
             s->color = color;
-            particles_.push_back({o, {}});
+            particles_.push_back({o, s, {}});
         }
     }
     for (size_t i = 0; i < particles_.size(); ++i) {
@@ -50,7 +50,7 @@ void ParticleBurst::Update() {
         p.obj->localPosition += p.velocity * dt;
         const float s = startScale + (endScale - startScale) * t;
         p.obj->localScale = {s, s, 1};
-        if (auto* r = p.obj->GetComponent<SpriteRenderer>()) r->color.a = color.a * (1.0f - t);
+        if (SpriteRenderer* r = p.sprite.get()) r->color.a = color.a * (1.0f - t);
     }
     if (age_ >= lifetime) gameObject->SetActive(false);  // back to the pool
 }

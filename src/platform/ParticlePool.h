@@ -33,6 +33,7 @@ public:
 private:
     struct Particle {
         Ref<SceneObject> obj;
+        Ref<SpriteRenderer> sprite;  // kept, so the fade does not look it up every frame
         Vec3 velocity;
     };
     std::vector<Particle> particles_;

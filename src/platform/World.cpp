@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 
 #include "platform/Log.h"
@@ -48,6 +49,8 @@ World::~World() {
     scheduler_.KillAll();
     tweens_.Clear();
     components_.clear();
+    unstarted_.clear();
+    updating_.clear();
     roots_.clear();
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -109,6 +112,8 @@ SceneObject* World::Instantiate(const std::string& path, Vec3 position, SceneObj
 void World::Register(Component* c) {
     c->order_ = nextOrder_++;
     components_.push_back(c);
+    unstarted_.push_back(c);
+    updating_.push_back(c);
     if (batching_ > 0) awakeQueue_.push_back(c);
     else Awake(c);
 }
@@ -200,19 +205,36 @@ void World::ForEachComponent(F f) {
     }
 }
 
+namespace {
+// Drops the entries among the first `visited` that `keep` refuses; later ones were added meanwhile.
+template <class Keep>
+void KeepIf(std::vector<Component*>& list, size_t visited, Keep keep) {
+    const auto end = list.begin() + static_cast<std::ptrdiff_t>(visited);
+    list.erase(std::remove_if(list.begin(), end, [&](Component* c) { return !keep(c); }), end);
+}
+}  // namespace
+
+// Components created during this pass start and update from the next frame on. The lists are
+// compacted only in a frame where one of them changed.
 void World::StartAndUpdate() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+    const size_t starting = unstarted_.size();
+    bool started = false;
+    for (size_t i = 0; i < starting; ++i) {
+        Component* c = unstarted_[i];
         if (c->started_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
+        c->started_ = started = true;
         Guarded("Start", [c] { c->Start(); });
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+    if (started) KeepIf(unstarted_, starting, [](Component* c) { return !c->started_; });
+    const size_t updating = updating_.size();
+    bool leaving = false;
+    for (size_t i = 0; i < updating; ++i) {
+        Component* c = updating_[i];
         if (!c->started_ || !c->hasUpdate_ || !c->isActiveAndEnabled()) continue;
         Guarded("Update", [c] { c->Update(); });
+        leaving = leaving || !c->hasUpdate_;
     }
+    if (leaving) KeepIf(updating_, updating, [](Component* c) { return c->hasUpdate_; });
 }
 
 void World::DestroyTree(SceneObject* obj) {
@@ -260,9 +282,9 @@ void World::RunDestruction() {
         scheduler_.Collect();
 
         // Nothing may point at freed memory: the update list loses the dead first.
-        components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                         [](Component* c) { return c->destroyed_; }),
-                          components_.end());
+        for (auto* list : {&components_, &unstarted_, &updating_})
+            list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->destroyed_; }),
+                        list->end());
         for (auto& c : comps) {
             Component* raw = c.get();
             if (!raw) continue;

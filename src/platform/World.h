@@ -103,6 +103,10 @@ private:
     Tweens tweens_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed
+    // The frame visits only these, both in creation order: components still to start (an inactive
+    // one waits here), and those that have a per-frame step.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updating_;
     std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     struct Delayed {

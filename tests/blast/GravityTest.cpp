@@ -37,11 +37,11 @@ TEST_F(Gravity, AColumnFallsOntoTheLowestFreeCellKeepingItsOrder) {
 // up-left before up-right.
 TEST_F(Gravity, UnderAnImmovablePieceACellIsFilledDiagonallyUpLeftFirst) {
     Load(LevelBuilder("G Y O / Y toymine_4 R / B B B"));
-    const Ref<Item> upLeftSource = PieceAt(0, 0), aboveMine = PieceAt(0, 1), mine = PieceAt(1, 1);
+    const Ref<Item> upLeftSource = PieceAt(0, 0), aboveMine = PieceAt(0, 1);
     ASSERT_TRUE(Tap(2, 0));
     EXPECT_EQ(PieceAt(2, 1), upLeftSource.get()) << Kinds();
     EXPECT_EQ(PieceAt(0, 1), aboveMine.get()) << "pieces above the mine stay on it";
-    EXPECT_EQ(PieceAt(1, 1), mine.get());
+    EXPECT_EQ(KindAt(1, 1), ITEM_TYPE::MINE_3_LAYER) << "the group under it took one layer, in place";
 }
 
 // A source reached through empty passable cells straight above beats a piece up-left.

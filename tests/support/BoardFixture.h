@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -20,15 +23,20 @@
 #include "board/Waffle.h"
 #include "board/itemGrid.h"
 #include "content/Content.h"
+#include "content/SceneKit.h"
 #include "content/Tuning.h"
 #include "level/StageLoader.h"
 #include "level/TileNames.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Files.h"
 #include "platform/ParticlePool.h"
 #include "platform/Physics2D.h"
+#include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
@@ -108,7 +116,7 @@ inline void PrintTo(GAME_STATE state, std::ostream* os) {
 class BoardFixture : public ::testing::Test {
 protected:
     // Builds the process-wide objects, the camera and the board of `level`, drawing its random
-    // pieces from `seed`, and opens the board for taps as the end of the start sequence does.
+    // pieces from `seed`, and runs the board's own start sequence to its end.
     itemGrid& Load(const LevelBuilder& level, std::uint64_t seed = 1) {
         board_fixture::EnsureTemplates();
         world.SetInputSource(&input);
@@ -116,19 +124,77 @@ protected:
         camera->orthographicSize = 7.0f;  // 14 units high, about 8 wide: any test board fits
         config = world.CreateObject("Configuration")->AddComponent<Configuration>();
         ApplyTuning(*config);
+        config->showHint = hints;
         loader = world.CreateObject("StageLoader")->AddComponent<StageLoader>();
         world.CreateObject("ParticlePool")->AddComponent<ParticlePool>();
         loader->LoadLevelText(level.Text());
+        loader->preloaded = true;
         Random::InitState(seed);
         board_ = world.CreateObject("Board")->AddComponent<itemGrid>();
-        board_->moveLeft = loader->moves;
-        board_->target1Left = loader->target1Amount;
-        board_->target2Left = loader->target2Amount;
-        board_->target3Left = loader->target3Amount;
-        board_->target4Left = loader->target4Amount;
-        board_->GenerateBoard();
-        board_->state = GAME_STATE::WAITING_USER_SWAP;
+        EXPECT_TRUE(world.RunUntil([this] { return StartSequenceOver(); }, kStartSeconds))
+            << "the start sequence did not end";
         return *board_;
+    }
+
+    // The same level in the game's own level scene (top bar, target panel, popups), opened as
+    // `tapfall --level` opens one, with a save of its own. The level is loaded as if the map had
+    // chosen level `stage`. With `start` false no frame has run yet.
+    itemGrid& Play(const LevelBuilder& level, std::uint64_t seed = 1, int stage = 7, bool start = true) {
+        RegisterContent();
+        board_fixture::EnsureTemplates();
+        UseOwnDataDir();
+        world.SetInputSource(&input);
+        kit::CreateProcessObjects(world);
+        config = Configuration::instance.get();
+        config->showHint = hints;
+        loader = StageLoader::instance.get();
+        loader->Stage = stage;
+        loader->LoadLevelText(level.Text());
+        loader->preloaded = true;
+        Random::InitState(seed);
+        EXPECT_TRUE(world.LoadSceneNow("Level"));
+        SceneObject* found = world.Find("Board");
+        board_ = found ? found->GetComponent<itemGrid>() : nullptr;
+        if (!board_) ADD_FAILURE() << "the level scene has no board";
+        if (board_ && start) {
+            EXPECT_TRUE(world.RunUntil([this] { return StartSequenceOver(); }, kStartSeconds))
+                << "the start sequence did not end";
+        }
+        return *board_;
+    }
+
+    // The scene writes a save; each test keeps its own.
+    void UseOwnDataDir() {
+        static int counter = 0;
+        previousDataDir_ = Files::PersistentDataPath();
+        ownDataDir_ = (std::filesystem::temp_directory_path() /
+                       ("tapfall-play-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
+                          .string();
+        std::filesystem::remove_all(ownDataDir_);
+        Files::SetDataDir(ownDataDir_);
+        Prefs::Reload();
+    }
+
+    void TearDown() override {
+        if (ownDataDir_.empty()) return;
+        Files::SetDataDir(previousDataDir_);
+        Prefs::Reload();
+        std::error_code ec;
+        std::filesystem::remove_all(ownDataDir_, ec);
+    }
+
+    // Open popups by object name, anywhere in the scene.
+    int Open(const std::string& name) const {
+        int n = 0;
+        for (const auto& root : world.roots()) n += CountNamed(*root, name);
+        return n;
+    }
+
+    // The target popup's sequence, with a few frames to spare.
+    static constexpr double kStartSeconds = 2.2;
+    // Play is open, or the hint search has already taken the board for a dead one.
+    bool StartSequenceOver() const {
+        return board_->state != GAME_STATE::PREPARING_LEVEL && board_->state != GAME_STATE::OPENING_POPUP;
     }
 
     itemGrid& board() const { return *board_; }
@@ -190,6 +256,12 @@ protected:
         EXPECT_TRUE(SettleAfter(decisions, maxSeconds)) << "the move did not settle";
         return true;
     }
+    // Where a finger touches an element of the interface: its centre on the headless screen.
+    Vec3 ScreenPoint(const SceneObject* ui) const {
+        const Rect r = CanvasRectOf(ui);
+        const Canvas* canvas = CanvasOf(ui);
+        return canvas ? canvas->CanvasToScreen({r.x, r.y, 0}, 720, 1280) : Vec3{r.x, r.y, 0};
+    }
     // Queues a press over the cell without stepping.
     void Press(int i, int j) { input.Press(ScreenPoint(i, j)); }
 
@@ -211,9 +283,19 @@ protected:
     World world;
     ScriptedInput input;
     Configuration* config = nullptr;
+    // Many test boards hold no pair on purpose; the hint search would take them for dead boards
+    // and recolour them. Tests of hints set this before Load.
+    bool hints = false;
     StageLoader* loader = nullptr;
 
 private:
+    static int CountNamed(const SceneObject& obj, const std::string& name) {
+        int n = obj.name == name ? 1 : 0;
+        for (size_t k = 0; k < obj.childCount(); ++k) n += CountNamed(*obj.GetChild(k), name);
+        return n;
+    }
+    std::string previousDataDir_, ownDataDir_;
+
     template <class Cell>
     std::string Picture(Cell cell) const {
         std::ostringstream out;

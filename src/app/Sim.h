@@ -1,0 +1,96 @@
+// `tapfall sim`: one level played headless on the virtual clock with scripted taps, each settled
+// move printed as a JSON line on stdout. Scripts and bots read that output, so its shape is fixed.
+// The same driver serves the benchmarks, which play moves and levels without printing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Ref.h"
+
+class itemGrid;
+class World;
+
+// `args` are the words after "sim". Exit status: 0 when the run ended (won, lost or unfinished),
+// 2 on bad arguments or a level that cannot be played (one line on stderr), 1 on anything else.
+int RunSim(const std::vector<std::string>& args);
+
+struct SimCell {
+    int row = 0;
+    int column = 0;
+};
+
+struct SimOptions {
+    std::string level;  // a level number, or a file when it is anything else
+    int stage = 0;      // the number of a level read from a file
+    bool stageGiven = false;
+    std::uint64_t seed = 1;
+    std::vector<SimCell> taps;
+    std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
+    bool help = false;
+};
+
+// The error text (one line, no program name) when the words are not a valid use.
+std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, SimOptions& out);
+
+// The taps a board takes in this frame: play is waiting for the player and nothing holds it.
+bool AcceptsTaps(const itemGrid& board);
+// A move has settled when an end-of-move decision taken after `decisionsBefore` has run its
+// routine to the end and nothing is destroying, dropping, flying or being cleared; or, once
+// the level has left play, when every routine has run out.
+bool MoveSettled(const itemGrid& board, int decisionsBefore);
+
+enum class SimResult { Unfinished, Won, Lost };
+
+// One level on a headless world. Only one exists at a time: the runtime's services are shared.
+class Simulation {
+public:
+    explicit Simulation(const SimOptions& options);
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // Empty when the level is ready to play; otherwise why it cannot be.
+    const std::string& error() const { return error_; }
+
+    // Runs the start sequence; false when the board never came up.
+    bool Start();
+    // Waits for the board to take taps, taps the cell and waits until the move has settled or
+    // a result popup opened. True when the board took the tap (it spent a move).
+    bool Tap(SimCell cell) {
+        if (!TapCell(cell)) return false;
+        Settle();
+        return true;
+    }
+    // The two halves: the tap, then the wait for the move it started.
+    bool TapCell(SimCell cell);
+    void Settle();
+    // After the script: lets a running end of level (bonus play, a pending popup) finish.
+    SimResult Finish();
+    SimResult result() const;
+
+    // The output lines; they need the board.
+    nlohmann::ordered_json FirstLine() const;
+    nlohmann::ordered_json TapLine(SimCell cell, bool accepted) const;
+    nlohmann::ordered_json ResultLine(SimResult result) const;
+
+    // Empty once the level scene has gone (nothing in a run leaves it, but a broken level could).
+    itemGrid* board() const { return board_.get(); }
+    World* world() const;
+
+private:
+    struct Impl;
+    bool Prepare(const SimOptions& options);
+    bool BuildLevel();
+
+    std::unique_ptr<Impl> impl_;
+    Ref<itemGrid> board_;
+    std::string error_;
+    int level_ = 0;
+    std::uint64_t seed_ = 1;
+    int decisionsBeforeTap_ = 0;
+};

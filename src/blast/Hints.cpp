@@ -1,0 +1,308 @@
+// While the player is idle: find a hint (a colour cone with a movable neighbour, two special pieces
+// side by side, two neighbouring pieces of one colour), shake it after a delay, and search again.
+// A board where nothing is found is dead: it slides off screen, is recoloured and slides back.
+#include <algorithm>
+#include <utility>
+
+#include "blast/BlastEffects.h"
+#include "board/Node.h"
+#include "board/itemGrid.h"
+#include "level/StageLoader.h"
+#include "map/Popup.h"
+#include "map/PopupOpener.h"
+#include "model/Configuration.h"
+#include "model/Item.h"
+#include "platform/Camera.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace {
+
+constexpr double kPollSeconds = 0.1;
+constexpr double kBannerSeconds = 1.0;
+constexpr double kAfterBannerSeconds = 0.5;
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kShakeSeconds = 1.0f;
+constexpr double kShakeCycleSeconds = 1.5;
+constexpr float kStraightenSeconds = 0.2f;
+const Vec3 kShakeAmount{0, 0, 50};
+constexpr const char* kHintAnimation = "HintAnimation";
+constexpr const char* kNoMatchesBanner = "NoMatchesdPopup(Clone)";
+
+bool HintsOn() { return Configuration::instance && Configuration::instance->showHint; }
+double HintDelay() { return Configuration::instance ? Configuration::instance->hintDelay : 0.0; }
+
+bool Movable(const Node* cell) { return cell && cell->item && cell->item->Movable(); }
+bool MovableBreaker(const Node* cell) { return Movable(cell) && Item::IsBreaker(cell->item->type); }
+bool Recolourable(const Item* piece) { return piece && piece->Movable() && piece->IsCookie(); }
+
+bool Contains(const std::vector<Ref<Item>>& list, const Item* piece) {
+    return std::any_of(list.begin(), list.end(), [piece](const Ref<Item>& r) { return r.get() == piece; });
+}
+
+bool LevelColour(int colour) {
+    const StageLoader* level = StageLoader::instance.get();
+    return level && std::find(level->usingColors.begin(), level->usingColors.end(), colour) != level->usingColors.end();
+}
+
+void Straighten(Item& piece) {
+    piece.world().tweens().RotateTo(piece.gameObject, Vec3::zero(), {.time = kStraightenSeconds});
+}
+
+void CloseBanner() {
+    if (SceneObject* open = Find(kNoMatchesBanner))
+        if (auto* popup = open->GetComponent<Popup>()) popup->Close();
+}
+
+// The width the camera shows, in world units: far enough to take the board off screen.
+float VisibleWidth() {
+    const Camera* camera = Camera::main.get();
+    return camera ? 2.0f * camera->aspect() * camera->visibleHalfHeight() : 0.0f;
+}
+
+std::uint32_t NextShuffleDraw(std::uint32_t& state) {
+    // xorshift32: small, and ours, so that the order replays on every machine.
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+}  // namespace
+
+// ---- The search ----
+
+void itemGrid::Hint() { CheckHint(); }
+
+void itemGrid::CheckHint() { StartRoutine(CheckHintSteps()); }
+
+// One search at a time. With hints off or no moves left the counter stays raised, which blocks
+// later searches until the level flow resets it.
+Routine itemGrid::CheckHintSteps() {
+    checkHintCall += 1;
+    if (checkHintCall > 1) {
+        checkHintCall -= 1;
+        co_return;
+    }
+    if (!HintsOn() || moveLeft <= 0) co_return;
+    HideHint();
+    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(kPollSeconds);
+    while (lockSwap) co_await WaitSeconds(kPollSeconds);
+
+    if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor()) {
+        StartRoutine(ShowHint());
+        checkHintCall -= 1;
+        co_return;
+    }
+    if (!Find(kNoMatchesBanner)) co_await RegenerateDeadBoard();
+    checkHintCall -= 1;
+}
+
+// A rainbow piece with any movable neighbour.
+bool itemGrid::GetHintByRainbowItem() {
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < columns_; ++c) {
+            const Node* cell = GetNode(r, c);
+            if (!Movable(cell) || cell->item->type != ITEM_TYPE::ITEM_COLORCONE) continue;
+            if (Movable(cell->LeftNeighbor()) || Movable(cell->RightNeighbor()) || Movable(cell->TopNeighbor()) ||
+                Movable(cell->BottomNeighbor())) {
+                hintItems.emplace_back(cell->item.get());
+                return true;
+            }
+        }
+    return false;
+}
+
+// Two movable breakers side by side: the neighbour first, then the breaker that was scanned.
+bool itemGrid::GetHintByBreaker() {
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < columns_; ++c) {
+            const Node* cell = GetNode(r, c);
+            if (!MovableBreaker(cell)) continue;
+            for (const Node* n :
+                 {cell->LeftNeighbor(), cell->RightNeighbor(), cell->TopNeighbor(), cell->BottomNeighbor()}) {
+                if (!MovableBreaker(n)) continue;
+                hintItems.emplace_back(n->item.get());
+                hintItems.emplace_back(cell->item.get());
+                return true;
+            }
+        }
+    return false;
+}
+
+// Colour by colour in a fresh order, column by column: the first movable piece that makes a pair
+// of its colour with the piece below, above, right or left of it.
+bool itemGrid::GetHintByColor() {
+    StageLoader* level = StageLoader::instance.get();
+    if (!level) return false;
+    for (const int colour : Shuffle(level->usingColors))
+        for (int k = 0; k < columns_; ++k)
+            for (int r = 0; r < rows_; ++r) {
+                if (!Movable(GetNode(r, k))) continue;
+                const std::pair<Node*, Node*> pairs[] = {{GetNode(r, k), GetNode(r + 1, k)},
+                                                         {GetNode(r - 1, k), GetNode(r, k)},
+                                                         {GetNode(r, k), GetNode(r, k + 1)},
+                                                         {GetNode(r, k), GetNode(r, k - 1)}};
+                for (const auto& [first, second] : pairs) {
+                    CheckHintNode(first, colour, true);
+                    CheckHintNode(second, colour, true);
+                    if (hintItems.size() == 2) return true;
+                    hintItems.clear();
+                }
+            }
+    return false;
+}
+
+void itemGrid::CheckHintNode(Node* node, int color, bool /*needMove*/) {
+    Item* piece = node ? node->item.get() : nullptr;
+    if (piece && piece->color == color && piece->Matchable()) hintItems.emplace_back(piece);
+}
+
+// Fisher–Yates with the board's own generator, seeded once from the shared one: the order changes
+// on every search, yet how long the player idles never changes what the shared draws give.
+std::vector<int>& itemGrid::Shuffle(std::vector<int>& list) {
+    if (shuffleState_ == 0) shuffleState_ = Random::Next() | 1u;
+    for (size_t n = list.size(); n >= 2; --n) {
+        const auto k = static_cast<size_t>((std::uint64_t{NextShuffleDraw(shuffleState_)} * n) >> 32);
+        std::swap(list[k], list[n - 1]);
+    }
+    return list;
+}
+
+// ---- The shake ----
+
+// One display at a time; a display started while another waits stops at once, and the waiting one
+// later shows whatever the search has found by then.
+Routine itemGrid::ShowHint() {
+    showHintCall += 1;
+    if (showHintCall > 1) {
+        showHintCall -= 1;
+        co_return;
+    }
+    if (!HintsOn()) co_return;
+    co_await WaitSeconds(HintDelay());
+    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(kPollSeconds);
+    while (lockSwap) co_await WaitSeconds(kPollSeconds);
+
+    for (Item* piece : GetListItems()) {
+        if (!piece || Contains(hintItems, piece)) continue;
+        world().tweens().Stop(piece->gameObject, kHintAnimation);
+        piece->gameObject->localRotation = Vec3::zero();
+    }
+    for (const Ref<Item>& hinted : hintItems) {
+        Item* piece = hinted.get();
+        if (!piece) continue;
+        world().tweens().ShakeRotation(piece->gameObject, kShakeAmount,
+                                       {.name = kHintAnimation,
+                                        .time = kShakeSeconds,
+                                        .onComplete = [grid = Ref<itemGrid>(this), item = Ref<Item>(piece)] {
+                                            if (grid) grid->OnCompleteShowHint({{"item", item}});
+                                        }});
+    }
+    if (!hintItems.empty()) co_await WaitSeconds(kShakeCycleSeconds);
+    showHintCall -= 1;
+    CheckHint();
+}
+
+void itemGrid::OnCompleteShowHint(const std::map<std::string, Ref<Item>>& args) {
+    const auto found = args.find("item");
+    if (found != args.end() && found->second) Straighten(*found->second);
+}
+
+void itemGrid::HideHint() {
+    for (const Ref<Item>& hinted : hintItems) {
+        Item* piece = hinted.get();
+        if (!piece) continue;
+        world().tweens().Stop(piece->gameObject, kHintAnimation);
+        Straighten(*piece);
+    }
+    hintItems.clear();
+}
+
+// ---- The dead board ----
+
+// Banner, slide out, recolour until a pair exists, slide back, and a cascade routine that restarts
+// the idle chain. A board that recolouring cannot pair gets a pair made by hand; one where no pair
+// can be made at all ends the level as lost.
+Routine itemGrid::RegenerateDeadBoard() {
+    state = GAME_STATE::NO_MATCHES_REGENERATING;
+    lockSwap = true;
+    BlastEffects::Play(&SFXManager::PopupNoMatchesAudio);
+    if (noMatchesPopup) noMatchesPopup->OpenPopup();
+    co_await WaitSeconds(kBannerSeconds);
+    CloseBanner();
+    co_await WaitSeconds(kAfterBannerSeconds);
+    SlideBoard(-VisibleWidth());
+    co_await WaitSeconds(kSlideSeconds);
+
+    int recolourings = 0;
+    if (recolouringsBeforeForging > 0) {
+        NoMoveRegenerate();
+        recolourings = 1;
+    }
+    bool paired = true;
+    while (!GetHintByColor()) {
+        if (recolourings >= recolouringsBeforeForging) {
+            paired = ForgePair() && GetHintByColor();
+            break;
+        }
+        NoMoveRegenerate();
+        recolourings += 1;
+        co_await EndOfFrame();
+    }
+
+    SlideBoard(0.0f);
+    co_await WaitSeconds(kSlideSeconds);
+    if (!paired) {
+        state = GAME_STATE::OPENING_POPUP;
+        lockSwap = false;
+        OpenLosePopup();
+        co_return;
+    }
+    state = GAME_STATE::WAITING_USER_SWAP;
+    FindMatches();
+}
+
+// Only movable plain pieces change; special pieces, obstacles, caged pieces and toys keep theirs.
+void itemGrid::NoMoveRegenerate() {
+    const StageLoader* level = StageLoader::instance.get();
+    if (!level) return;
+    for (Item* piece : GetListItems()) {
+        if (!Recolourable(piece)) continue;
+        const int colour = level->RandomColor();
+        if (colour == 0) continue;  // a level without colours: nothing to draw from
+        piece->color = colour;
+        piece->ChangeSpriteAndType(colour);
+    }
+}
+
+// The first movable plain piece, in cell order, with a neighbour (right, below, left, above) of
+// one of the level's colours that joins groups takes that neighbour's colour; neighbours that are
+// movable plain pieces are tried on the whole board before any other kind.
+bool itemGrid::ForgePair() {
+    for (const bool plainPartner : {true, false})
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < columns_; ++c) {
+                const Node* cell = GetNode(r, c);
+                Item* piece = cell ? cell->item.get() : nullptr;
+                if (!Recolourable(piece)) continue;
+                for (const Node* n :
+                     {cell->RightNeighbor(), cell->BottomNeighbor(), cell->LeftNeighbor(), cell->TopNeighbor()}) {
+                    const Item* partner = n ? n->item.get() : nullptr;
+                    if (!partner || !partner->Matchable() || Recolourable(partner) != plainPartner ||
+                        !LevelColour(partner->color))
+                        continue;
+                    piece->color = partner->color;
+                    piece->ChangeSpriteAndType(partner->color);
+                    return true;
+                }
+            }
+    return false;
+}
+
+void itemGrid::SlideBoard(float x) {
+    if (!Camera::main) return;
+    const Vec3 at = gameObject->position();
+    world().tweens().MoveTo(gameObject, {x, at.y, at.z}, {.time = kSlideSeconds, .ease = Ease::EaseOutBack});
+}

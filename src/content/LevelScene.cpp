@@ -1,0 +1,333 @@
+// The level screen: the board between the top bar and the target panel, the popups the level
+// opens (its goal, banners, the result), all wired to the board controller.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "blast/BlastEffects.h"
+#include "board/itemGrid.h"
+#include "content/Content.h"
+#include "content/SceneKit.h"
+#include "level/StageLoader.h"
+#include "map/AnimatedButton.h"
+#include "map/Popup.h"
+#include "map/PopupOpener.h"
+#include "map/SceneTransition.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/ParticlePool.h"
+#include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "play/TargetKind.h"
+#include "play/UITarget.h"
+#include "play/UITop.h"
+
+using namespace kit;
+
+namespace {
+using kit::Rect;  // the builder, not the rectangle type of the same name
+
+// The popups' templates; a clone is named after the last part, "Target(Clone)" and so on.
+const char* const kTargetPopup = "Prefabs/Popups/Target";
+const char* const kCompletedPopup = "Prefabs/Popups/CompletedPopup";
+const char* const kPlus5MovesPopup = "Prefabs/Popups/Plus5MovesPopup";
+const char* const kAmazingPopup = "Prefabs/Popups/AmazingPopup";
+const char* const kExcellentPopup = "Prefabs/Popups/ExcellentPopup";
+const char* const kGreatPopup = "Prefabs/Popups/GreatPopup";
+const char* const kNoMatchesPopup = "Prefabs/Popups/NoMatchesdPopup";
+const char* const kWinPopup = "Prefabs/Popups/WinPopup";
+const char* const kLosePopup = "Prefabs/Popups/LosePopup";
+
+// Where the results lead.
+const char* const kMapScene = "Map";
+const char* const kLevelScene = "Level";
+
+// The camera shows the 9-column board with a margin on any portrait screen, and leaves room above
+// it for the top bar and the target panel, below it for the boosters.
+constexpr float kCameraSize = 7.0f;
+constexpr float kBoardWidthShown = 7.5f;
+
+constexpr Color kBannerDim{10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.25f};
+
+std::string Svg(const char* name) { return std::string("sprites/") + name + ".svg"; }
+
+// Spreads its active children evenly along its width, so hidden target slots leave no gap.
+class RowLayout : public Component {
+public:
+    float pitch = 130;
+    void Update() override {
+        int shown = 0;
+        for (size_t k = 0; k < gameObject->childCount(); ++k) shown += gameObject->GetChild(k)->activeSelf() ? 1 : 0;
+        int placed = 0;
+        for (size_t k = 0; k < gameObject->childCount(); ++k) {
+            SceneObject* child = gameObject->GetChild(k);
+            if (!child->activeSelf()) continue;
+            child->localPosition.x = (static_cast<float>(placed++) - (shown - 1) * 0.5f) * pitch;
+        }
+    }
+};
+
+int CurrentStage() { return StageLoader::instance ? StageLoader::instance->Stage : 0; }
+
+const itemGrid* Board() {
+    SceneObject* board = Find("Board");
+    return board ? board->GetComponent<itemGrid>() : nullptr;
+}
+
+// ---- the screen ------------------------------------------------------------------------------
+
+// Behind the board: a canvas on the sprites' back layer.
+void Backdrop(World& world) {
+    auto* back = world.CreateObject("Backdrop");
+    auto* canvas = back->AddComponent<Canvas>();
+    canvas->overlay = false;
+    canvas->sortingLayerName = "Background";
+    Paint(Stretched(world, back, "Sky"), kWhite, Svg("level_background"))->preserveAspect = false;
+}
+
+UITop* TopBar(World& world, SceneObject* canvas) {
+    auto* bar = Rect(world, canvas, "TopBar", {0, -112, 0}, 700, 200, {0.5f, 1, 0});
+    Paint(bar, kWhite, Svg("top_bar"))->preserveAspect = false;
+    auto* top = bar->AddComponent<UITop>();
+
+    auto* badge = Rect(world, bar, "Moves", {-262, -2, 0}, 150, 150);
+    Paint(badge, kWhite, Svg("moves_badge"));
+    Label(world, badge, "MovesTitle", "Moves", {0, 36, 0}, 140, 36, 26, kWhite, 2);
+    top->movesText = Label(world, badge, "MovesText", "0", {0, -14, 0}, 140, 80, 66, kWhite, 5);
+
+    top->levelText = Label(world, bar, "LevelText", "Level", {30, 58, 0}, 400, 44, 32, kInk);
+    top->scoreText = Label(world, bar, "ScoreText", "0", {30, 10, 0}, 400, 60, 52, kOrange, 4);
+
+    auto* track = Rect(world, bar, "ProgressBar", {30, -52, 0}, 400, 40);
+    Paint(track, kWhite, Svg("progress_track"))->preserveAspect = false;
+    auto* fill = Rect(world, track, "Progress", {0, 0, 0}, 400, 40);
+    Image* fillImage = Paint(fill, kWhite, Svg("progress_fill"));
+    fillImage->preserveAspect = false;
+    fillImage->fillMethod = Image::FillMethod::Horizontal;
+    top->progess = fillImage;
+    const std::array<Ref<Image> UITop::*, 3> marks = {&UITop::progressStar1, &UITop::progressStar2,
+                                                      &UITop::progressStar3};
+    const std::array<float, 3> at = {top->progress1, top->progress2, top->progress3};
+    for (size_t k = 0; k < marks.size(); ++k) {
+        auto* mark = Rect(world, track, "ProgressStar" + std::to_string(k + 1), {-200 + 400 * at[k] - 14, 4, 0}, 58, 58);
+        top->*marks[k] = Paint(mark, kWhite, Svg("star_empty"));
+    }
+
+    auto* doll = Rect(world, bar, "Doll", {290, 6, 0}, 84, 84);
+    top->doll = Paint(doll, kWhite, Svg("toy_12"));
+    doll->localRotation.z = -10;
+    Bob(world, doll, 8, 1.3f);
+    return top;
+}
+
+UITarget* TargetPanel(World& world, SceneObject* canvas) {
+    auto* panel = Rect(world, canvas, "TargetPanel", {0, -290, 0}, 560, 140, {0.5f, 1, 0});
+    Paint(panel, kWhite, Svg("target_panel"))->preserveAspect = false;
+    auto* targets = panel->AddComponent<UITarget>();
+    auto* row = Rect(world, panel, "Slots", {0, 0, 0}, 520, 120);
+    row->AddComponent<RowLayout>();
+    struct Fields {
+        Ref<Image> UITarget::*icon;
+        Ref<Text> UITarget::*amount;
+        Ref<Image> UITarget::*tick;
+    };
+    const std::array<Fields, 4> slots{{{&UITarget::target1, &UITarget::target1Amount, &UITarget::target1Tick},
+                                       {&UITarget::target2, &UITarget::target2Amount, &UITarget::target2Tick},
+                                       {&UITarget::target3, &UITarget::target3Amount, &UITarget::target3Tick},
+                                       {&UITarget::target4, &UITarget::target4Amount, &UITarget::target4Tick}}};
+    for (size_t k = 0; k < slots.size(); ++k) {
+        auto* slot = Rect(world, row, "Target" + std::to_string(k + 1), {0, 0, 0}, 120, 120);
+        auto* icon = Rect(world, slot, "Icon", {0, 16, 0}, 76, 76);
+        targets->*slots[k].icon = Paint(icon, kWhite, Svg("star_gold"));
+        targets->*slots[k].amount = Label(world, slot, "Amount", "0", {0, -36, 0}, 120, 44, 38, kWhite, 4);
+        targets->*slots[k].tick = Paint(Rect(world, slot, "Tick", {0, -34, 0}, 46, 46), kWhite, Svg("tick"));
+    }
+    return targets;
+}
+
+PopupOpener* Opener(SceneObject* holder, const char* path) {
+    auto* opener = holder->AddComponent<PopupOpener>();
+    opener->popupPrefab = Resources::Template(path);
+    return opener;
+}
+
+void BuildLevel(World& world) {
+    CreateEventSystem(world);
+    CreateProcessObjects(world);
+    auto* camera = world.CreateObject("Main Camera")->AddComponent<Camera>();
+    camera->orthographicSize = kCameraSize;
+    camera->minVisibleWidth = kBoardWidthShown;
+    world.CreateObject("ParticlePool")->AddComponent<ParticlePool>();
+    Backdrop(world);
+
+    auto* board = world.CreateObject("Board")->AddComponent<itemGrid>();
+    board->mapScene = kMapScene;
+
+    auto* canvasObject = CreateMainCanvas(world);
+    // Among the sprites rather than over them, so the collected pieces fly above the interface.
+    canvasObject->GetComponent<Canvas>()->overlay = false;
+    UITop* top = TopBar(world, canvasObject);
+    UITarget* targets = TargetPanel(world, canvasObject);
+    board->UITop = top;
+    board->UITarget = targets;
+    board->target1 = targets->target1->gameObject;
+    board->target2 = targets->target2->gameObject;
+    board->target3 = targets->target3->gameObject;
+    board->target4 = targets->target4->gameObject;
+
+    auto* popups = world.CreateObject("Popups", canvasObject);
+    board->targetPopup = Opener(popups, kTargetPopup);
+    board->completedPopup = Opener(popups, kCompletedPopup);
+    board->winPopup = Opener(popups, kWinPopup);
+    board->losePopup = Opener(popups, kLosePopup);
+    board->noMatchesPopup = Opener(popups, kNoMatchesPopup);
+    board->plus5MovesPopup = Opener(popups, kPlus5MovesPopup);
+    board->amazingPopup = Opener(popups, kAmazingPopup);
+    board->excellentPopup = Opener(popups, kExcellentPopup);
+    board->greatPopup = Opener(popups, kGreatPopup);
+}
+
+// ---- the popups ------------------------------------------------------------------------------
+
+// A card that takes the presses meant for it, springing open.
+SceneObject& Card(SceneObject& root, float w, float h) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->width = w;
+    rect->height = h;
+    auto* card = root.AddComponent<Image>();
+    card->sprite.path = Svg("popup_card");
+    root.AddComponent<Popup>();
+    AddPopupClips(root);
+    return root;
+}
+
+void Ribbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos, float scale = 1.0f) {
+    auto* ribbon = Rect(world, parent, "Ribbon", pos, 520, 120);
+    ribbon->localScale = {scale, scale, 1};
+    Paint(ribbon, kWhite, Svg("ribbon"));
+    Label(world, ribbon, "Title", text, {0, 10, 0}, 400, 84, 50, kWhite, 5);
+}
+
+std::string LevelTitle() { return "Level " + std::to_string(CurrentStage()); }
+
+// What the level asks for, one icon and amount per target, read when the popup opens.
+void GoalRow(World& world, SceneObject* parent, Vec3 pos) {
+    const StageLoader* level = StageLoader::instance.get();
+    if (!level) return;
+    auto* row = Rect(world, parent, "Goals", pos, 500, 130);
+    row->AddComponent<RowLayout>()->pitch = 140;
+    const std::array<std::array<int, 3>, 4> slots = {{{static_cast<int>(level->target1Type), level->target1Amount,
+                                                       level->target1Color},
+                                                      {static_cast<int>(level->target2Type), level->target2Amount,
+                                                       level->target2Color},
+                                                      {static_cast<int>(level->target3Type), level->target3Amount,
+                                                       level->target3Color},
+                                                      {static_cast<int>(level->target4Type), level->target4Amount,
+                                                       level->target4Color}}};
+    for (const auto& [type, amount, colour] : slots) {
+        const auto kind = static_cast<TARGET_TYPE>(type);
+        if (amount <= 0 || (kind != TARGET_TYPE::SCORE && !FindTargetKind(kind))) continue;
+        auto* goal = Rect(world, row, "Goal", {0, 0, 0}, 130, 130);
+        auto* icon = Rect(world, goal, "Icon", {0, 18, 0}, 84, 84);
+        Image* picture = Paint(icon, kWhite, Svg("star_gold"));
+        if (const TargetKind* look = FindTargetKind(kind)) {
+            const Sprite sprite = BlastEffects::TemplateSprite(look->PicturePath(colour));
+            if (!sprite.empty()) picture->sprite = sprite;
+        }
+        Label(world, goal, "Amount", std::to_string(amount), {0, -44, 0}, 130, 44, 38, kInk);
+    }
+}
+
+void BuildTargetPopup(SceneObject& root) {
+    World& world = *root.world();
+    Card(root, 600, 480);
+    Ribbon(world, &root, LevelTitle(), {0, 225, 0});
+    const StageLoader* level = StageLoader::instance.get();
+    Label(world, &root, "Goal", level ? level->targetlbl : std::string(), {0, 90, 0}, 500, 130, 38, kInk);
+    GoalRow(world, &root, {0, -90, 0});
+}
+
+// A ribbon with a cheer on it; play goes on underneath, so the dimmer is light.
+std::function<void(SceneObject&)> Banner(const char* text, float scale) {
+    return [text, scale](SceneObject& root) {
+        World& world = *root.world();
+        auto* rect = root.AddComponent<RectTransform>();
+        rect->width = 520 * scale;
+        rect->height = 120 * scale;
+        root.AddComponent<Popup>()->backgroundColor = kBannerDim;
+        AddPopupClips(root);
+        auto* ribbon = Rect(world, &root, "Ribbon", {0, 0, 0}, 520, 120);
+        ribbon->localScale = {scale, scale, 1};
+        Paint(ribbon, kWhite, Svg("ribbon"));
+        Label(world, ribbon, "Cheer", text, {0, 10, 0}, 420, 84, 52, kWhite, 5);
+    };
+}
+
+// Leaves the level through the fade.
+AnimatedButton* LeaveButton(World& world, SceneObject* parent, const std::string& name, const std::string& text,
+                            Vec3 pos, Color face, const char* scene) {
+    auto* button = ToyButton(world, parent, name, text, pos, 240, 104, face, 44);
+    auto* transition = button->gameObject->AddComponent<SceneTransition>();
+    transition->scene = scene;
+    Ref<SceneTransition> go = transition;
+    Ref<AnimatedButton> self = button;
+    button->m_OnClick.push_back(ClickSound);
+    button->m_OnClick.push_back([go, self] {
+        if (self) self->interactable = false;  // one scene change per press
+        if (go) go->PerformTransition();
+    });
+    return button;
+}
+
+void Stars(World& world, SceneObject* parent, int earned, Vec3 pos) {
+    auto* row = Rect(world, parent, "Stars", pos, 420, 140);
+    for (int k = 0; k < 3; ++k) {
+        const bool middle = k == 1;
+        auto* star = Rect(world, row, "Star" + std::to_string(k + 1), {(k - 1) * 130.0f, middle ? 18.0f : 0.0f, 0},
+                          middle ? 130.0f : 110.0f, middle ? 130.0f : 110.0f);
+        Paint(star, kWhite, Svg(k < earned ? "star_gold" : "star_empty"));
+        star->localRotation.z = (k - 1) * -12.0f;
+    }
+}
+
+void BuildWinPopup(SceneObject& root) {
+    World& world = *root.world();
+    Card(root, 600, 560);
+    const itemGrid* board = Board();
+    Ribbon(world, &root, LevelTitle(), {0, 265, 0});
+    Label(world, &root, "Cheer", "Well done!", {0, 160, 0}, 520, 80, 64, kPink, 5);
+    Stars(world, &root, board ? board->star : 0, {0, 40, 0});
+    Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, -85, 0}, 520, 60, 44,
+            kInk);
+    LeaveButton(world, &root, "ContinueButton", "Continue", {0, -190, 0}, kGreen, kMapScene);
+}
+
+void BuildLosePopup(SceneObject& root) {
+    World& world = *root.world();
+    Card(root, 600, 520);
+    const itemGrid* board = Board();
+    Ribbon(world, &root, LevelTitle(), {0, 245, 0});
+    Label(world, &root, "Sad", "Out of moves!", {0, 130, 0}, 520, 80, 60, kViolet, 5);
+    Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, 30, 0}, 520, 60, 44,
+            kInk);
+    LeaveButton(world, &root, "MapButton", "Map", {-130, -150, 0}, kOrange, kMapScene);
+    LeaveButton(world, &root, "RetryButton", "Retry", {130, -150, 0}, kGreen, kLevelScene);
+}
+
+}  // namespace
+
+void RegisterLevelScene() {
+    Resources::RegisterTemplate(kTargetPopup, BuildTargetPopup);
+    Resources::RegisterTemplate(kCompletedPopup, Banner("Level complete!", 1.2f));
+    Resources::RegisterTemplate(kPlus5MovesPopup, Banner("+5 moves", 1.0f));
+    Resources::RegisterTemplate(kAmazingPopup, Banner("Amazing!", 1.1f));
+    Resources::RegisterTemplate(kExcellentPopup, Banner("Excellent!", 1.1f));
+    Resources::RegisterTemplate(kGreatPopup, Banner("Great!", 1.1f));
+    Resources::RegisterTemplate(kNoMatchesPopup, Banner("No more matches", 1.1f));
+    Resources::RegisterTemplate(kWinPopup, BuildWinPopup);
+    Resources::RegisterTemplate(kLosePopup, BuildLosePopup);
+    World::RegisterScene(kLevelScene, BuildLevel);
+}

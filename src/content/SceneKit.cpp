@@ -1,0 +1,168 @@
+#include "content/SceneKit.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "audio/BackgroundMusic.h"
+#include "audio/SFXManager.h"
+#include "content/Tuning.h"
+#include "level/StageLoader.h"
+#include "map/AnimatedButton.h"
+#include "map/DontDestroy.h"
+#include "model/Configuration.h"
+#include "platform/Canvas.h"
+#include "platform/Ease.h"
+#include "platform/EventSystem.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "progress/CoreData.h"
+
+namespace kit {
+
+namespace {
+const char* const kAudioTemplates[] = {"Prefabs/Audio/SFXManager", "Prefabs/Audio/BGSoundFX",
+                                       "Prefabs/Audio/SoundSettings"};
+}  // namespace
+
+// ---- objects every screen needs ----
+
+void CreateEventSystem(World& world) { world.CreateObject("EventSystem")->AddComponent<EventSystem>(); }
+
+void CreateProcessObjects(World& world) {
+    // Every screen carries its own copies so any can be started first; later copies remove themselves.
+    auto* config = world.CreateObject("Configuration")->AddComponent<Configuration>();
+    ApplyTuning(*config);
+    world.CreateObject("CoreData")->AddComponent<CoreData>();
+    world.CreateObject("StageLoader")->AddComponent<StageLoader>();
+    for (const char* path : kAudioTemplates) {
+        const ObjectTemplate* tmpl = Resources::Template(path);
+        // Looked up by their plain names; one kept from an earlier scene must not be doubled.
+        if (!tmpl || world.Find(tmpl->name)) continue;
+        SceneObject* obj = world.Instantiate(*tmpl);
+        obj->name = tmpl->name;
+        // The tune plays on through scene changes instead of starting over with every screen.
+        if (obj->GetComponent<BackgroundMusic>()) obj->AddComponent<DontDestroy>();
+    }
+}
+
+SceneObject* CreateMainCanvas(World& world) {
+    auto* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    return canvas;
+}
+
+// ---- palette ----
+
+Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Tint(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
+
+// ---- building blocks ----
+
+SceneObject* Rect(World& world, SceneObject* parent, const std::string& name, Vec3 pos, float w, float h,
+                  Vec3 anchor) {
+    auto* o = world.CreateObject(name, parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->width = w;
+    rt->height = h;
+    rt->anchor = anchor;
+    o->localPosition = pos;
+    return o;
+}
+
+SceneObject* Stretched(World& world, SceneObject* parent, const std::string& name) {
+    auto* o = world.CreateObject(name, parent);
+    o->AddComponent<RectTransform>()->stretch = true;
+    return o;
+}
+
+Image* Paint(SceneObject* o, Color color, const std::string& sprite) {
+    auto* image = o->AddComponent<Image>();
+    image->color = color;
+    image->sprite.path = sprite;
+    image->preserveAspect = !sprite.empty();
+    image->raycastTarget = false;
+    return image;
+}
+
+SceneObject* Block(World& world, SceneObject* parent, const std::string& name, Vec3 pos, float w, float h, Color c,
+                   Vec3 anchor) {
+    auto* o = Rect(world, parent, name, pos, w, h, anchor);
+    Paint(o, c);
+    return o;
+}
+
+Text* Label(World& world, SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos, float w,
+            float h, float size, Color color, float outline) {
+    auto* o = Rect(world, parent, name, pos, w, h);
+    auto* t = o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->outline = outline;
+    t->outlineColor = kInk;
+    return t;
+}
+
+AnimationClip PressedClip(const std::string& next) {
+    // A quick squash and back, so a press is felt before the click handlers run.
+    return {0.18f,
+            [](SceneObject& o, float p) {
+                const float s = 1.0f - 0.1f * std::sin(kPi * p);
+                o.localScale = {s, s, 1};
+            },
+            next};
+}
+
+AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text,
+                          Vec3 pos, float w, float h, Color face, float fontSize, Vec3 anchor) {
+    constexpr float lift = 10;
+    auto* o = Rect(world, parent, name, pos, w, h, anchor);
+    auto* base = o->AddComponent<Image>();
+    base->color = Shade(face, 0.68f);
+    auto* top = Block(world, o, "Face", {0, lift / 2, 0}, w - 8, h - lift - 4, face);
+    Block(world, top, "Shine", {0, (h - lift) * 0.22f, 0}, w - 30, (h - lift) * 0.28f, Tint(face, 0.35f));
+    Label(world, o, "Label", text, {0, lift / 2, 0}, w - 16, h - lift, fontSize, kWhite, fontSize * 0.08f);
+    auto* animator = o->AddComponent<Animator>();
+    animator->clips["Pressed"] = PressedClip("Normal");
+    return o->AddComponent<AnimatedButton>();
+}
+
+void AddPopupClips(SceneObject& popup) {
+    auto* animator = popup.AddComponent<Animator>();
+    animator->clips["Open"] = {0.35f, [](SceneObject& o, float p) {
+                                   const float s = Evaluate(Ease::EaseOutBack, p);
+                                   o.localScale = {s, s, 1};
+                               }};
+    animator->clips["Close"] = {0.22f, [](SceneObject& o, float p) {
+                                    const float s = 1.0f - Evaluate(Ease::EaseInQuad, p);
+                                    o.localScale = {s, s, 1};
+                                }};
+    animator->entryState = "Open";
+}
+
+void ClickSound() {
+    if (SFXManager::instance) SFXManager::instance->ButtonClickAudio();
+}
+
+void Bob(World& world, SceneObject* o, float height, float seconds) {
+    world.tweens().MoveBy(
+        o, {0, height, 0},
+        TweenArgs{.time = seconds, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong, .local = true});
+}
+
+bool SpriteExists(const std::string& path) {
+    return std::filesystem::exists(std::filesystem::path(Resources::AssetRoot()) / path);
+}
+
+SceneObject* Toy(World& world, SceneObject* parent, const std::string& piece, Vec3 pos, float size, Color fallback) {
+    auto* o = Rect(world, parent, piece, pos, size, size);
+    const std::string path = "sprites/" + piece + ".svg";
+    const bool drawn = SpriteExists(path);
+    Paint(o, drawn ? kWhite : fallback, drawn ? path : std::string());
+    return o;
+}
+
+}  // namespace kit

@@ -1,0 +1,109 @@
+#include "play/UITop.h"
+
+#include <string>
+
+#include "blast/BlastEffects.h"
+#include "level/StageLoader.h"
+#include "model/Configuration.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/SceneObject.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+
+namespace {
+void Show(const Ref<Text>& label, int value) {
+    if (label) label->text = std::to_string(value);
+}
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+}  // namespace
+
+void UITop::Start() {
+    const StageLoader* level = StageLoader::instance.get();
+    const Configuration* config = Configuration::instance.get();
+    if (levelText) levelText->text = "Level " + std::to_string(level ? level->Stage : 0);
+    if (scoreText) scoreText->text = "0";
+    moves = level ? level->moves : 0;
+    if (config && config->beginFiveMoves) moves += config->plusMoves;
+    Show(movesText, moves);
+    if (level) {
+        star1 = level->score_Star_1;
+        star2 = level->score_Star_2;
+        star3 = level->score_Star_3;
+    }
+    if (progess) progess->fillAmount = 0;
+}
+
+void UITop::UpdateScoreAmount(int score) { StartRoutine(StartUpdateScore(score)); }
+
+Routine UITop::StartUpdateScore(int target) {
+    float timer = 0;
+    while (timer < duration) {
+        Show(scoreText, static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(target), timer / duration)));
+        co_await NextFrame();
+        timer += world().deltaTime();
+    }
+    start = target;
+    Show(scoreText, target);
+}
+
+// Only the star mark of the segment the score lands in can turn gold in one call.
+void UITop::UpdateProgressBar(int score) {
+    const float s = static_cast<float>(score);
+    if (score < star1) {
+        progress = s / static_cast<float>(star1) * progress1;
+    } else if (score < star2) {
+        progress = progress1 + (s - star1) / static_cast<float>(star2 - star1) * (progress2 - progress1);
+        if (!greeting1) {
+            greeting1 = true;
+            StartRoutine(Star2Gold(progressStar1));
+        }
+    } else if (score < star3) {
+        progress = progress2 + (s - star2) / static_cast<float>(star3 - star2) * (progress3 - progress2);
+        if (!greeting2) {
+            greeting2 = true;
+            StartRoutine(Star2Gold(progressStar2));
+        }
+    } else {
+        progress = progress3;
+        if (!greeting3) {
+            greeting3 = true;
+            StartRoutine(Star2Gold(progressStar3));
+        }
+    }
+    StartRoutine(StartUpdateProgress(progress));
+}
+
+// Ends on the last frame before the time runs out, without writing the target itself.
+Routine UITop::StartUpdateProgress(float target) {
+    const float from = progess ? progess->fillAmount : 0.0f;
+    float timer = 0;
+    while (timer < duration) {
+        if (progess) progess->fillAmount = Lerp(from, target, timer / duration);
+        co_await NextFrame();
+        timer += world().deltaTime();
+    }
+}
+
+Routine UITop::Star2Gold(Ref<Image> star) {
+    co_await WaitSeconds(duration);
+    const Sprite gold = BlastEffects::TemplateSprite(Configuration::ProgressGoldStar());
+    if (star && !gold.empty()) star->sprite = gold;
+}
+
+void UITop::RingEffect() {
+    if (movesText) BlastEffects::Spawn(Configuration::RingExplosion(), UiWorldPoint(movesText->gameObject));
+}
+
+void UITop::DecreaseMoves(bool effect) {
+    if (effect) RingEffect();
+    if (moves < 1) return;
+    moves -= 1;
+    Show(movesText, moves);
+}
+
+void UITop::Set5Moves() {
+    RingEffect();
+    moves = 10;
+    Show(movesText, moves);
+}

@@ -1,0 +1,352 @@
+// `tapfall sim`: the built binary's JSON lines, its refusals and errors, and that a run replays
+// exactly; then the driver in-process, where the settle rule can be watched frame by frame.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Sim.h"
+#include "board/Node.h"
+#include "board/itemGrid.h"
+#include "model/Item.h"
+#include "platform/Files.h"
+#include "platform/World.h"
+#include "support/LevelBuilder.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+struct Output {
+    int status = -1;
+    std::vector<std::string> out, err;
+    Json Line(size_t k) const { return k < out.size() ? Json::parse(out[k]) : Json(); }
+};
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Quoted(const std::string& word) {
+    std::string q = "'";
+    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+// Every row holds `columns` integers.
+void ExpectGrid(const Json& grid, int rows, int columns) {
+    ASSERT_TRUE(grid.is_array());
+    ASSERT_EQ(grid.size(), size_t(rows));
+    for (const Json& row : grid) {
+        ASSERT_TRUE(row.is_array());
+        ASSERT_EQ(row.size(), size_t(columns));
+        for (const Json& cell : row) EXPECT_TRUE(cell.is_number_integer());
+    }
+}
+
+// A cell whose piece has a neighbour of its own kind: a tap there clears a group.
+std::string CellWithGroup(const Json& board) {
+    for (size_t i = 0; i < board.size(); ++i)
+        for (size_t j = 0; j < board[i].size(); ++j) {
+            const int kind = board[i][j];
+            const bool right = j + 1 < board[i].size() && board[i][j + 1] == kind;
+            const bool below = i + 1 < board.size() && board[i + 1][j] == kind;
+            if (kind > 0 && (right || below)) return std::to_string(i) + "," + std::to_string(j);
+        }
+    return "";
+}
+
+class Sim : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+
+    Output Call(const std::vector<std::string>& args) {
+        std::string command = Quoted(TAPFALL_BINARY) + " sim";
+        for (const auto& a : args) command += " " + Quoted(a);
+        command += " >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
+        Output r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Lines(dir / "out");
+        r.err = Lines(dir / "err");
+        return r;
+    }
+
+    // A bad use: status 2, one line on stderr, nothing on stdout.
+    void ExpectRefused(const std::vector<std::string>& args) {
+        std::string words;
+        for (const auto& a : args) words += " " + a;
+        SCOPED_TRACE("sim" + words);
+        const Output r = Call(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty());
+        ASSERT_EQ(r.err.size(), 1u);
+        EXPECT_EQ(r.err[0].rfind("tapfall sim: ", 0), 0u) << r.err[0];
+    }
+
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tapfall-sim-test-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(Sim, TheFirstLineDescribesTheLevelBeforeAnyTap) {
+    const Output r = Call({"--level", "999", "--seed", "7"});
+    ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+    EXPECT_TRUE(r.err.empty());
+    ASSERT_EQ(r.out.size(), 2u) << "the first line and the result";
+    const Json first = r.Line(0);
+    EXPECT_EQ(Keys(first),
+              (std::vector<std::string>{"level", "seed", "rows", "columns", "moveLeft", "targetLeft", "board"}));
+    EXPECT_EQ(first["level"], 999);
+    EXPECT_EQ(first["seed"], 7);
+    EXPECT_EQ(first["rows"], 9);
+    EXPECT_EQ(first["columns"], 9);
+    EXPECT_EQ(first["moveLeft"], 25);
+    EXPECT_EQ(first["targetLeft"], Json::parse("[30,2000,0,0]"));
+    ExpectGrid(first["board"], 9, 9);
+    for (const Json& row : first["board"])
+        for (const Json& cell : row) EXPECT_GT(cell.get<int>(), 0) << "every cell of the test level holds a piece";
+
+    const Json result = r.Line(1);
+    EXPECT_EQ(Keys(result), (std::vector<std::string>{"result", "score", "star", "moveLeft", "targetLeft"}));
+    EXPECT_EQ(result["result"], "unfinished");
+    EXPECT_EQ(result["score"], 0);
+    EXPECT_EQ(result["moveLeft"], 25);
+}
+
+TEST_F(Sim, ATapThatClearsAGroupSpendsAMoveAndReportsTheSettledBoard) {
+    const Json board = Call({"--level", "999", "--seed", "7"}).Line(0)["board"];
+    const std::string cell = CellWithGroup(board);
+    ASSERT_FALSE(cell.empty()) << "a random board of four colours has a group";
+
+    const Output r = Call({"--level", "999", "--seed", "7", "--taps", cell});
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.out.size(), 3u);
+    EXPECT_EQ(r.Line(0)["board"], board) << "the same seed deals the same board";
+    const Json tap = r.Line(1);
+    EXPECT_EQ(Keys(tap), (std::vector<std::string>{"tap", "accepted", "moveLeft", "score", "targetLeft", "state",
+                                                    "board", "next"}));
+    const auto comma = cell.find(',');
+    EXPECT_EQ(tap["tap"], Json::array({std::stoi(cell.substr(0, comma)), std::stoi(cell.substr(comma + 1))}));
+    EXPECT_EQ(tap["accepted"], true);
+    EXPECT_EQ(tap["moveLeft"], 24);
+    EXPECT_GT(tap["score"].get<int>(), 0);
+    EXPECT_EQ(tap["state"], "WAITING_USER_SWAP");
+    ExpectGrid(tap["board"], 9, 9);
+    ExpectGrid(tap["next"], 9, 9);
+    EXPECT_NE(tap["board"], board);
+    for (const Json& row : tap["board"])
+        for (const Json& cell : row) EXPECT_GT(cell.get<int>(), 0) << "settled: fallen and refilled";
+    EXPECT_EQ(r.Line(2)["moveLeft"], 24);
+}
+
+TEST_F(Sim, TapsTheBoardDoesNotTakeAreReportedAndStillCount) {
+    // Outside the board, then an empty cell: no piece there, no move spent.
+    const std::string level = Write("holes.json", LevelBuilder("B B R / . G Y").Set("moves", 5).Text());
+    const Output r = Call({"--level", level, "--stage", "4", "--taps", "7,7 1,0 -1,2 0,0"});
+    ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+    ASSERT_EQ(r.out.size(), 6u);
+    EXPECT_EQ(r.Line(0)["level"], 4);
+    EXPECT_EQ(r.Line(0)["board"], Json::parse("[[3,3,19],[-1,7,23]]"));
+    for (size_t k : {1u, 2u, 3u}) {
+        EXPECT_EQ(r.Line(k)["accepted"], false) << r.out[k];
+        EXPECT_EQ(r.Line(k)["moveLeft"], 5);
+    }
+    EXPECT_EQ(r.Line(4)["accepted"], true);
+    EXPECT_EQ(r.Line(4)["moveLeft"], 4);
+}
+
+TEST_F(Sim, TheLastMoveEndsTheLevelInTheResultPopup) {
+    // No targets: the last move wins. A score target out of reach: it loses.
+    const std::string win = Write("win.json", LevelBuilder("B G / R Y").Set("moves", 1).Set("target_1", "0").Text());
+    Output r = Call({"--level", win, "--taps", "0,0 0,1"});
+    ASSERT_EQ(r.out.size(), 4u);
+    EXPECT_EQ(r.Line(1)["accepted"], true);
+    EXPECT_EQ(r.Line(1)["state"], "OPENING_POPUP");
+    EXPECT_EQ(r.Line(2)["accepted"], false) << "the level is over";
+    EXPECT_EQ(r.Line(3)["result"], "won");
+    EXPECT_EQ(r.Line(3)["moveLeft"], 0);
+
+    const std::string lose = Write("lose.json", LevelBuilder("B G / R Y").Set("moves", 1).Text());
+    r = Call({"--level", lose, "--taps", "0,0"});
+    ASSERT_EQ(r.out.size(), 3u);
+    EXPECT_EQ(r.Line(2)["result"], "lost");
+    EXPECT_EQ(r.Line(2)["targetLeft"], Json::parse("[1000,0,0,0]"));
+}
+
+TEST_F(Sim, BadArgumentsAreOneLineAndStatusTwo) {
+    ExpectRefused({});
+    ExpectRefused({"--level"});
+    ExpectRefused({"--level", "999", "--bogus"});
+    ExpectRefused({"--level", "999", "--seed", "seven"});
+    ExpectRefused({"--level", "999", "--seed", "-1"});
+    ExpectRefused({"--level", "999", "--seed", "1", "--seed", "2"});
+    ExpectRefused({"--level", "999", "--taps", "8;0"});
+    ExpectRefused({"--level", "999", "--taps", "8,0,1"});
+    ExpectRefused({"--level", "999", "--taps", "8, 0"});
+    ExpectRefused({"--level", "999", "--stage", "3"});
+    ExpectRefused({"--level", "x.json", "--stage", "three"});
+    ExpectRefused({"--level", "999", "--data-dir", ""});
+}
+
+TEST_F(Sim, ALevelThatCannotBePlayedIsOneLineAndStatusTwo) {
+    ExpectRefused({"--level", "123456"});
+    ExpectRefused({"--level", "0"});
+    ExpectRefused({"--level", (dir / "missing.json").string()});
+    ExpectRefused({"--level", Write("broken.json", "{\"width\": 9,\n \"height\": ")});
+    ExpectRefused({"--level", Write("badcell.json", "{\"width\": 1, \"height\": 1, \"layers\": [{\"name\": "
+                                                    "\"items\", \"data\": [\"x\"]}]}")});
+    Json huge = LevelBuilder("B").Json();
+    huge["width"] = 100000;
+    huge["height"] = 100000;
+    ExpectRefused({"--level", Write("huge.json", huge.dump())});
+    huge["width"] = 0;
+    ExpectRefused({"--level", Write("none.json", huge.dump())});
+    const Output r = Call({"--level", Write("broken2.json", "[")});
+    ASSERT_EQ(r.err.size(), 1u);
+    EXPECT_NE(r.err[0].find("broken2.json"), std::string::npos) << "names the file: " << r.err[0];
+}
+
+TEST_F(Sim, TheSameArgumentsPrintTheSameLines) {
+    const std::vector<std::string> args = {"--level", "999", "--seed", "7", "--taps", "8,0 8,1 7,4 4,4 0,8 8,8"};
+    const Output a = Call(args);
+    const Output b = Call(args);
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(a.out.size(), 8u);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.err, b.err);
+
+    std::vector<std::string> other = args;
+    other[3] = "8";
+    const Output c = Call(other);
+    ASSERT_EQ(c.out.size(), 8u);
+    EXPECT_NE(c.Line(0)["board"], a.Line(0)["board"]) << "another seed deals another board";
+}
+
+TEST_F(Sim, AGivenDataFolderIsUsedAndKept) {
+    const fs::path data = dir / "data";
+    const std::string level = Write("win.json", LevelBuilder("B G / R Y").Set("moves", 1).Set("target_1", "0").Text());
+    const Output r = Call({"--level", level, "--stage", "3", "--taps", "0,0", "--data-dir", data.string()});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.Line(2)["result"], "won");
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_FALSE(fs::is_empty(data)) << "the won level's progress is saved there";
+}
+
+// ---- In-process: the driver's own rule for a settled move ----
+
+class SimDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir);
+        savedDataDir = Files::PersistentDataPath();
+    }
+    void TearDown() override {
+        sim.reset();
+        Files::SetDataDir(savedDataDir);
+        fs::remove_all(dir);
+    }
+    Simulation& Load(const LevelBuilder& level, std::uint64_t seed = 1) {
+        std::ofstream(dir / "level.json") << level.Text();
+        SimOptions options;
+        options.level = (dir / "level.json").string();
+        options.seed = seed;
+        options.dataDir = (dir / "data").string();
+        sim = std::make_unique<Simulation>(options);
+        EXPECT_EQ(sim->error(), "");
+        EXPECT_TRUE(sim->Start());
+        return *sim;
+    }
+
+    const fs::path dir = fs::temp_directory_path() / ("tapfall-sim-driver-" + std::to_string(::getpid()));
+    std::string savedDataDir;
+    std::unique_ptr<Simulation> sim;
+};
+
+TEST_F(SimDriver, ArgumentsAreReadAsTheyAreWritten) {
+    SimOptions o;
+    EXPECT_EQ(ParseSimArgs({"--level", "12", "--seed", "18446744073709551615", "--taps", " 1,2\t3,-4 "}, o),
+              std::nullopt);
+    EXPECT_EQ(o.level, "12");
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    ASSERT_EQ(o.taps.size(), 2u);
+    EXPECT_EQ(o.taps[1].row, 3);
+    EXPECT_EQ(o.taps[1].column, -4);
+    EXPECT_EQ(ParseSimArgs({"--level", "a/b.json", "--stage", "7", "--taps", ""}, o), std::nullopt);
+    EXPECT_EQ(o.stage, 7);
+    EXPECT_TRUE(o.taps.empty());
+    EXPECT_NE(ParseSimArgs({"--level", "1", "--seed", "18446744073709551616"}, o), std::nullopt);
+}
+
+TEST_F(SimDriver, AMoveIsReportedOnlyOnceNothingIsLeftToHappen) {
+    Simulation& s = Load(LevelBuilder("B B R G / Y G Y B / R R B Y").Set("moves", 5));
+    const itemGrid& board = *s.board();
+    EXPECT_TRUE(AcceptsTaps(board));
+    const int decisions = board.decisionsTaken;
+    ASSERT_TRUE(s.Tap({0, 0}));
+    EXPECT_TRUE(MoveSettled(board, decisions));
+    EXPECT_EQ(board.destroyingItems + board.droppingItems + board.flyingItems, 0);
+    EXPECT_FALSE(board.lockSwap);
+    EXPECT_EQ(board.moveLeft, 4);
+    for (int i = 0; i < board.Rows(); ++i)
+        for (int j = 0; j < board.Columns(); ++j) EXPECT_TRUE(board.GetNode(i, j)->item) << i << "," << j;
+    EXPECT_TRUE(AcceptsTaps(board)) << "the next tap is taken at once";
+}
+
+// Frame by frame: the pop and the fall come and go before the move counts as settled, and the
+// board reported then is the board that stays.
+TEST_F(SimDriver, AMoveSettlesOnlyAfterItsPiecesHaveBlastedFallenAndRefilled) {
+    Simulation& s = Load(LevelBuilder("B R G Y / B G Y R / B B R G").Set("moves", 5));
+    itemGrid& board = *s.board();
+    World& world = *s.world();
+    const int decisions = board.decisionsTaken;
+    ASSERT_TRUE(s.TapCell({2, 0}));
+    bool popped = board.destroyingItems > 0, fell = false;
+    int frames = 0;
+    while (!MoveSettled(board, decisions) && frames < 600) {
+        world.Step();
+        ++frames;
+        popped = popped || board.destroyingItems > 0;
+        fell = fell || board.droppingItems > 0;
+    }
+    ASSERT_LT(frames, 600) << "the move never settled";
+    EXPECT_TRUE(popped);
+    EXPECT_TRUE(fell);
+    EXPECT_FALSE(board.lockSwap);
+    EXPECT_EQ(board.moveLeft, 4);
+    std::vector<int> kinds;
+    for (int i = 0; i < board.Rows(); ++i)
+        for (int j = 0; j < board.Columns(); ++j) {
+            const Item* piece = board.GetNode(i, j)->item.get();
+            ASSERT_TRUE(piece) << "cell " << i << "," << j << " was not refilled";
+            kinds.push_back(static_cast<int>(piece->type));
+        }
+    world.RunFor(3.0);  // the idle chain goes on; nothing on this board changes
+    std::vector<int> later;
+    for (int i = 0; i < board.Rows(); ++i)
+        for (int j = 0; j < board.Columns(); ++j) later.push_back(static_cast<int>(board.GetNode(i, j)->item->type));
+    EXPECT_EQ(later, kinds);
+}
+
+}  // namespace
