@@ -17,7 +17,7 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage:\n"
                  "  tapfall [--data-dir DIR]          play\n"
-                 "  tapfall --level N                 play level N at once\n"
+                 "  tapfall --level [N]               play level N at once (no N: the test level)\n"
                  "  tapfall gallery                   every template laid out for review\n"
                  "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
                  "  tapfall level check FILE...       load level files and print what was read\n"
@@ -67,7 +67,9 @@ int RunCli(int argc, char** argv) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--screenshot" && i + 1 < args.size()) {
             play.screenshotPath = args[++i];
-        } else if (args[i] == "--level" && i + 1 < args.size()) {
+        } else if (args[i] == "--level" && (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0)) {
+            play.level = 0;  // no level chosen: the board plays the test level
+        } else if (args[i] == "--level") {
             const auto level = ParseDecimal(args[++i]);
             if (!level || *level < 1 || *level > std::numeric_limits<int>::max()) {
                 std::fprintf(stderr, "tapfall: --level needs a level number\n");

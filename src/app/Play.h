@@ -6,7 +6,7 @@
 
 struct PlayOptions {
     std::string scene = "Title";
-    // A level to open at once instead of the first scene.
+    // A level to open at once instead of the first scene; 0 for the test level.
     std::optional<int> level;
     // When set: write a PNG after `screenshotAfter` seconds of game time, then quit. Those frames run
     // on fixed 1/60 s steps as fast as they draw, so a screenshot is the same on any machine.

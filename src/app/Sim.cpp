@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 // Virtual seconds; a level that gets stuck ends as "unfinished" instead of hanging the caller.
-constexpr double kStartSeconds = 30;   // the start sequence takes 2 s
+constexpr double kStartSeconds = 30;    // the start sequence takes 2 s
 constexpr double kAcceptSeconds = 120;  // for the board to take the next tap; bonus play may run
 constexpr double kSettleSeconds = 120;
 constexpr double kEndSeconds = 600;  // bonus play converts one piece per move left
@@ -166,8 +166,8 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
             out.help = true;
             return std::nullopt;
         }
-        const bool known = word == "--level" || word == "--stage" || word == "--seed" || word == "--taps" ||
-                           word == "--data-dir";
+        const bool known =
+            word == "--level" || word == "--stage" || word == "--seed" || word == "--taps" || word == "--data-dir";
         if (!known) return "unknown argument '" + word + "'";
         if (k + 1 >= args.size()) return word + " needs a value";
         const std::string& value = args[++k];
@@ -293,8 +293,8 @@ bool Simulation::Prepare(const SimOptions& options) {
         return error_ = where + ": " + e.what(), false;
     }
     if (loader->row < 1 || loader->column < 1 || loader->row > kMaxSide || loader->column > kMaxSide)
-        return error_ = where + ": a board of " + std::to_string(loader->row) + " x " +
-                        std::to_string(loader->column) + " cells cannot be played",
+        return error_ = where + ": a board of " + std::to_string(loader->row) + " x " + std::to_string(loader->column) +
+                        " cells cannot be played",
                false;
     // A numbered level is loaded again by the board itself, as the game does; a file is not.
     loader->preloaded = !numbered;
@@ -344,15 +344,18 @@ void Simulation::Settle() {
 
 SimResult Simulation::result() const {
     switch (board_ ? board_->resultShown : itemGrid::Result::NONE) {
-        case itemGrid::Result::WON: return SimResult::Won;
-        case itemGrid::Result::LOST: return SimResult::Lost;
-        default: return SimResult::Unfinished;
+        case itemGrid::Result::WON:
+            return SimResult::Won;
+        case itemGrid::Result::LOST:
+            return SimResult::Lost;
+        default:
+            return SimResult::Unfinished;
     }
 }
 
 SimResult Simulation::Finish() {
-    impl_->world->RunUntil(
-        [&] { return !board_ || result() != SimResult::Unfinished || WaitsForever(*board_); }, kEndSeconds);
+    impl_->world->RunUntil([&] { return !board_ || result() != SimResult::Unfinished || WaitsForever(*board_); },
+                           kEndSeconds);
     return result();
 }
 

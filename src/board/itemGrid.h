@@ -238,10 +238,10 @@ private:
     std::uint32_t shuffleState_ = 0;  // the colour order's own generator; 0 until first seeded
 
     // Level flow and targets.
-    void CannotPlay(const std::string& why);
+    void LeaveUnplayable();
     bool CountInSlot(TARGET_TYPE kind, int colour, Vec3 from);
     Sprite FlightSprite(const std::string& path);
-    bool levelReady_ = false;
+    std::string cannotPlay_;  // why the chosen level cannot be played; empty when it can
     int airborne_ = 0;  // flights past their first step: what slows a new flight down
     std::map<std::string, Sprite> flightSprites_;  // a template's picture, read once per level
 

@@ -112,7 +112,8 @@ UITop* TopBar(World& world, SceneObject* canvas) {
                                                       &UITop::progressStar3};
     const std::array<float, 3> at = {top->progress1, top->progress2, top->progress3};
     for (size_t k = 0; k < marks.size(); ++k) {
-        auto* mark = Rect(world, track, "ProgressStar" + std::to_string(k + 1), {-200 + 400 * at[k] - 14, 4, 0}, 58, 58);
+        auto* mark =
+            Rect(world, track, "ProgressStar" + std::to_string(k + 1), {-200 + 400 * at[k] - 14, 4, 0}, 58, 58);
         top->*marks[k] = Paint(mark, kWhite, Svg("star_empty"));
     }
 
@@ -219,14 +220,11 @@ void GoalRow(World& world, SceneObject* parent, Vec3 pos) {
     if (!level) return;
     auto* row = Rect(world, parent, "Goals", pos, 500, 130);
     row->AddComponent<RowLayout>()->pitch = 140;
-    const std::array<std::array<int, 3>, 4> slots = {{{static_cast<int>(level->target1Type), level->target1Amount,
-                                                       level->target1Color},
-                                                      {static_cast<int>(level->target2Type), level->target2Amount,
-                                                       level->target2Color},
-                                                      {static_cast<int>(level->target3Type), level->target3Amount,
-                                                       level->target3Color},
-                                                      {static_cast<int>(level->target4Type), level->target4Amount,
-                                                       level->target4Color}}};
+    const std::array<std::array<int, 3>, 4> slots = {
+        {{static_cast<int>(level->target1Type), level->target1Amount, level->target1Color},
+         {static_cast<int>(level->target2Type), level->target2Amount, level->target2Color},
+         {static_cast<int>(level->target3Type), level->target3Amount, level->target3Color},
+         {static_cast<int>(level->target4Type), level->target4Amount, level->target4Color}}};
     for (const auto& [type, amount, colour] : slots) {
         const auto kind = static_cast<TARGET_TYPE>(type);
         if (amount <= 0 || (kind != TARGET_TYPE::SCORE && !FindTargetKind(kind))) continue;
@@ -269,7 +267,7 @@ std::function<void(SceneObject&)> Banner(const char* text, float scale) {
 // Leaves the level through the fade.
 AnimatedButton* LeaveButton(World& world, SceneObject* parent, const std::string& name, const std::string& text,
                             Vec3 pos, Color face, const char* scene) {
-    auto* button = ToyButton(world, parent, name, text, pos, 240, 104, face, 44);
+    auto* button = ToyButton(world, parent, name, text, pos, 220, 104, face, 44);
     auto* transition = button->gameObject->AddComponent<SceneTransition>();
     transition->scene = scene;
     Ref<SceneTransition> go = transition;
@@ -300,8 +298,7 @@ void BuildWinPopup(SceneObject& root) {
     Ribbon(world, &root, LevelTitle(), {0, 265, 0});
     Label(world, &root, "Cheer", "Well done!", {0, 160, 0}, 520, 80, 64, kPink, 5);
     Stars(world, &root, board ? board->star : 0, {0, 40, 0});
-    Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, -85, 0}, 520, 60, 44,
-            kInk);
+    Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, -85, 0}, 520, 60, 44, kInk);
     LeaveButton(world, &root, "ContinueButton", "Continue", {0, -190, 0}, kGreen, kMapScene);
 }
 
@@ -311,10 +308,9 @@ void BuildLosePopup(SceneObject& root) {
     const itemGrid* board = Board();
     Ribbon(world, &root, LevelTitle(), {0, 245, 0});
     Label(world, &root, "Sad", "Out of moves!", {0, 130, 0}, 520, 80, 60, kViolet, 5);
-    Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, 30, 0}, 520, 60, 44,
-            kInk);
-    LeaveButton(world, &root, "MapButton", "Map", {-130, -150, 0}, kOrange, kMapScene);
-    LeaveButton(world, &root, "RetryButton", "Retry", {130, -150, 0}, kGreen, kLevelScene);
+    Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, 30, 0}, 520, 60, 44, kInk);
+    LeaveButton(world, &root, "MapButton", "Map", {-125, -120, 0}, kOrange, kMapScene);
+    LeaveButton(world, &root, "RetryButton", "Retry", {125, -120, 0}, kGreen, kLevelScene);
 }
 
 }  // namespace

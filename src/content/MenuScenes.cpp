@@ -1,4 +1,5 @@
 // The title menu, the placeholder map and the settings popup: the scene content around the levels.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -28,6 +29,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "progress/CoreData.h"
 
 using namespace kit;
 
@@ -101,13 +103,33 @@ void ToyChest(World& world, SceneObject* parent) {
     Block(world, chest, "Rim", {0, 84, 0}, 540, 56, kSun);
 }
 
+// The highest opened level where its file exists; until the levels are written, the test level.
+int LevelToPlay() {
+    const int opened = CoreData::instance ? std::max(1, CoreData::instance->GetOpendedLevel()) : 1;
+    return Resources::Text("Levels/" + std::to_string(opened)) ? opened : 0;
+}
+
+void PlayButton(World& world, SceneObject* parent, Vec3 pos) {
+    auto* play = ToyButton(world, parent, "PlayButton", "Play", pos, 300, 110, kGreen, 56);
+    auto* toLevel = play->gameObject->AddComponent<SceneTransition>();
+    toLevel->scene = "Level";
+    Ref<MenuScene> scene = play->gameObject->AddComponent<MenuScene>();
+    play->m_OnClick.push_back(ClickSound);
+    play->m_OnClick.push_back([scene] {
+        if (StageLoader::instance) StageLoader::instance->Stage = LevelToPlay();
+        if (scene) scene->PlayButtonClick();
+    });
+}
+
 // The map is a later screen; this stands in for it: a heading, a path of level stones and a way back.
 void MapPlaceholder(World& world, SceneObject* parent, const std::function<void(AnimatedButton&)>& bindBack) {
     Paint(parent, kMeadow);
     Block(world, parent, "Hills", {0, 300, 0}, 4000, 600, kMeadowHigh, {0.5f, 0, 0});
     auto* heading = Label(world, parent, "Heading", "Map", {0, -170, 0}, 600, 150, 120, kSun, 10);
     heading->gameObject->GetComponent<RectTransform>()->anchor = {0.5f, 1, 0};
-    Label(world, parent, "Soon", "The level map is on its way", {0, 330, 0}, 660, 60, 34, kInk);
+    auto* soon = Label(world, parent, "Soon", "The level map is on its way", {0, 40, 0}, 660, 50, 30, kInk);
+    soon->gameObject->GetComponent<RectTransform>()->anchor = {0.5f, 0, 0};
+    PlayButton(world, parent, {0, 330, 0});
 
     static const Vec3 kStones[] = {{-160, -330, 0}, {40, -210, 0}, {190, -60, 0}, {20, 80, 0}, {-170, 200, 0}};
     for (int i = 0; i + 1 < 5; ++i)  // a stepping stone between each two levels

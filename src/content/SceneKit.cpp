@@ -61,8 +61,7 @@ Color Tint(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f,
 
 // ---- building blocks ----
 
-SceneObject* Rect(World& world, SceneObject* parent, const std::string& name, Vec3 pos, float w, float h,
-                  Vec3 anchor) {
+SceneObject* Rect(World& world, SceneObject* parent, const std::string& name, Vec3 pos, float w, float h, Vec3 anchor) {
     auto* o = world.CreateObject(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
     rt->width = w;
@@ -116,8 +115,8 @@ AnimationClip PressedClip(const std::string& next) {
             next};
 }
 
-AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text,
-                          Vec3 pos, float w, float h, Color face, float fontSize, Vec3 anchor) {
+AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos,
+                          float w, float h, Color face, float fontSize, Vec3 anchor) {
     constexpr float lift = 10;
     auto* o = Rect(world, parent, name, pos, w, h, anchor);
     auto* base = o->AddComponent<Image>();

@@ -58,8 +58,8 @@ Text* Label(World& world, SceneObject* parent, const std::string& name, const st
             float h, float size, Color color, float outline = 0);
 AnimationClip PressedClip(const std::string& next);
 // A chunky toy-block button: a darker base, a raised face with a shine, and its label.
-AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text,
-                          Vec3 pos, float w, float h, Color face, float fontSize, Vec3 anchor = {0.5f, 0.5f, 0});
+AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos,
+                          float w, float h, Color face, float fontSize, Vec3 anchor = {0.5f, 0.5f, 0});
 // A popup's "Open" (springing in) and "Close" (shrinking away) clips, opening as it starts.
 void AddPopupClips(SceneObject& popup);
 void ClickSound();

@@ -1,11 +1,11 @@
 // The level's course on the board: choosing and building the level, the target popup that opens
 // play, the result of a finished level, its stars and rewards, and the encouragement banners.
 #include <array>
+#include <exception>
 #include <string>
 
 #include "blast/BlastEffects.h"
 #include "board/itemGrid.h"
-#include "level/LevelError.h"
 #include "level/StageLoader.h"
 #include "map/Popup.h"
 #include "map/PopupOpener.h"
@@ -32,9 +32,13 @@ Configuration* Config() { return Configuration::instance.get(); }
 
 // ---- Creation ----
 
+// A level that cannot be played is reported when play would begin, where the scene's wiring is done.
 void itemGrid::Awake() {
     StageLoader* level = StageLoader::instance.get();
-    if (!level) return CannotPlay("no level loader in the scene");
+    if (!level) {
+        cannotPlay_ = "no level loader in the scene";
+        return;
+    }
     if (level->preloaded) {
         level->preloaded = false;  // a driver loaded the level itself; next time load as usual
     } else {
@@ -43,23 +47,17 @@ void itemGrid::Awake() {
             level->Clear();
             level->row = level->column = 0;
             level->LoadLevel(level->Stage == 0);
-        } catch (const LevelError& e) {
-            return CannotPlay(e.what());
+        } catch (const std::exception& e) {
+            cannotPlay_ = e.what();
+            return;
         }
     }
-    if (level->row <= 0 || level->column <= 0) return CannotPlay("no such level");
-    levelReady_ = true;
-}
-
-void itemGrid::CannotPlay(const std::string& why) {
-    const int stage = StageLoader::instance ? StageLoader::instance->Stage : 0;
-    Log::Error("Level " + std::to_string(stage) + " cannot be played: " + why);
-    Transition::LoadLevel(mapScene, kFadeSeconds, kFadeColour);
+    if (level->row <= 0 || level->column <= 0) cannotPlay_ = "no such level";
 }
 
 void itemGrid::Start() {
     state = GAME_STATE::PREPARING_LEVEL;
-    if (!levelReady_) return;
+    if (!cannotPlay_.empty()) return LeaveUnplayable();
     const StageLoader& level = *StageLoader::instance;
     moveLeft = level.moves;
     target1Left = level.target1Amount;
@@ -69,6 +67,12 @@ void itemGrid::Start() {
     GenerateBoard();
     BeginBooster();
     StartRoutine(StartTargetPopup());
+}
+
+void itemGrid::LeaveUnplayable() {
+    const int stage = StageLoader::instance ? StageLoader::instance->Stage : 0;
+    Log::Error("Level " + std::to_string(stage) + " cannot be played: " + cannotPlay_);
+    Transition::LoadLevel(mapScene, kFadeSeconds, kFadeColour);
 }
 
 // ---- The start sequence ----
@@ -123,18 +127,16 @@ Routine itemGrid::PreWinAutoPlay() { co_return; }
 void itemGrid::SaveLevelInfo() {
     const StageLoader* level = StageLoader::instance.get();
     if (!level) return;
-    star = score < level->score_Star_1   ? 0
-           : score < level->score_Star_2 ? 1
-           : score < level->score_Star_3 ? 2
-                                         : 3;
+    star = score < level->score_Star_1 ? 0 : score < level->score_Star_2 ? 1 : score < level->score_Star_3 ? 2 : 3;
     CoreData* data = CoreData::instance.get();
-    if (!data) return;
+    const Configuration* config = Config();
+    if (!data || !config) return;
     data->SaveLevelStatistics(level->Stage, score, star);
-    const int maxLevel = Config() ? Config()->maxLevel : 0;
-    if (data->GetOpendedLevel() == level->Stage && level->Stage < maxLevel) data->SaveOpendedLevel(level->Stage + 1);
-    const std::array<int, 4> bonus = {0, Config() ? Config()->bonus1Star : 0, Config() ? Config()->bonus2Star : 0,
-                                      Config() ? Config()->bonus3Star : 0};
-    if (bonus[static_cast<size_t>(star)] > 0) data->SavePlayerCoin(data->GetPlayerCoin() + bonus[static_cast<size_t>(star)]);
+    if (data->GetOpendedLevel() == level->Stage && level->Stage < config->maxLevel)
+        data->SaveOpendedLevel(level->Stage + 1);
+    static constexpr std::array<int Configuration::*, 3> kBonus = {
+        &Configuration::bonus1Star, &Configuration::bonus2Star, &Configuration::bonus3Star};
+    if (star >= 1) data->SavePlayerCoin(data->GetPlayerCoin() + config->*kBonus[static_cast<size_t>(star - 1)]);
 }
 
 // ---- Encouragement ----

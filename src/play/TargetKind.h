@@ -10,7 +10,7 @@ struct TargetKind {
     TARGET_TYPE type = TARGET_TYPE::NONE;
     const char* flightName = "";
     float scale = 1.0f;
-    bool byColour = false;  // the picture, and what counts, depend on the unit's colour
+    bool byColour = false;    // the picture, and what counts, depend on the unit's colour
     bool scalesIcon = false;  // the panel's icon takes `scale`; other kinds keep the icon's own
     std::string (*picture)(int colour) = nullptr;
 

@@ -23,6 +23,6 @@ public:
     Ref<Text> target4Amount;
     Ref<Image> target4Tick;
 
-    void Start() override;  // the set-up, once every object of the scene exists
+    void Start() override;                // the set-up, once every object of the scene exists
     void UpdateTargetAmount(int target);  // a flight landed on slot 1..4
 };

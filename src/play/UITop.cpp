@@ -39,7 +39,8 @@ void UITop::UpdateScoreAmount(int score) { StartRoutine(StartUpdateScore(score))
 Routine UITop::StartUpdateScore(int target) {
     float timer = 0;
     while (timer < duration) {
-        Show(scoreText, static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(target), timer / duration)));
+        Show(scoreText,
+             static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(target), timer / duration)));
         co_await NextFrame();
         timer += world().deltaTime();
     }

@@ -283,6 +283,12 @@ TEST_F(Screenshot, TitleScreenShowsAPicture) {
     ExpectAPicture(ReadPng(*png));
 }
 
+TEST_F(Screenshot, ALevelOpenedAtOnceShowsAPicture) {
+    const auto png = Take("--level 999", "level.png");
+    ASSERT_TRUE(png);
+    ExpectAPicture(ReadPng(*png));
+}
+
 TEST_F(Screenshot, GalleryShowsAPicture) {
     const auto png = Take("gallery", "gallery.png");
     ASSERT_TRUE(png);

@@ -105,9 +105,8 @@ protected:
         EXPECT_EQ(r.err[0].rfind("tapfall sim: ", 0), 0u) << r.err[0];
     }
 
-    const fs::path dir = fs::temp_directory_path() /
-                         ("tapfall-sim-test-" + std::to_string(::getpid()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path dir = fs::temp_directory_path() / ("tapfall-sim-test-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(Sim, TheFirstLineDescribesTheLevelBeforeAnyTap) {
@@ -146,7 +145,7 @@ TEST_F(Sim, ATapThatClearsAGroupSpendsAMoveAndReportsTheSettledBoard) {
     EXPECT_EQ(r.Line(0)["board"], board) << "the same seed deals the same board";
     const Json tap = r.Line(1);
     EXPECT_EQ(Keys(tap), (std::vector<std::string>{"tap", "accepted", "moveLeft", "score", "targetLeft", "state",
-                                                    "board", "next"}));
+                                                   "board", "next"}));
     const auto comma = cell.find(',');
     EXPECT_EQ(tap["tap"], Json::array({std::stoi(cell.substr(0, comma)), std::stoi(cell.substr(comma + 1))}));
     EXPECT_EQ(tap["accepted"], true);
@@ -215,8 +214,9 @@ TEST_F(Sim, ALevelThatCannotBePlayedIsOneLineAndStatusTwo) {
     ExpectRefused({"--level", "0"});
     ExpectRefused({"--level", (dir / "missing.json").string()});
     ExpectRefused({"--level", Write("broken.json", "{\"width\": 9,\n \"height\": ")});
-    ExpectRefused({"--level", Write("badcell.json", "{\"width\": 1, \"height\": 1, \"layers\": [{\"name\": "
-                                                    "\"items\", \"data\": [\"x\"]}]}")});
+    ExpectRefused({"--level", Write("badcell.json",
+                                    "{\"width\": 1, \"height\": 1, \"layers\": [{\"name\": "
+                                    "\"items\", \"data\": [\"x\"]}]}")});
     Json huge = LevelBuilder("B").Json();
     huge["width"] = 100000;
     huge["height"] = 100000;

@@ -50,8 +50,8 @@ TEST_F(LevelFlow, TheTargetPopupComesFirstThenPlayOpens) {
         GAME_STATE state;
         int targetPopups;
     } timeline[] = {
-        {0.1, GAME_STATE::OPENING_POPUP, 0},     {0.45, GAME_STATE::OPENING_POPUP, 0},
-        {0.55, GAME_STATE::OPENING_POPUP, 1},    {1.45, GAME_STATE::OPENING_POPUP, 1},
+        {0.1, GAME_STATE::OPENING_POPUP, 0},      {0.45, GAME_STATE::OPENING_POPUP, 0},
+        {0.55, GAME_STATE::OPENING_POPUP, 1},     {1.45, GAME_STATE::OPENING_POPUP, 1},
         {1.95, GAME_STATE::OPENING_POPUP, 1},  // closing: gone half a second after it closed
         {2.05, GAME_STATE::WAITING_USER_SWAP, 0},
     };
@@ -119,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"last move empties the last target", 1, "2,2,5", 1, 0, GAME_STATE::OPENING_POPUP,
                 itemGrid::Result::WON},
         EndCase{"last move with a target left", 1, "2,5,5", 0, 1, GAME_STATE::OPENING_POPUP, itemGrid::Result::LOST},
-        EndCase{"last move on a level without targets", 1, "0", 1, 0, GAME_STATE::OPENING_POPUP,
-                itemGrid::Result::WON},
+        EndCase{"last move on a level without targets", 1, "0", 1, 0, GAME_STATE::OPENING_POPUP, itemGrid::Result::WON},
         // The bonus play takes over: for now it hands the level back at once, with no popup.
         EndCase{"targets met with moves left", 3, "2,2,5", 0, 0, GAME_STATE::WAITING_USER_SWAP,
                 itemGrid::Result::NONE}),
@@ -179,8 +178,8 @@ TEST_P(ResultButton, LeavesThroughTheFade) {
 INSTANTIATE_TEST_SUITE_P(ResultButtons, ResultButton,
                          ::testing::Values(WayOut{"win to the map", "0", "WinPopup(Clone)", "ContinueButton", "Map"},
                                            WayOut{"lose to the map", "2,5,5", "LosePopup(Clone)", "MapButton", "Map"},
-                                           WayOut{"lose and retry", "2,5,5", "LosePopup(Clone)", "RetryButton",
-                                                  "Level", 999}),
+                                           WayOut{"lose and retry", "2,5,5", "LosePopup(Clone)", "RetryButton", "Level",
+                                                  999}),
                          CaseName<WayOut>);
 
 TEST_F(LevelFlow, WithNoLevelChosenTheTestLevelIsPlayed) {
@@ -212,4 +211,20 @@ TEST_F(LevelFlow, ALevelThatCannotBeLoadedIsReportedAndLeadsBackToTheMap) {
     Log::SetListener({});
     EXPECT_NE(logged.find("Level 4321"), std::string::npos) << logged;
     EXPECT_EQ(world.sceneName(), "Map");
+}
+
+// Until level files exist for the map's levels, its play button opens the test level.
+TEST_F(LevelFlow, TheMapsPlayButtonOpensALevel) {
+    RegisterContent();
+    UseOwnDataDir();
+    world.SetInputSource(&input);
+    ASSERT_TRUE(world.LoadSceneNow("Map"));
+    world.RunFrames(2);
+    SceneObject* play = world.Find("PlayButton");
+    ASSERT_NE(play, nullptr);
+    input.Tap(ScreenPoint(play));
+    world.RunFor(1.5);
+    EXPECT_EQ(world.sceneName(), "Level");
+    EXPECT_EQ(StageLoader::instance->Stage, 999);
+    EXPECT_NE(world.Find("Board"), nullptr);
 }

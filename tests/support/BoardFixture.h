@@ -1,6 +1,7 @@
 // A level on a real board, played through the frame loop headless: load a level drawn with
-// LevelBuilder, build the board, tap cells the way a finger does (a press over the cell's place on
-// screen) and step until the move has settled. Pictures of the board use LevelBuilder's words.
+// LevelBuilder on a bare board (Load) or in the game's level scene (Play), let the board's start
+// sequence run, tap cells the way a finger does (a press over the cell's place on screen) and step
+// until the move has settled. Pictures of the board use LevelBuilder's words.
 #pragma once
 
 #include <gtest/gtest.h>
