@@ -12,22 +12,13 @@
 #include <vector>
 
 #include "support/LevelBuilder.h"
+#include "support/RunBinary.h"
 
 namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-struct Result {
-    int status = -1;
-    std::vector<std::string> out, err;
-};
-
-std::vector<std::string> Lines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using Result = BinaryRun;
 
 class LevelCheck : public ::testing::Test {
 protected:
@@ -40,15 +31,9 @@ protected:
     }
 
     Result Check(const std::vector<std::string>& files) {
-        std::string command = std::string("'") + TAPFALL_BINARY + "' level check";
-        for (const auto& f : files) command += " '" + f + "'";
-        command += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-        Result r;
-        const int raw = std::system(command.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Lines(dir / "out");
-        r.err = Lines(dir / "err");
-        return r;
+        std::vector<std::string> args{"level", "check"};
+        args.insert(args.end(), files.begin(), files.end());
+        return RunTapfall(args, dir);
     }
 
     const fs::path dir = fs::temp_directory_path() / ("tapfall-level-check-" + std::to_string(::getpid()));

@@ -18,29 +18,15 @@
 #include "platform/Files.h"
 #include "platform/World.h"
 #include "support/LevelBuilder.h"
+#include "support/RunBinary.h"
 
 namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-struct Output {
-    int status = -1;
-    std::vector<std::string> out, err;
+struct Output : BinaryRun {
     Json Line(size_t k) const { return k < out.size() ? Json::parse(out[k]) : Json(); }
 };
-
-std::vector<std::string> Lines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string Quoted(const std::string& word) {
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> keys;
@@ -82,15 +68,9 @@ protected:
     }
 
     Output Call(const std::vector<std::string>& args) {
-        std::string command = Quoted(TAPFALL_BINARY) + " sim";
-        for (const auto& a : args) command += " " + Quoted(a);
-        command += " >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
-        Output r;
-        const int raw = std::system(command.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Lines(dir / "out");
-        r.err = Lines(dir / "err");
-        return r;
+        std::vector<std::string> words{"sim"};
+        words.insert(words.end(), args.begin(), args.end());
+        return Output{RunTapfall(words, dir)};
     }
 
     // A bad use: status 2, one line on stderr, nothing on stdout.

@@ -1,0 +1,43 @@
+// Runs the built tapfall binary with arguments and collects its exit status and output lines,
+// for the tests of the command line.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+struct BinaryRun {
+    int status = -1;
+    std::vector<std::string> out, err;
+};
+
+inline std::vector<std::string> FileLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// One shell word, whatever the text holds.
+inline std::string ShellQuoted(const std::string& word) {
+    std::string q = "'";
+    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// stdout and stderr go through files in `scratch`, which must exist.
+inline BinaryRun RunTapfall(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    std::string command = ShellQuoted(TAPFALL_BINARY);
+    for (const auto& a : args) command += " " + ShellQuoted(a);
+    command += " >" + ShellQuoted((scratch / "out").string()) + " 2>" + ShellQuoted((scratch / "err").string());
+    BinaryRun r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = FileLines(scratch / "out");
+    r.err = FileLines(scratch / "err");
+    return r;
+}
