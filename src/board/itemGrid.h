@@ -193,7 +193,9 @@ public:
     void SaveLevelInfo();  // stars, statistics, unlock, star bonus
     void OpenWinPopup();   // the win popup and its sound
     void OpenLosePopup();  // the lose popup and its sound
-    Routine PreWinAutoPlay();  // the bonus play once targets are met with moves left; a seam for now
+    Routine PreWinAutoPlay();  // the bonus play once targets are met with moves left, then the win
+    std::vector<Item*> GetRandomItems(int number);  // up to `number` distinct plain pieces, at random
+    std::vector<Item*> GetAllSpecialItems() const;  // breakers and colour cones, in cell order
     void ShowInspiringPopup();
     Routine InspiringPopup(Ref<PopupOpener> popupOpener, int encouraging);
 
@@ -238,6 +240,7 @@ private:
     std::uint32_t shuffleState_ = 0;  // the colour order's own generator; 0 until first seeded
 
     // Level flow and targets.
+    Routine FlyStar(Ref<SceneObject> star, Vec3 from, Vec3 to);
     void LeaveUnplayable();
     bool CountInSlot(TARGET_TYPE kind, int colour, Vec3 from);
     Sprite FlightSprite(const std::string& path);

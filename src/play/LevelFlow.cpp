@@ -120,9 +120,6 @@ void itemGrid::OpenLosePopup() {
     BlastEffects::Play(&SFXManager::PopupLoseAudio);
 }
 
-// The bonus play comes later; until then the level goes on with the moves that are left.
-Routine itemGrid::PreWinAutoPlay() { co_return; }
-
 // A level is won on its targets alone: 0 stars still opens the next level.
 void itemGrid::SaveLevelInfo() {
     const StageLoader* level = StageLoader::instance.get();

@@ -157,8 +157,9 @@ TEST_F(Sim, TapsTheBoardDoesNotTakeAreReportedAndStillCount) {
 }
 
 TEST_F(Sim, TheLastMoveEndsTheLevelInTheResultPopup) {
-    // No targets: the last move wins. A score target out of reach: it loses.
-    const std::string win = Write("win.json", LevelBuilder("B G / R Y").Set("moves", 1).Set("target_1", "0").Text());
+    // No targets: the last move wins. A score target out of reach: it loses. The winning board
+    // holds a pair, so no dead-board recolouring finds the targets met and starts the bonus play.
+    const std::string win = Write("win.json", LevelBuilder("B B / R Y").Set("moves", 1).Set("target_1", "0").Text());
     Output r = Call({"--level", win, "--taps", "0,0 0,1"});
     ASSERT_EQ(r.out.size(), 4u);
     EXPECT_EQ(r.Line(1)["accepted"], true);

@@ -64,6 +64,10 @@ TEST_P(CascadeOutcome, TheLastRoutineAliveDecidesTheMove) {
     Load(LevelBuilder(kLonePieces).Set("moves", c.moves).Set("target_1", c.target));
     WireResultPopups();
     ASSERT_TRUE(Tap(0, 0));
+    // A bonus play keeps the level after the move has settled, until its own win popup.
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return board().state == GAME_STATE::WAITING_USER_SWAP || board().resultShown != itemGrid::Result::NONE; },
+        60));
     EXPECT_EQ(board().state, c.state);
     EXPECT_EQ(Open("WinPopup(Clone)"), c.winPopups);
     EXPECT_EQ(Open("LosePopup(Clone)"), c.losePopups);
@@ -76,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OutcomeCase{"moves and targets left", 5, "1,1000", GAME_STATE::WAITING_USER_SWAP, 0, 0, 1},
                       OutcomeCase{"last move with a target left", 1, "1,1000", GAME_STATE::OPENING_POPUP, 0, 1, 0},
                       OutcomeCase{"last move with the targets met", 1, "0", GAME_STATE::OPENING_POPUP, 1, 0, 0},
-                      // The bonus play takes over; the idle chain stops.
-                      OutcomeCase{"targets met with moves left", 3, "0", GAME_STATE::WAITING_USER_SWAP, 0, 0, 0}),
+                      // The bonus play takes over, the idle chain stops, and the win popup opens.
+                      OutcomeCase{"targets met with moves left", 3, "0", GAME_STATE::OPENING_POPUP, 1, 0, 0}),
     CaseName<OutcomeCase>);
 
 // While the player is idle one routine is alive at a time, and a fresh one takes the decision

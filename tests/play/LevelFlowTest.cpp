@@ -105,6 +105,10 @@ TEST_P(LevelEnd, TheLastRoutineAliveEndsTheMoveInThePlaceItShould) {
     const EndCase& c = GetParam();
     Play(LevelBuilder(kRedPair).Set("moves", c.moves).Set("target_1", c.target));
     ASSERT_TRUE(Tap(0, 0));
+    // A bonus play keeps the level after the move has settled, until its own win popup.
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return board().state == GAME_STATE::WAITING_USER_SWAP || board().resultShown != itemGrid::Result::NONE; },
+        60));
     EXPECT_EQ(Open("WinPopup(Clone)"), c.winPopups);
     EXPECT_EQ(Open("LosePopup(Clone)"), c.losePopups);
     EXPECT_EQ(board().state, c.state);
@@ -120,9 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                 itemGrid::Result::WON},
         EndCase{"last move with a target left", 1, "2,5,5", 0, 1, GAME_STATE::OPENING_POPUP, itemGrid::Result::LOST},
         EndCase{"last move on a level without targets", 1, "0", 1, 0, GAME_STATE::OPENING_POPUP, itemGrid::Result::WON},
-        // The bonus play takes over: for now it hands the level back at once, with no popup.
-        EndCase{"targets met with moves left", 3, "2,2,5", 0, 0, GAME_STATE::WAITING_USER_SWAP,
-                itemGrid::Result::NONE}),
+        // The bonus play takes over and ends in the win popup.
+        EndCase{"targets met with moves left", 3, "2,2,5", 1, 0, GAME_STATE::OPENING_POPUP, itemGrid::Result::WON}),
     CaseName<EndCase>);
 
 TEST_F(LevelFlow, AWonLevelIsSavedBeforeItsPopupShowsIt) {
