@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-asan bench deps build clean format
+.PHONY: play test test-asan soak bench deps build clean format
 
 deps:
 	@./scripts/install-deps.sh
@@ -19,10 +19,20 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) soak
+
+# The bots play every level over many seeds under AddressSanitizer and UndefinedBehaviorSanitizer.
+# SOAK_SEEDS seeds per level and bot (a long soak: make soak SOAK_SEEDS=200).
+SOAK_SEEDS ?= 6
+ASAN_CONFIG = -DTAPFALL_SANITIZE=ON -DTAPFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+soak: deps
+	cmake -S . -B build-asan $(ASAN_CONFIG)
+	cmake --build build-asan -j $(JOBS) --target tapfall_soak
+	cd build-asan && TAPFALL_SOAK_SEEDS=$(SOAK_SEEDS) ctest -L soak --output-on-failure -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder.
 test-asan: deps
-	cmake -S . -B build-asan -DTAPFALL_SANITIZE=ON -DTAPFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B build-asan $(ASAN_CONFIG)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 

@@ -1,15 +1,19 @@
 #include "app/Sim.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "board/Node.h"
 #include "board/itemGrid.h"
@@ -40,6 +44,10 @@ constexpr double kSettleSeconds = 120;
 constexpr double kEndSeconds = 600;  // bonus play converts one piece per move left
 // A board larger than this is not a level: building it would only exhaust memory.
 constexpr int kMaxSide = 64;
+constexpr int kMostRuns = 1000000;
+constexpr int kMostJobs = 256;
+// A bot facing a board that takes taps but offers nothing waits this long for the reshuffle.
+constexpr double kDeadBoardSeconds = 30;
 
 const char* StateName(GAME_STATE state) {
     static const char* const names[] = {"PREPARING_LEVEL", "WAITING_USER_SWAP",       "PRE_WIN_AUTO_PLAYING",
@@ -96,7 +104,9 @@ std::optional<std::vector<SimCell>> ParseTaps(std::string_view text) {
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c r,c ...\"] "
-                 "[--data-dir DIR]\n");
+                 "[--data-dir DIR]\n"
+                 "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy "
+                 "[--runs K [--jobs J]]\n");
 }
 
 // A folder of its own under the system's temporary folder, removed with everything in it.
@@ -160,14 +170,15 @@ Json TargetsLeft(const itemGrid& board) {
 std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, SimOptions& out) {
     out = SimOptions{};
     bool levelGiven = false, seedGiven = false, tapsGiven = false, dataDirGiven = false;
+    bool botGiven = false, runsGiven = false, jobsGiven = false;
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& word = args[k];
         if (word == "--help" || word == "-h") {
             out.help = true;
             return std::nullopt;
         }
-        const bool known =
-            word == "--level" || word == "--stage" || word == "--seed" || word == "--taps" || word == "--data-dir";
+        const bool known = word == "--level" || word == "--stage" || word == "--seed" || word == "--taps" ||
+                           word == "--data-dir" || word == "--bot" || word == "--runs" || word == "--jobs";
         if (!known) return "unknown argument '" + word + "'";
         if (k + 1 >= args.size()) return word + " needs a value";
         const std::string& value = args[++k];
@@ -195,6 +206,18 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
             auto taps = ParseTaps(value);
             if (!taps) return "--taps needs \"row,column row,column ...\", not '" + value + "'";
             out.taps = std::move(*taps);
+        } else if (word == "--bot") {
+            if (!once(botGiven)) return "--bot given twice";
+            out.bot = BotByName(value);
+            if (!out.bot) return "--bot needs random or greedy, not '" + value + "'";
+        } else if (word == "--runs" || word == "--jobs") {
+            const bool runs = word == "--runs";
+            if (!once(runs ? runsGiven : jobsGiven)) return word + " given twice";
+            const int most = runs ? kMostRuns : kMostJobs;
+            auto count = PlainNumber(value) ? Whole<int>(value) : std::nullopt;
+            if (!count || *count < 1 || *count > most)
+                return word + " needs a whole number from 1 to " + std::to_string(most) + ", not '" + value + "'";
+            (runs ? out.runs : out.jobs) = *count;
         } else {
             if (!once(dataDirGiven)) return "--data-dir given twice";
             if (value.empty()) return "--data-dir needs a folder";
@@ -203,6 +226,11 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
     }
     if (!levelGiven) return "--level is required";
     if (out.stageGiven && PlainNumber(out.level)) return "--stage goes with a level file, not a level number";
+    if (botGiven && tapsGiven) return "--bot plays by itself: leave out --taps";
+    if (runsGiven && !botGiven) return "--runs goes with --bot";
+    if (jobsGiven && !runsGiven) return "--jobs goes with --runs";
+    // Runs in parallel must not share saves, or one run's progress could change another's.
+    if (runsGiven && dataDirGiven) return "--runs plays each run in a fresh data folder: leave out --data-dir";
     return std::nullopt;
 }
 
@@ -312,34 +340,72 @@ bool Simulation::BuildLevel() {
     return true;
 }
 
+bool Simulation::RunUntil(const std::function<bool()>& done, double seconds) {
+    bool first = true;
+    return impl_->world->RunUntil(
+        [&] {
+            // The first look comes before any frame has run: nothing new to watch yet.
+            if (!first && board_) {
+                if (!movesLeftAtTargetsMet_ && board_->state != GAME_STATE::PREPARING_LEVEL &&
+                    board_->IsLevelCompleted())
+                    movesLeftAtTargetsMet_ = board_->moveLeft;
+                if (onFrame) onFrame(*board_);
+            }
+            first = false;
+            return done();
+        },
+        seconds);
+}
+
 bool Simulation::Start() {
-    World& world = *impl_->world;
-    world.RunUntil(
+    RunUntil(
         [&] { return !board_ || board_->state == GAME_STATE::WAITING_USER_SWAP || result() != SimResult::Unfinished; },
         kStartSeconds);
     return board_ && board_->Rows() > 0 && board_->Columns() > 0;
 }
 
+bool Simulation::WaitForTurn() {
+    RunUntil([&] { return !board_ || WaitsForever(*board_) || result() != SimResult::Unfinished; }, kAcceptSeconds);
+    return board_ && AcceptsTaps(*board_);
+}
+
 bool Simulation::TapCell(SimCell cell) {
-    World& world = *impl_->world;
-    world.RunUntil([&] { return !board_ || WaitsForever(*board_) || result() != SimResult::Unfinished; },
-                   kAcceptSeconds);
     // Over a popup a press would be a press on its buttons, and a cell outside the board is no
     // cell: neither reaches the board.
-    if (!board_ || !AcceptsTaps(*board_) || !board_->GetNode(cell.row, cell.column)) return false;
+    if (!WaitForTurn() || !board_->GetNode(cell.row, cell.column)) return false;
     itemGrid& b = *board_;
     const int moves = b.moveLeft;
     decisionsBeforeTap_ = b.decisionsTaken;
     const Vec3 centre = b.gameObject->TransformPoint(b.NodeLocalPosition(cell.row, cell.column));
     impl_->input.Tap(Camera::main ? Camera::main->WorldToScreenPoint(centre) : Vec3::zero());
-    world.RunFrames(2);  // the press, handled in its own frame, then the release
+    // The press, handled in its own frame, then the release.
+    int frames = 0;
+    RunUntil([&] { return ++frames > 2; }, 1);
     return board_ && board_->moveLeft != moves;
 }
 
 void Simulation::Settle() {
-    impl_->world->RunUntil(
-        [&] { return !board_ || MoveSettled(*board_, decisionsBeforeTap_) || result() != SimResult::Unfinished; },
-        kSettleSeconds);
+    RunUntil([&] { return !board_ || MoveSettled(*board_, decisionsBeforeTap_) || result() != SimResult::Unfinished; },
+             kSettleSeconds);
+}
+
+void Simulation::PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onTap) {
+    // Every accepted tap spends a move, so the moves bound the loop; refused taps are bounded too.
+    for (int refused = 0; refused < 100 && WaitForTurn();) {
+        std::optional<SimCell> cell = bot.Choose(*board_);
+        if (!cell) {
+            // A dead board takes taps for a moment before its reshuffle starts.
+            RunUntil([&] { return !board_ || !AcceptsTaps(*board_) || !PlayableCells(*board_).empty(); },
+                     kDeadBoardSeconds);
+            if (board_ && AcceptsTaps(*board_) && PlayableCells(*board_).empty()) return;  // stuck: "unfinished"
+            continue;
+        }
+        const bool accepted = TapCell(*cell);
+        if (accepted) Settle();
+        if (!accepted) ++refused;
+        if (!board_) return;
+        if (onTap) onTap(*cell, accepted);
+    }
 }
 
 SimResult Simulation::result() const {
@@ -354,8 +420,7 @@ SimResult Simulation::result() const {
 }
 
 SimResult Simulation::Finish() {
-    impl_->world->RunUntil([&] { return !board_ || result() != SimResult::Unfinished || WaitsForever(*board_); },
-                           kEndSeconds);
+    RunUntil([&] { return !board_ || result() != SimResult::Unfinished || WaitsForever(*board_); }, kEndSeconds);
     return result();
 }
 
@@ -415,14 +480,177 @@ int Simulate(const SimOptions& options) {
     if (!sim.error().empty()) return Fail(sim.error());
     if (!sim.Start()) return Fail(options.level + ": the level could not be played");
     Print(sim.FirstLine());
-    for (const SimCell& cell : options.taps) {
-        const bool accepted = sim.Tap(cell);
-        if (!sim.board()) return Fail("the level was left before its end", 1);
+    bool left = false;
+    auto report = [&](SimCell cell, bool accepted) {
+        if (!sim.board()) {
+            left = true;
+            return;
+        }
         Print(sim.TapLine(cell, accepted));
+    };
+    if (options.bot) {
+        Bot bot(*options.bot, options.seed);
+        sim.PlayBot(bot, report);
+    } else {
+        for (const SimCell& cell : options.taps) {
+            report(cell, sim.Tap(cell));
+            if (left) break;
+        }
     }
+    if (left || !sim.board()) return Fail("the level was left before its end", 1);
     const SimResult result = sim.Finish();
     if (!sim.board()) return Fail("the level was left before its end", 1);
     Print(sim.ResultLine(result));
+    return 0;
+}
+
+// ---- Many bot runs ----
+
+// One run's line, or why it failed: the status to exit with and the message.
+struct RunOutcome {
+    Json line;
+    int status = 0;
+    std::string error;
+};
+
+RunOutcome PlayRun(SimOptions options, std::uint64_t seed) {
+    options.seed = seed;
+    Simulation sim(options);
+    if (!sim.error().empty()) return {{}, 2, sim.error()};
+    if (!sim.Start()) return {{}, 2, options.level + ": the level could not be played"};
+    Bot bot(*options.bot, seed);
+    int taps = 0;
+    sim.PlayBot(bot, [&](SimCell, bool accepted) { taps += accepted ? 1 : 0; });
+    const SimResult result = sim.board() ? sim.Finish() : SimResult::Unfinished;
+    if (!sim.board()) return {{}, 1, "the level was left before its end"};
+    Json line;
+    line["seed"] = seed;
+    const Json outcome = sim.ResultLine(result);
+    for (auto it = outcome.begin(); it != outcome.end(); ++it) line[it.key()] = *it;
+    line["taps"] = taps;
+    const auto movesLeft = sim.movesLeftAtTargetsMet();
+    line["movesLeftOnWin"] = result == SimResult::Won && movesLeft ? Json(*movesLeft) : Json(nullptr);
+    return {std::move(line), 0, ""};
+}
+
+// What a worker sends for one run: the line, or "!" with the status and the message.
+std::string Encode(const RunOutcome& run) {
+    if (run.error.empty()) return run.line.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return "!" + std::to_string(run.status) + " " + OneLine(run.error);
+}
+
+RunOutcome Decode(const std::string& text) {
+    if (text.empty()) return {{}, 1, "a worker ended before its runs were done"};
+    if (text[0] == '!') {
+        const size_t blank = text.find(' ');
+        const auto status = Whole<int>(std::string_view(text).substr(1, blank - 1));
+        return {{}, status.value_or(1), blank == std::string::npos ? "" : text.substr(blank + 1)};
+    }
+    try {
+        return {Json::parse(text), 0, ""};
+    } catch (const std::exception&) {
+        return {{}, 1, "a worker sent an unreadable line"};
+    }
+}
+
+// Worker processes, not threads: the runtime's services are one per process. Worker w plays runs
+// w, w + J, w + 2J … and sends one line per run, so reading the workers in turn gives the runs in
+// seed order whatever J is.
+class Workers {
+public:
+    Workers(const SimOptions& options, int jobs) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int w = 0; w < jobs; ++w) {
+            int fds[2];
+            if (::pipe(fds) != 0) break;
+            const pid_t pid = ::fork();
+            if (pid < 0) {
+                ::close(fds[0]);
+                ::close(fds[1]);
+                break;
+            }
+            if (pid == 0) {
+                ::close(fds[0]);
+                for (const Worker& earlier : workers_) std::fclose(earlier.from);
+                std::_Exit(Work(options, w, jobs, fds[1]));
+            }
+            ::close(fds[1]);
+            workers_.push_back({pid, ::fdopen(fds[0], "r")});
+        }
+    }
+    // A worker still playing ends at its next line, which finds the pipe closed; it writes only
+    // between runs, so no run's temporary folder is left behind.
+    ~Workers() {
+        for (Worker& w : workers_)
+            if (w.from) std::fclose(w.from);
+        for (Worker& w : workers_) {
+            int status = 0;
+            ::waitpid(w.pid, &status, 0);
+        }
+    }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    bool started(int jobs) const { return static_cast<int>(workers_.size()) == jobs; }
+
+    RunOutcome Next(int run) {
+        Worker& w = workers_[static_cast<size_t>(run) % workers_.size()];
+        std::string text;
+        for (int c; w.from && (c = std::fgetc(w.from)) != EOF && c != '\n';) text.push_back(static_cast<char>(c));
+        return Decode(text);
+    }
+
+private:
+    static int Work(const SimOptions& options, int first, int step, int fd) {
+        std::FILE* to = ::fdopen(fd, "w");
+        if (!to) return 1;
+        for (int run = first; run < options.runs; run += step) {
+            const RunOutcome outcome = PlayRun(options, options.seed + static_cast<std::uint64_t>(run));
+            const std::string text = Encode(outcome) + "\n";
+            if (std::fwrite(text.data(), 1, text.size(), to) != text.size() || std::fflush(to) != 0) break;
+            if (!outcome.error.empty()) break;
+        }
+        std::fclose(to);
+        return 0;
+    }
+
+    struct Worker {
+        pid_t pid;
+        std::FILE* from;
+    };
+    std::vector<Worker> workers_;
+};
+
+int SimulateRuns(const SimOptions& options) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int jobs = std::min(options.runs, options.jobs > 0 ? options.jobs : cores);
+    std::unique_ptr<Workers> workers;
+    if (jobs > 1) {
+        workers = std::make_unique<Workers>(options, jobs);
+        if (!workers->started(jobs)) return Fail("cannot start " + std::to_string(jobs) + " worker processes", 1);
+    }
+    int won = 0;
+    double scores = 0, movesLeftOnWin = 0;
+    for (int run = 0; run < options.runs; ++run) {
+        const RunOutcome outcome =
+            workers ? workers->Next(run) : PlayRun(options, options.seed + static_cast<std::uint64_t>(run));
+        if (!outcome.error.empty()) return Fail(outcome.error, outcome.status);
+        Print(outcome.line);
+        scores += outcome.line["score"].get<double>();
+        if (outcome.line["result"] == "won") {
+            won += 1;
+            if (outcome.line["movesLeftOnWin"].is_number())
+                movesLeftOnWin += outcome.line["movesLeftOnWin"].get<double>();
+        }
+    }
+    Json summary;
+    summary["runs"] = options.runs;
+    summary["won"] = won;
+    summary["winRate"] = static_cast<double>(won) / options.runs;
+    summary["meanScore"] = scores / options.runs;
+    summary["meanMovesLeftOnWin"] = won > 0 ? Json(movesLeftOnWin / won) : Json(nullptr);
+    Print(summary);
     return 0;
 }
 }  // namespace
@@ -437,7 +665,7 @@ int RunSim(const std::vector<std::string>& args) {
             PrintUsage(stdout);
             return 0;
         }
-        return Simulate(options);
+        return options.runs > 0 ? SimulateRuns(options) : Simulate(options);
     } catch (const std::exception& e) {
         return Fail(std::string("internal error: ") + e.what(), 1);
     } catch (...) {

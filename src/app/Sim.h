@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Bots.h"
 #include "platform/Ref.h"
 
 class itemGrid;
@@ -19,10 +21,7 @@ class World;
 // 2 on bad arguments or a level that cannot be played (one line on stderr), 1 on anything else.
 int RunSim(const std::vector<std::string>& args);
 
-struct SimCell {
-    int row = 0;
-    int column = 0;
-};
+using SimCell = BotCell;
 
 struct SimOptions {
     std::string level;  // a level number, or a file when it is anything else
@@ -30,7 +29,10 @@ struct SimOptions {
     bool stageGiven = false;
     std::uint64_t seed = 1;
     std::vector<SimCell> taps;
-    std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
+    std::optional<BotKind> bot;  // plays instead of the taps
+    int runs = 0;                // with a bot: seeds seed … seed + runs - 1, one result line each
+    int jobs = 0;                // worker processes for the runs; 0: one per core
+    std::string dataDir;         // empty: a fresh temporary folder, removed afterwards
     bool help = false;
 };
 
@@ -69,6 +71,9 @@ public:
     // The two halves: the tap, then the wait for the move it started.
     bool TapCell(SimCell cell);
     void Settle();
+    // The bot taps until the level leaves play; `onTap` hears each tap as it settles. A board
+    // that takes taps but offers the bot nothing (a dead board before its reshuffle) is waited on.
+    void PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onTap = {});
     // After the script: lets a running end of level (bonus play, a pending popup) finish.
     SimResult Finish();
     SimResult result() const;
@@ -78,6 +83,12 @@ public:
     nlohmann::ordered_json TapLine(SimCell cell, bool accepted) const;
     nlohmann::ordered_json ResultLine(SimResult result) const;
 
+    // Called on every frame the simulation waits through, after the frame: checks can watch the
+    // board's bookkeeping all the way, not only between moves.
+    std::function<void(const itemGrid&)> onFrame;
+    // The moves left when every target was first met (before the bonus play spends them).
+    std::optional<int> movesLeftAtTargetsMet() const { return movesLeftAtTargetsMet_; }
+
     // Empty once the level scene has gone (nothing in a run leaves it, but a broken level could).
     itemGrid* board() const { return board_.get(); }
     World* world() const;
@@ -86,6 +97,10 @@ private:
     struct Impl;
     bool Prepare(const SimOptions& options);
     bool BuildLevel();
+    // Runs frames until `done` holds or `seconds` of game time pass, watching every frame.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
+    // Waits for the board to take a tap; false when the level has left play instead.
+    bool WaitForTurn();
 
     std::unique_ptr<Impl> impl_;
     Ref<itemGrid> board_;
@@ -93,4 +108,5 @@ private:
     int level_ = 0;
     std::uint64_t seed_ = 1;
     int decisionsBeforeTap_ = 0;
+    std::optional<int> movesLeftAtTargetsMet_;
 };

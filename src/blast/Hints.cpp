@@ -87,8 +87,10 @@ Routine itemGrid::CheckHintSteps() {
     }
     if (!HintsOn() || moveLeft <= 0) co_return;
     HideHint();
-    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(kPollSeconds);
-    while (lockSwap) co_await WaitSeconds(kPollSeconds);
+    // The state is looked at again once the tap has been resolved: that tap may have ended play
+    // (the bonus play, a result popup), and a dead board reshuffled then would hand the board back
+    // to the player in the middle of the level's end.
+    while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) co_await WaitSeconds(kPollSeconds);
 
     if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor()) {
         StartRoutine(ShowHint());

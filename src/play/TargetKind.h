@@ -2,6 +2,7 @@
 // flies to the target panel, the panel's icon, and their scale. Shared by the board and the panel.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "model/Types.h"
@@ -20,3 +21,18 @@ struct TargetKind {
 
 // The kinds the panel shows and the rules count; null for NONE, SCORE and unknown values.
 const TargetKind* FindTargetKind(TARGET_TYPE type);
+
+class Item;
+// What a destroyed piece counts as, by the first test that applies; NONE when it counts for nothing.
+TARGET_TYPE CountedAs(const Item& piece);
+
+class itemGrid;
+// One of a level's four targets as the board counts it: the amount the level asks and what is left.
+struct TargetSlot {
+    TARGET_TYPE type = TARGET_TYPE::NONE;
+    int colour = 0;
+    int amount = 0;
+    int left = 0;
+};
+// All four, in slot order; empty slots have type NONE. Nothing but NONE without a loaded level.
+std::array<TargetSlot, 4> TargetSlots(const itemGrid& board);

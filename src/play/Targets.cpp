@@ -21,29 +21,20 @@ namespace {
 struct Slot {
     TARGET_TYPE StageLoader::*type;
     int StageLoader::*colour;
+    int StageLoader::*amount;
     int itemGrid::*left;
     Ref<SceneObject> itemGrid::*landing;
 };
 constexpr std::array<Slot, 4> kSlots{{
-    {&StageLoader::target1Type, &StageLoader::target1Color, &itemGrid::target1Left, &itemGrid::target1},
-    {&StageLoader::target2Type, &StageLoader::target2Color, &itemGrid::target2Left, &itemGrid::target2},
-    {&StageLoader::target3Type, &StageLoader::target3Color, &itemGrid::target3Left, &itemGrid::target3},
-    {&StageLoader::target4Type, &StageLoader::target4Color, &itemGrid::target4Left, &itemGrid::target4},
+    {&StageLoader::target1Type, &StageLoader::target1Color, &StageLoader::target1Amount, &itemGrid::target1Left,
+     &itemGrid::target1},
+    {&StageLoader::target2Type, &StageLoader::target2Color, &StageLoader::target2Amount, &itemGrid::target2Left,
+     &itemGrid::target2},
+    {&StageLoader::target3Type, &StageLoader::target3Color, &StageLoader::target3Amount, &itemGrid::target3Left,
+     &itemGrid::target3},
+    {&StageLoader::target4Type, &StageLoader::target4Color, &StageLoader::target4Amount, &itemGrid::target4Left,
+     &itemGrid::target4},
 }};
-
-// What a destroyed piece counts as, by the first test that applies; NONE when it counts for nothing.
-TARGET_TYPE CountedAs(const Item& piece) {
-    if (piece.IsCookie()) return TARGET_TYPE::ITEM;
-    if (piece.IsGingerbread()) return TARGET_TYPE::ROCKET;
-    if (piece.IsMarshmallow()) return TARGET_TYPE::BREAKABLE;
-    if (piece.IsChocolate()) return TARGET_TYPE::TOYMINE;
-    if (Item::IsColumnBreaker(piece.type) || Item::IsRowBreaker(piece.type)) return TARGET_TYPE::COLUMN_ROW_BREAKER;
-    if (Item::IsBombBreaker(piece.type)) return TARGET_TYPE::BOMB_BREAKER;
-    if (Item::IsXBreaker(piece.type)) return TARGET_TYPE::X_BREAKER;
-    if (piece.type == ITEM_TYPE::ITEM_COLORCONE) return TARGET_TYPE::COLORCONE;
-    if (piece.IsRockCandy()) return TARGET_TYPE::ROCK_CANDY;
-    return TARGET_TYPE::NONE;
-}
 
 bool Contains(const std::vector<int>& list, int value) {
     for (int v : list)
@@ -73,6 +64,15 @@ constexpr float kFlightCurveEnd = 0.4f;
 }  // namespace
 
 // ---- Counting ----
+
+std::array<TargetSlot, 4> TargetSlots(const itemGrid& board) {
+    std::array<TargetSlot, 4> slots{};
+    const StageLoader* level = StageLoader::instance.get();
+    if (!level) return slots;
+    for (size_t n = 0; n < kSlots.size(); ++n)
+        slots[n] = {level->*kSlots[n].type, level->*kSlots[n].colour, level->*kSlots[n].amount, board.*kSlots[n].left};
+    return slots;
+}
 
 void itemGrid::CollectItem(Item* item) {
     if (!item) return;

@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -188,6 +190,13 @@ TEST_F(Sim, BadArgumentsAreOneLineAndStatusTwo) {
     ExpectRefused({"--level", "999", "--stage", "3"});
     ExpectRefused({"--level", "x.json", "--stage", "three"});
     ExpectRefused({"--level", "999", "--data-dir", ""});
+    ExpectRefused({"--level", "999", "--bot", "clever"});
+    ExpectRefused({"--level", "999", "--bot", "greedy", "--taps", "0,0"});
+    ExpectRefused({"--level", "999", "--runs", "3"});
+    ExpectRefused({"--level", "999", "--bot", "greedy", "--runs", "0"});
+    ExpectRefused({"--level", "999", "--bot", "greedy", "--runs", "3", "--jobs", "0"});
+    ExpectRefused({"--level", "999", "--bot", "greedy", "--jobs", "2"});
+    ExpectRefused({"--level", "999", "--bot", "greedy", "--runs", "3", "--data-dir", "d"});
 }
 
 TEST_F(Sim, ALevelThatCannotBePlayedIsOneLineAndStatusTwo) {
@@ -233,6 +242,77 @@ TEST_F(Sim, AGivenDataFolderIsUsedAndKept) {
     EXPECT_EQ(r.Line(2)["result"], "won");
     EXPECT_TRUE(fs::is_directory(data));
     EXPECT_FALSE(fs::is_empty(data)) << "the won level's progress is saved there";
+}
+
+// ---- Bots ----
+
+TEST_F(Sim, ABotPlaysTheLevelToItsEndOneLinePerMove) {
+    const Output r = Call({"--level", "999", "--seed", "5", "--bot", "random"});
+    ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+    ASSERT_GE(r.out.size(), 3u);
+    int moves = r.Line(0)["moveLeft"];
+    for (size_t k = 1; k + 1 < r.out.size(); ++k) {
+        const Json tap = r.Line(k);
+        EXPECT_EQ(tap["accepted"], true) << "a bot taps only where a tap is taken: " << r.out[k];
+        EXPECT_EQ(tap["moveLeft"], --moves);
+    }
+    const Json result = r.Line(r.out.size() - 1);
+    EXPECT_NE(result["result"], "unfinished") << "a bot plays until the level is won or lost";
+    EXPECT_EQ(r.out, Call({"--level", "999", "--seed", "5", "--bot", "random"}).out) << "and replays exactly";
+}
+
+TEST_F(Sim, ManyRunsPrintOneLinePerSeedAndASummaryWhateverTheWorkers) {
+    const std::vector<std::string> args = {"--level", "999", "--seed", "10", "--bot", "greedy", "--runs", "5"};
+    std::vector<std::string> one = args, three = args;
+    one.insert(one.end(), {"--jobs", "1"});
+    three.insert(three.end(), {"--jobs", "3"});
+    const Output a = Call(one);
+    ASSERT_EQ(a.status, 0) << (a.err.empty() ? "" : a.err[0]);
+    ASSERT_EQ(a.out.size(), 6u);
+    EXPECT_EQ(Call(three).out, a.out) << "the worker count changes nothing";
+
+    int won = 0;
+    double score = 0, movesLeft = 0;
+    for (size_t k = 0; k < 5; ++k) {
+        const Json run = a.Line(k);
+        EXPECT_EQ(Keys(run), (std::vector<std::string>{"seed", "result", "score", "star", "moveLeft", "targetLeft",
+                                                       "taps", "movesLeftOnWin"}));
+        EXPECT_EQ(run["seed"], 10 + k);
+        EXPECT_NE(run["result"], "unfinished");
+        score += run["score"].get<double>();
+        if (run["result"] == "won") {
+            ++won;
+            ASSERT_TRUE(run["movesLeftOnWin"].is_number_integer()) << a.out[k];
+            EXPECT_EQ(run["movesLeftOnWin"].get<int>() + run["taps"].get<int>(), 25)
+                << "moves left when targets were met";
+            movesLeft += run["movesLeftOnWin"].get<double>();
+        } else {
+            EXPECT_TRUE(run["movesLeftOnWin"].is_null());
+        }
+    }
+    const Json summary = a.Line(5);
+    EXPECT_EQ(Keys(summary), (std::vector<std::string>{"runs", "won", "winRate", "meanScore", "meanMovesLeftOnWin"}));
+    EXPECT_EQ(summary["runs"], 5);
+    EXPECT_EQ(summary["won"], won);
+    EXPECT_DOUBLE_EQ(summary["winRate"].get<double>(), won / 5.0);
+    EXPECT_DOUBLE_EQ(summary["meanScore"].get<double>(), score / 5);
+    if (won > 0) {
+        EXPECT_DOUBLE_EQ(summary["meanMovesLeftOnWin"].get<double>(), movesLeft / won);
+    } else {
+        EXPECT_TRUE(summary["meanMovesLeftOnWin"].is_null());
+    }
+}
+
+TEST_F(Sim, ABotOnABoardThatCanNeverPairEndsLostWithoutTapping) {
+    // One cell: recolouring never makes a pair and there is no neighbour to forge one with.
+    const std::string level = Write("lone.json", LevelBuilder("B").Set("moves", 3).Text());
+    for (const char* bot : {"greedy", "random"}) {
+        const Output r = Call({"--level", level, "--bot", bot});
+        ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+        ASSERT_EQ(r.out.size(), 2u) << bot;
+        EXPECT_EQ(r.Line(1)["result"], "lost");
+        EXPECT_EQ(r.Line(1)["moveLeft"], 3);
+    }
 }
 
 // ---- In-process: the driver's own rule for a settled move ----
@@ -328,6 +408,72 @@ TEST_F(SimDriver, AMoveSettlesOnlyAfterItsPiecesHaveBlastedFallenAndRefilled) {
     for (int i = 0; i < board.Rows(); ++i)
         for (int j = 0; j < board.Columns(); ++j) later.push_back(static_cast<int>(board.GetNode(i, j)->item->type));
     EXPECT_EQ(later, kinds);
+}
+
+// ---- In-process: what the bots choose ----
+
+struct GreedyCase {
+    const char* name;
+    const char* pieces;
+    std::vector<std::pair<const char*, const char*>> targets;  // property, value
+    SimCell expected;
+};
+
+class GreedyChoice : public SimDriver, public ::testing::WithParamInterface<GreedyCase> {};
+
+TEST_P(GreedyChoice, TakesTheTapThatMostReducesTheOpenTargets) {
+    const GreedyCase& c = GetParam();
+    LevelBuilder level(c.pieces);
+    level.Set("moves", 5);
+    for (const auto& [property, value] : c.targets) level.Set(property, value);
+    Simulation& s = Load(level);
+    Bot bot(BotKind::Greedy, 1);
+    EXPECT_EQ(bot.Choose(*s.board()), std::optional<SimCell>(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GreedyChoice,
+    ::testing::Values(
+        GreedyCase{"a red pair over a larger blue group for a red target",
+                   "B B B Y / R R G Y / P O P O",
+                   {{"target_1", "2,2,5"}},
+                   {1, 0}},
+        GreedyCase{
+            "the largest group for a score target", "B B B Y / R R G Y / P O P O", {{"target_1", "1,1000"}}, {0, 0}},
+        GreedyCase{
+            "no targets: the largest group, then the lowest cell", "G Y R R / B B P O", {{"target_1", "0"}}, {0, 2}},
+        GreedyCase{"each target weighs its share: one marshmallow of one beats two reds of ten",
+                   "B B M / R R O / Y G P",
+                   {{"target_1", "3,1"}, {"target_2", "2,10,5"}},
+                   {0, 0}},
+        GreedyCase{"a column breaker reaching two marshmallows beats a pair",
+                   "red_column B B / M G Y / M O P",
+                   {{"target_1", "3,2"}},
+                   {0, 0}},
+        GreedyCase{"a met target counts for nothing",
+                   "B B B Y / R R G Y / P O P O",
+                   {{"target_1", "2,0,5"}, {"target_2", "1,1000"}},
+                   {0, 0}}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST_F(SimDriver, TheRandomBotTapsOnlyGroupsAndSpecialPiecesAndEachOfThem) {
+    Simulation& s = Load(LevelBuilder("B B R / G Y O / red_column P G").Set("moves", 5));
+    const std::vector<SimCell> playable = {{0, 0}, {0, 1}, {2, 0}};
+    EXPECT_EQ(PlayableCells(*s.board()), playable);
+    Bot bot(BotKind::Random, 3), again(BotKind::Random, 3);
+    std::map<std::pair<int, int>, int> seen;
+    for (int k = 0; k < 300; ++k) {
+        const std::optional<SimCell> cell = bot.Choose(*s.board());
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(again.Choose(*s.board()), cell) << "the same seed chooses the same cells";
+        seen[{cell->row, cell->column}] += 1;
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [cell, times] : seen) EXPECT_GT(times, 60) << cell.first << "," << cell.second;
 }
 
 }  // namespace

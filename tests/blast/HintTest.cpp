@@ -252,6 +252,24 @@ TEST_F(DeadBoard, WithHintsOffADeadBoardStays) {
     EXPECT_EQ(Kinds(), before);
 }
 
+// A search that waits for a tap to be resolved must not reshuffle a board whose tap ended play:
+// the reshuffle would hand the board back to the player during the bonus play.
+TEST_F(DeadBoard, ASearchWaitingForATapLeavesABoardThatLeftPlayAlone) {
+    Load(LevelBuilder(kDeadBoard));
+    WirePopups();
+    board().lockSwap = true;  // a tap being resolved
+    Search();
+    world.RunFor(0.3);
+    board().state = GAME_STATE::OPENING_POPUP;  // the tap met the targets
+    board().lockSwap = false;
+    world.RunFor(3);
+    EXPECT_EQ(board().state, GAME_STATE::OPENING_POPUP);
+    EXPECT_FALSE(Open("NoMatchesdPopup(Clone)"));
+
+    board().state = GAME_STATE::WAITING_USER_SWAP;  // back in play, the search goes on
+    EXPECT_TRUE(world.RunUntil([&] { return board().state == GAME_STATE::NO_MATCHES_REGENERATING; }, 1));
+}
+
 // Recolouring is given a bounded number of tries; then a movable plain piece takes the colour of a
 // neighbour that joins groups, a movable plain one first; a board where no such neighbour exists
 // can never hold a pair, and the level ends as lost.
