@@ -144,4 +144,33 @@ void BM_ScriptedLevel(benchmark::State& state) {
     state.counters["moves/level"] = benchmark::Counter(static_cast<double>(script.size()));
 }
 BENCHMARK(BM_ScriptedLevel)->Unit(benchmark::kMillisecond);
+
+// One run of `tapfall sim --level 999 --bot greedy --runs K`: a fresh seed every level, the bot
+// weighing every group before each tap, the bonus play when it wins.
+void BM_GreedyLevel(benchmark::State& state) {
+    std::uint64_t seed = 1;
+    int won = 0;
+    for (auto _ : state) {
+        SimOptions options = Options("999");
+        options.seed = seed;
+        Simulation sim(options);
+        sim.Start();
+        Bot bot(BotKind::Greedy, seed++);
+        sim.PlayBot(bot);
+        won += sim.Finish() == SimResult::Won ? 1 : 0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["levels"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["winRate"] = benchmark::Counter(won / n);
+}
+BENCHMARK(BM_GreedyLevel)->Unit(benchmark::kMillisecond);
+
+// The greedy bot's choice alone on a fresh 9 x 9 board: every group found and forecast.
+void BM_GreedyChoice(benchmark::State& state) {
+    auto sim = Started(Options("999"));
+    if (!sim->error().empty()) return state.SkipWithError(sim->error().c_str());
+    Bot bot(BotKind::Greedy, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(bot.Choose(*sim->board()));
+}
+BENCHMARK(BM_GreedyChoice)->Unit(benchmark::kMicrosecond);
 }  // namespace
