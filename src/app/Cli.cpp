@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@ void PrintUsage(std::FILE* to) {
                  "usage:\n"
                  "  tapfall [--data-dir DIR]          play\n"
                  "  tapfall --level [N]               play level N at once (no N: the test level)\n"
+                 "  tapfall --level FILE [--stage N]  play a level file as level N (no N: 0)\n"
                  "  tapfall gallery                   every template laid out for review\n"
                  "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
                  "  tapfall level check FILE...       load level files and print what was read\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
+                 "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy [--runs K [--jobs J]]\n"
                  "                                    play a level headless, one JSON line per move\n");
 }
 
@@ -60,6 +63,7 @@ int RunCli(int argc, char** argv) {
         return RunLevelCheck(files);
     }
     PlayOptions play;
+    std::optional<int> stage;
     if (!args.empty() && args[0] == "gallery") {
         play.scene = "Gallery";
         args.erase(args.begin());
@@ -69,13 +73,29 @@ int RunCli(int argc, char** argv) {
             play.screenshotPath = args[++i];
         } else if (args[i] == "--level" && (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0)) {
             play.level = 0;  // no level chosen: the board plays the test level
+            play.levelFile.clear();
         } else if (args[i] == "--level") {
-            const auto level = ParseDecimal(args[++i]);
-            if (!level || *level < 1 || *level > std::numeric_limits<int>::max()) {
-                std::fprintf(stderr, "tapfall: --level needs a level number\n");
+            const std::string& value = args[++i];
+            // Anything but a plain number names a file, checked before the window opens.
+            const bool file = !value.empty() && !PlainNumber(value);
+            const auto level = file ? std::nullopt : ParseDecimal(value);
+            if (file) {
+                play.levelFile = value;
+            } else if (!level || *level < 1 || *level > std::numeric_limits<int>::max()) {
+                std::fprintf(stderr, "tapfall: --level needs a level number or file\n");
+                return 2;
+            } else {
+                play.level = static_cast<int>(*level);
+                play.levelFile.clear();
+            }
+        } else if (args[i] == "--stage" && i + 1 < args.size()) {
+            const auto number = PlainNumber(args[i + 1]) ? ParseDecimal(args[i + 1]) : std::nullopt;
+            if (!number || *number > std::numeric_limits<int>::max()) {
+                std::fprintf(stderr, "tapfall: --stage needs a level number, not '%s'\n", args[i + 1].c_str());
                 return 2;
             }
-            play.level = static_cast<int>(*level);
+            stage = static_cast<int>(*number);
+            ++i;
         } else if (args[i] == "--after" && i + 1 < args.size()) {
             try {
                 play.screenshotAfter = std::stod(args[++i]);
@@ -89,5 +109,10 @@ int RunCli(int argc, char** argv) {
             return 2;
         }
     }
+    if (stage && play.levelFile.empty()) {
+        std::fprintf(stderr, "tapfall: --stage goes with --level FILE\n");
+        return 2;
+    }
+    if (!play.levelFile.empty()) play.level = stage.value_or(0);
     return RunGame(play);
 }

@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "content/Content.h"
 #include "content/SceneKit.h"
+#include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
@@ -33,18 +37,66 @@ void Stamp(const char* what, Steady::time_point at) {
     const double epoch = std::chrono::duration<double>(wall.time_since_epoch()).count();
     std::fprintf(stderr, "tapfall timing: %s %.1f ms after start (at %.6f)\n", what, ms, epoch);
 }
+
+// stderr gets exactly one line, whatever a file name or message holds.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+// Loads a level file's text into `loader`: what keeps it from being played, or nothing.
+std::optional<std::string> LoadLevelFile(StageLoader& loader, const std::string& text) {
+    try {
+        loader.LoadLevelText(text);
+    } catch (const LevelError& e) {
+        return e.what();
+    }
+    return UnplayableReason(loader);
+}
+
+// The file's text once it has been loaded and found playable; otherwise the reason is printed.
+// A world of its own does the trial load: the game's world is made after the window opens.
+std::optional<std::string> PlayableFileText(const std::string& file) {
+    auto text = Files::ReadAll(file);
+    std::optional<std::string> problem;
+    if (!text) {
+        problem = "cannot read the file";
+    } else {
+        World trial;
+        problem = LoadLevelFile(*trial.CreateObject("StageLoader")->AddComponent<StageLoader>(), *text);
+    }
+    if (!problem) return text;
+    std::fprintf(stderr, "tapfall: %s: %s\n", OneLine(file).c_str(), OneLine(*problem).c_str());
+    return std::nullopt;
+}
+
 // The level is chosen on the loader, which lives with the objects the first scene creates: for a
-// level opened at once they are made here, and the level scene keeps them.
-std::string FirstScene(World& world, const PlayOptions& options) {
+// level opened at once they are made here, and the level scene keeps them. A level file is loaded
+// here too, and the board plays it instead of loading `Stage` itself.
+std::string FirstScene(World& world, const PlayOptions& options, const std::string& levelText) {
     if (!options.level) return options.scene;
     kit::CreateProcessObjects(world);
-    if (StageLoader::instance) StageLoader::instance->Stage = *options.level;
+    StageLoader* loader = StageLoader::instance.get();
+    if (!loader) return kLevelScene;
+    loader->Stage = *options.level;
+    if (!options.levelFile.empty()) {
+        // The same text passed this load before the window opened.
+        LoadLevelFile(*loader, levelText);
+        loader->preloaded = true;
+    }
     return kLevelScene;
 }
 }  // namespace
 
 int RunGame(const PlayOptions& options) {
     const bool timing = TimingWanted();
+    std::string levelText;
+    if (!options.levelFile.empty()) {
+        auto text = PlayableFileText(options.levelFile);
+        if (!text) return 2;
+        levelText = std::move(*text);
+    }
     SdlBackend backend;
     if (!backend.Open("Tapfall")) {
         std::fprintf(stderr, "tapfall: cannot open the game window (see the lines above)\n");
@@ -65,7 +117,7 @@ int RunGame(const PlayOptions& options) {
     World world(std::move(clock));
     world.SetInputSource(&backend);
     world.SetRenderer(&backend);
-    if (!world.LoadSceneNow(FirstScene(world, options))) {
+    if (!world.LoadSceneNow(FirstScene(world, options, levelText))) {
         std::fprintf(stderr, "tapfall: there is no scene '%s'\n", options.scene.c_str());
         return 1;
     }

@@ -8,12 +8,16 @@ struct PlayOptions {
     std::string scene = "Title";
     // A level to open at once instead of the first scene; 0 for the test level.
     std::optional<int> level;
+    // A level file to play instead of the level's own; `level` is then the number it stands for.
+    // A file that cannot be played is refused before the window opens.
+    std::string levelFile;
     // When set: write a PNG after `screenshotAfter` seconds of game time, then quit. Those frames run
     // on fixed 1/60 s steps as fast as they draw, so a screenshot is the same on any machine.
     std::string screenshotPath;
     double screenshotAfter = 1.0;
 };
 
+// Returns 2 for a level file that cannot be played, 1 when the game cannot start.
 // With TAPFALL_TIMING=1 it prints to stderr when the first frame was on screen and when the first
 // scene was drawn with all its art, in milliseconds after start and as wall-clock seconds.
 int RunGame(const PlayOptions& options);

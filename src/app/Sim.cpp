@@ -20,6 +20,8 @@
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "level/LevelError.h"
+#include "level/LevelNumbers.h"
+#include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
@@ -42,8 +44,6 @@ constexpr double kStartSeconds = 30;    // the start sequence takes 2 s
 constexpr double kAcceptSeconds = 120;  // for the board to take the next tap; bonus play may run
 constexpr double kSettleSeconds = 120;
 constexpr double kEndSeconds = 600;  // bonus play converts one piece per move left
-// A board larger than this is not a level: building it would only exhaust memory.
-constexpr int kMaxSide = 64;
 constexpr int kMostRuns = 1000000;
 constexpr int kMostJobs = 256;
 // A bot facing a board that takes taps but offers nothing waits this long for the reshuffle.
@@ -76,10 +76,6 @@ std::optional<T> Whole(std::string_view text) {
     auto [at, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || at != end) return std::nullopt;
     return value;
-}
-
-bool PlainNumber(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // "r,c r,c ...": blanks of any kind between the pairs, none inside one.
@@ -320,10 +316,7 @@ bool Simulation::Prepare(const SimOptions& options) {
     } catch (const LevelError& e) {
         return error_ = where + ": " + e.what(), false;
     }
-    if (loader->row < 1 || loader->column < 1 || loader->row > kMaxSide || loader->column > kMaxSide)
-        return error_ = where + ": a board of " + std::to_string(loader->row) + " x " + std::to_string(loader->column) +
-                        " cells cannot be played",
-               false;
+    if (auto problem = UnplayableReason(*loader)) return error_ = where + ": " + *problem, false;
     // A numbered level is loaded again by the board itself, as the game does; a file is not.
     loader->preloaded = !numbered;
 

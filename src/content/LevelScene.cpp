@@ -249,8 +249,10 @@ void BuildTargetPopup(SceneObject& root) {
 }
 
 // A ribbon with a cheer on it; play goes on underneath, so the dimmer is light.
-std::function<void(SceneObject&)> Banner(const char* text, float scale) {
-    return [text, scale](SceneObject& root) {
+// A long text takes a smaller font: the label wraps at the ribbon's width, and a second line
+// would spill out of the ribbon.
+std::function<void(SceneObject&)> Banner(const char* text, float scale, float fontSize = 52) {
+    return [text, scale, fontSize](SceneObject& root) {
         World& world = *root.world();
         auto* rect = root.AddComponent<RectTransform>();
         rect->width = 520 * scale;
@@ -260,14 +262,14 @@ std::function<void(SceneObject&)> Banner(const char* text, float scale) {
         auto* ribbon = Rect(world, &root, "Ribbon", {0, 0, 0}, 520, 120);
         ribbon->localScale = {scale, scale, 1};
         Paint(ribbon, kWhite, Svg("ribbon"));
-        Label(world, ribbon, "Cheer", text, {0, 10, 0}, 420, 84, 52, kWhite, 5);
+        Label(world, ribbon, "Cheer", text, {0, 10, 0}, 420, 84, fontSize, kWhite, 5);
     };
 }
 
 // Leaves the level through the fade.
 AnimatedButton* LeaveButton(World& world, SceneObject* parent, const std::string& name, const std::string& text,
-                            Vec3 pos, Color face, const char* scene) {
-    auto* button = ToyButton(world, parent, name, text, pos, 220, 104, face, 44);
+                            Vec3 pos, Color face, const char* scene, float width = 220) {
+    auto* button = ToyButton(world, parent, name, text, pos, width, 104, face, 44);
     auto* transition = button->gameObject->AddComponent<SceneTransition>();
     transition->scene = scene;
     Ref<SceneTransition> go = transition;
@@ -299,7 +301,7 @@ void BuildWinPopup(SceneObject& root) {
     Label(world, &root, "Cheer", "Well done!", {0, 160, 0}, 520, 80, 64, kPink, 5);
     Stars(world, &root, board ? board->star : 0, {0, 40, 0});
     Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, -85, 0}, 520, 60, 44, kInk);
-    LeaveButton(world, &root, "ContinueButton", "Continue", {0, -190, 0}, kGreen, kMapScene);
+    LeaveButton(world, &root, "ContinueButton", "Continue", {0, -190, 0}, kGreen, kMapScene, 300);
 }
 
 void BuildLosePopup(SceneObject& root) {
@@ -317,12 +319,12 @@ void BuildLosePopup(SceneObject& root) {
 
 void RegisterLevelScene() {
     Resources::RegisterTemplate(kTargetPopup, BuildTargetPopup);
-    Resources::RegisterTemplate(kCompletedPopup, Banner("Level complete!", 1.2f));
+    Resources::RegisterTemplate(kCompletedPopup, Banner("Level complete!", 1.2f, 40));
     Resources::RegisterTemplate(kPlus5MovesPopup, Banner("+5 moves", 1.0f));
     Resources::RegisterTemplate(kAmazingPopup, Banner("Amazing!", 1.1f));
     Resources::RegisterTemplate(kExcellentPopup, Banner("Excellent!", 1.1f));
     Resources::RegisterTemplate(kGreatPopup, Banner("Great!", 1.1f));
-    Resources::RegisterTemplate(kNoMatchesPopup, Banner("No more matches", 1.1f));
+    Resources::RegisterTemplate(kNoMatchesPopup, Banner("No more matches", 1.1f, 40));
     Resources::RegisterTemplate(kWinPopup, BuildWinPopup);
     Resources::RegisterTemplate(kLosePopup, BuildLosePopup);
     World::RegisterScene(kLevelScene, BuildLevel);

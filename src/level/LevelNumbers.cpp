@@ -21,6 +21,10 @@ std::optional<std::int64_t> ParseDecimal(std::string_view text) {
     return negative ? -value : value;
 }
 
+bool PlainNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::vector<std::string_view> SplitCommas(std::string_view text) {
     std::vector<std::string_view> parts;
     size_t start = 0;

@@ -6,6 +6,7 @@
 
 #include "blast/BlastEffects.h"
 #include "board/itemGrid.h"
+#include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
 #include "map/Popup.h"
 #include "map/PopupOpener.h"
@@ -52,7 +53,10 @@ void itemGrid::Awake() {
             return;
         }
     }
-    if (level->row <= 0 || level->column <= 0) cannotPlay_ = "no such level";
+    if (level->row <= 0 || level->column <= 0)
+        cannotPlay_ = "no such level";
+    else if (auto problem = UnplayableReason(*level))
+        cannotPlay_ = *problem;
 }
 
 void itemGrid::Start() {

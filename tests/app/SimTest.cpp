@@ -201,6 +201,7 @@ TEST_F(Sim, BadArgumentsAreOneLineAndStatusTwo) {
 
 TEST_F(Sim, ALevelThatCannotBePlayedIsOneLineAndStatusTwo) {
     ExpectRefused({"--level", "123456"});
+    ExpectRefused({"--level", "123456", "--bot", "greedy", "--runs", "3", "--jobs", "2"});
     ExpectRefused({"--level", "0"});
     ExpectRefused({"--level", (dir / "missing.json").string()});
     ExpectRefused({"--level", Write("broken.json", "{\"width\": 9,\n \"height\": ")});
@@ -213,6 +214,10 @@ TEST_F(Sim, ALevelThatCannotBePlayedIsOneLineAndStatusTwo) {
     ExpectRefused({"--level", Write("huge.json", huge.dump())});
     huge["width"] = 0;
     ExpectRefused({"--level", Write("none.json", huge.dump())});
+    Json shortLayer = LevelBuilder("B G / R Y").Json();
+    for (Json& layer : shortLayer["layers"])
+        if (layer["name"] == "Lock") layer["data"].erase(0);
+    ExpectRefused({"--level", Write("short.json", shortLayer.dump())});
     const Output r = Call({"--level", Write("broken2.json", "[")});
     ASSERT_EQ(r.err.size(), 1u);
     EXPECT_NE(r.err[0].find("broken2.json"), std::string::npos) << "names the file: " << r.err[0];

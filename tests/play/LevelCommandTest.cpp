@@ -1,21 +1,162 @@
-// `tapfall --level N` refuses what is not a level number before any window opens (a bare
-// `--level` opens the test level).
+// `tapfall --level N|FILE [--stage N]` refuses what cannot be played before any window opens (a
+// bare `--level` opens the test level), and plays a level file as the level number given.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "progress/SaveFile.h"
+#include "support/LevelBuilder.h"
+#include "support/RunBinary.h"
 
 namespace {
-int Status(const std::string& args) {
-    const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(TAPFALL_BINARY) +
-                                "' " + args + " >/dev/null 2>&1";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+namespace fs = std::filesystem;
+
+// The drivers the game is started with, for as long as this lives; the children inherit them.
+class Drivers {
+public:
+    explicit Drivers(const char* video) : old_(Get("SDL_VIDEODRIVER")), oldAudio_(Get("SDL_AUDIODRIVER")) {
+        ::setenv("SDL_VIDEODRIVER", video, 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~Drivers() {
+        Restore("SDL_VIDEODRIVER", old_);
+        Restore("SDL_AUDIODRIVER", oldAudio_);
+    }
+    Drivers(const Drivers&) = delete;
+    Drivers& operator=(const Drivers&) = delete;
+
+private:
+    static std::optional<std::string> Get(const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    std::optional<std::string> old_, oldAudio_;
+};
+
+class LevelCommand : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+
+    // With a video driver that does not exist, a command that gets as far as the window ends
+    // with status 1: status 2 and the one line say it was refused before.
+    BinaryRun RunWithoutWindow(const std::vector<std::string>& args) {
+        const Drivers drivers("none-such");
+        return RunTapfall(args, dir);
+    }
+
+    const fs::path dir = fs::temp_directory_path() / ("tapfall-level-test-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+std::string Joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const auto& a : args) text += " " + a;
+    return text;
 }
 }  // namespace
 
-TEST(LevelCommand, RefusesAnythingButALevelNumber) {
-    for (const char* bad : {"--level x", "--level 0", "--level -3", "--level 2.5", "--level 99999999999"})
-        EXPECT_EQ(Status(bad), 2) << bad;
+TEST_F(LevelCommand, RefusesWhatIsNeitherALevelNumberNorAPlayableFile) {
+    const std::string file = Write("ok.json", LevelBuilder("B B / R Y").Text());
+    const std::vector<std::vector<std::string>> bad = {
+        {"--level", "0"},
+        {"--level", "99999999999"},
+        {"--level", ""},
+        {"--level", "x"},  // a file that is not there
+        {"--level", "-3"},
+        {"--level", "2.5"},
+        {"--stage", "3"},
+        {"--level", "3", "--stage", "3"},
+        {"--level", "--stage", "3"},
+        {"--level", file, "--stage", "x"},
+        {"--level", file, "--stage", "-1"},
+    };
+    for (const auto& args : bad) {
+        const BinaryRun r = RunWithoutWindow(args);
+        EXPECT_EQ(r.status, 2) << Joined(args);
+        EXPECT_EQ(r.err.size(), 1u) << Joined(args);
+    }
+    EXPECT_EQ(RunWithoutWindow({"--level", file, "--stage", "4"}).status, 1) << "a playable file reaches the window";
+    EXPECT_EQ(RunWithoutWindow({"--level"}).status, 1) << "so does the test level";
+}
+
+TEST_F(LevelCommand, ALevelFileThatCannotBePlayedNamesTheFileAndTheFault) {
+    nlohmann::ordered_json badCell = LevelBuilder("B").Json();
+    badCell["layers"][2]["data"][0] = "x";
+    nlohmann::ordered_json huge = LevelBuilder("B").Json();
+    huge["width"] = huge["height"] = 65;
+    nlohmann::ordered_json flat = LevelBuilder("B").Json();
+    flat["height"] = 0;
+    nlohmann::ordered_json shortLayer = LevelBuilder("B B / R Y").Json();
+    shortLayer["layers"][2]["data"].erase(3);
+    nlohmann::ordered_json noCages = LevelBuilder("B B / R Y").Json();
+    noCages["layers"].erase(3);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* fault;
+    } cases[] = {
+        {"broken.json", "{\"width\": 9,\n \"height\": ", "not JSON: "},
+        {"badcell.json", badCell.dump(), "layers[2].data[0]: not an integer: \"x\""},
+        {"huge.json", huge.dump(), "a board of 65 x 65 cells cannot be played"},
+        {"flat.json", flat.dump(), "a board of 0 x 1 cells cannot be played"},
+        {"short.json", shortLayer.dump(), "the \"items\" layer has 3 values for 4 cells"},
+        {"nocages.json", noCages.dump(), "the \"Lock\" layer has 0 values for 4 cells"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = Write(c.name, c.text);
+        const BinaryRun r = RunWithoutWindow({"--level", file});
+        EXPECT_EQ(r.status, 2) << c.name;
+        ASSERT_EQ(r.err.size(), 1u) << c.name;
+        EXPECT_EQ(r.err[0].rfind("tapfall: " + file + ": " + c.fault, 0), 0u) << r.err[0];
+    }
+    const BinaryRun missing = RunWithoutWindow({"--level", (dir / "missing.json").string()});
+    ASSERT_EQ(missing.err.size(), 1u);
+    EXPECT_EQ(missing.err[0], "tapfall: " + (dir / "missing.json").string() + ": cannot read the file");
+}
+
+// A level whose targets are met from the start and whose board holds no pair is won without a tap
+// once the board has been recoloured; the win is saved under the level number the file stands for.
+TEST_F(LevelCommand, ALevelFileIsPlayedAsTheLevelGivenWithStage) {
+    const std::string file = Write("won.json", LevelBuilder("B G / R Y").Set("moves", 1).Set("target_1", "0").Text());
+    const struct {
+        std::vector<std::string> stage;
+        int savedAs;
+    } cases[] = {{{"--stage", "3"}, 3}, {{}, 0}};
+    for (const auto& c : cases) {
+        const fs::path data = dir / ("data" + std::to_string(c.savedAs));
+        std::vector<std::string> args{
+            "--data-dir", data.string(), "--level", file, "--screenshot", (dir / "shot.png").string(), "--after", "12"};
+        args.insert(args.end(), c.stage.begin(), c.stage.end());
+        const Drivers drivers("offscreen");
+        const BinaryRun r = RunTapfall(args, dir);
+        ASSERT_EQ(r.status, 0) << Joined(c.stage);
+
+        std::ifstream in(data / "items.dat", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto text = SaveFile::Decode(bytes);
+        ASSERT_TRUE(text) << "the won level is saved";
+        const auto levels = nlohmann::json::parse(*text)["level_statistics"];
+        ASSERT_EQ(levels.size(), 1u) << *text;
+        EXPECT_EQ(levels[0]["level_number"], c.savedAs) << *text;
+    }
 }

@@ -200,20 +200,37 @@ TEST_F(LevelFlow, WithNoLevelChosenTheTestLevelIsPlayed) {
 }
 
 TEST_F(LevelFlow, ALevelThatCannotBeLoadedIsReportedAndLeadsBackToTheMap) {
+    nlohmann::ordered_json shortLayer = LevelBuilder("B G / R Y").Json();
+    for (auto& layer : shortLayer["layers"])
+        if (layer["name"] == "items") layer["data"].erase(3);
+    const struct {
+        const char* what;
+        int stage;
+        std::string preloaded;  // a level a driver loaded; empty: the board loads Levels/<stage>
+        const char* logged;
+    } cases[] = {{"no such level file", 4321, "", "Level 4321"},
+                 {"a layer shorter than the board", 5, shortLayer.dump(), "\"items\" layer has 3 values for 4 cells"}};
     RegisterContent();
     UseOwnDataDir();
     world.SetInputSource(&input);
-    kit::CreateProcessObjects(world);
-    StageLoader::instance->Stage = 4321;  // there is no such level file
-    std::string logged;
-    Log::SetListener([&](Log::Level level, const std::string& line) {
-        if (level == Log::Level::Error) logged += line;
-    });
-    ASSERT_TRUE(world.LoadSceneNow("Level"));
-    world.RunFor(1.5);
-    Log::SetListener({});
-    EXPECT_NE(logged.find("Level 4321"), std::string::npos) << logged;
-    EXPECT_EQ(world.sceneName(), "Map");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::CreateProcessObjects(world);
+        StageLoader::instance->Stage = c.stage;
+        if (!c.preloaded.empty()) {
+            StageLoader::instance->LoadLevelText(c.preloaded);
+            StageLoader::instance->preloaded = true;
+        }
+        std::string logged;
+        Log::SetListener([&](Log::Level level, const std::string& line) {
+            if (level == Log::Level::Error) logged += line;
+        });
+        ASSERT_TRUE(world.LoadSceneNow("Level"));
+        world.RunFor(1.5);
+        Log::SetListener({});
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        EXPECT_EQ(world.sceneName(), "Map");
+    }
 }
 
 // Until level files exist for the map's levels, its play button opens the test level.
