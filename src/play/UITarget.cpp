@@ -45,6 +45,7 @@ int ReadInt(const std::string& text) {
 
 void UITarget::Start() {
     const StageLoader* level = StageLoader::instance.get();
+    bool anyShown = false;
     for (const SlotFields& slot : kSlots) {
         const Ref<Image>& icon = this->*slot.icon;
         const TargetKind* kind = level ? FindTargetKind(level->*slot.type) : nullptr;
@@ -56,6 +57,7 @@ void UITarget::Start() {
             }
             continue;
         }
+        anyShown = true;
         SetActive(icon, true);
         SetActive(this->*slot.amount, true);
         SetActive(this->*slot.tick, false);
@@ -66,6 +68,8 @@ void UITarget::Start() {
         }
         if (const Ref<Text>& amount = this->*slot.amount) amount->text = std::to_string(level->*slot.count);
     }
+    // A level of points alone has nothing to count here, and an empty panel looks broken.
+    if (!anyShown) gameObject->SetActive(false);
 }
 
 void UITarget::UpdateTargetAmount(int target) {

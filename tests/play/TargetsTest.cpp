@@ -188,6 +188,7 @@ class PanelSetUp : public Targets, public ::testing::WithParamInterface<PanelCas
 TEST_P(PanelSetUp, ShowsEachTargetWithItsPictureAndAmount) {
     const PanelCase& c = GetParam();
     Play(LevelBuilder("R G R / Y B Y").Set("target_1", c.target));
+    EXPECT_EQ(panel().gameObject->activeSelf(), *c.sprite != '\0') << "a panel with nothing to show is hidden";
     if (!*c.sprite) {
         EXPECT_EQ(Shown(1), "-");
         return;
