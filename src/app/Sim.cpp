@@ -48,6 +48,7 @@ constexpr int kMostRuns = 1000000;
 constexpr int kMostJobs = 256;
 // A bot facing a board that takes taps but offers nothing waits this long for the reshuffle.
 constexpr double kDeadBoardSeconds = 30;
+constexpr double kRefusedSeconds = 30;
 
 const char* StateName(GAME_STATE state) {
     static const char* const names[] = {"PREPARING_LEVEL", "WAITING_USER_SWAP",       "PRE_WIN_AUTO_PLAYING",
@@ -383,8 +384,10 @@ void Simulation::Settle() {
 }
 
 void Simulation::PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onTap) {
-    // Every accepted tap spends a move, so the moves bound the loop; refused taps are bounded too.
-    for (int refused = 0; refused < 100 && WaitForTurn();) {
+    // Every accepted tap spends a move, so the moves bound the loop. A tap can be refused while the
+    // board takes taps (a banner over the cell takes the press): retried, but not for ever.
+    std::optional<double> refusedSince;
+    while (WaitForTurn()) {
         std::optional<SimCell> cell = bot.Choose(*board_);
         if (!cell) {
             // A dead board takes taps for a moment before its reshuffle starts.
@@ -394,8 +397,14 @@ void Simulation::PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onT
             continue;
         }
         const bool accepted = TapCell(*cell);
-        if (accepted) Settle();
-        if (!accepted) ++refused;
+        if (accepted) {
+            Settle();
+            refusedSince.reset();
+        } else if (!refusedSince) {
+            refusedSince = impl_->world->time();
+        } else if (impl_->world->time() - *refusedSince > kRefusedSeconds) {
+            return;  // "unfinished"
+        }
         if (!board_) return;
         if (onTap) onTap(*cell, accepted);
     }
