@@ -20,23 +20,14 @@ using Json = nlohmann::ordered_json;
 
 using Result = BinaryRun;
 
-class LevelCheck : public ::testing::Test {
+class LevelCheck : public ScratchFolderTest {
 protected:
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-
     Result Check(const std::vector<std::string>& files) {
         std::vector<std::string> args{"level", "check"};
         args.insert(args.end(), files.begin(), files.end());
         return RunTapfall(args, dir);
     }
 
-    const fs::path dir = fs::temp_directory_path() / ("tapfall-level-check-" + std::to_string(::getpid()));
     const std::string level999 = std::string(TAPFALL_SOURCE_ASSETS) + "/Levels/999.json";
 };
 

@@ -59,16 +59,8 @@ std::string CellWithGroup(const Json& board) {
     return "";
 }
 
-class Sim : public ::testing::Test {
+class Sim : public ScratchFolderTest {
 protected:
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-
     Output Call(const std::vector<std::string>& args) {
         std::vector<std::string> words{"sim"};
         words.insert(words.end(), args.begin(), args.end());
@@ -86,9 +78,6 @@ protected:
         ASSERT_EQ(r.err.size(), 1u);
         EXPECT_EQ(r.err[0].rfind("tapfall sim: ", 0), 0u) << r.err[0];
     }
-
-    const fs::path dir = fs::temp_directory_path() / ("tapfall-sim-test-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(Sim, TheFirstLineDescribesTheLevelBeforeAnyTap) {

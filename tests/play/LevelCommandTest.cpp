@@ -47,25 +47,14 @@ private:
     std::optional<std::string> old_, oldAudio_;
 };
 
-class LevelCommand : public ::testing::Test {
+class LevelCommand : public ScratchFolderTest {
 protected:
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-
     // With a video driver that does not exist, a command that gets as far as the window ends
     // with status 1: status 2 and the one line say it was refused before.
     BinaryRun RunWithoutWindow(const std::vector<std::string>& args) {
         const Drivers drivers("none-such");
         return RunTapfall(args, dir);
     }
-
-    const fs::path dir = fs::temp_directory_path() / ("tapfall-level-test-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 std::string Joined(const std::vector<std::string>& args) {

@@ -2,7 +2,9 @@
 // for the tests of the command line.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,3 +43,29 @@ inline BinaryRun RunTapfall(const std::vector<std::string>& args, const std::fil
     r.err = FileLines(scratch / "err");
     return r;
 }
+
+// A command-line test: a scratch folder of its own (per process and test case) for the files it
+// writes and the binary's output, removed afterwards.
+class ScratchFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / FolderName();
+
+private:
+    // Parameterised cases have "/" in their names.
+    static std::string FolderName() {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name =
+            "tapfall-test-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return name;
+    }
+};
