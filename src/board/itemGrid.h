@@ -83,7 +83,7 @@ public:
     // Overlapping colour clears: the state before the first of them, restored when the last ends.
     int colorClearsRunning = 0;
     GAME_STATE stateBeforeColorClears = GAME_STATE::PREPARING_LEVEL;
-    // Whole-board clears in progress; read only by drivers that wait for a move to settle.
+    // Whole-board clears in progress: no gravity pass and no end-of-move decision meanwhile.
     int wholeBoardClearsRunning = 0;
     // End-of-move decisions taken in WAITING_USER_SWAP, and the number of the latest one whose
     // routine has run to its end. A driver (tests, the simulator) knows a move has settled when a
@@ -219,6 +219,7 @@ public:
 private:
     // The cascade routine's steps.
     Routine Poll(int itemGrid::*counter);
+    Routine PollDestruction();
     size_t StartCascade();
     enum class EndOfMove { AnotherRoutineDecides, KeepIdleChain, Decided };
     EndOfMove DecideEndOfMove();
