@@ -46,12 +46,14 @@ void StripeAt(const Colours& stripe, int colour, const Item& piece, float degree
 float DestroyTime() { return Configuration::instance ? Configuration::instance->destroyTime : 0.0f; }
 
 // Breakers in the area explode in turn on later frames; a colour cone there first sets off the
-// colour clear of a random colour of the level.
+// colour clear of a random colour of the level, but only when the hit destroys it: a caged cone
+// only loses its cage, and a cone already going has started its clear.
 void ClearArea(Item& exploding, const std::vector<Item*>& area) {
     for (Item* piece : area) {
         if (!piece) continue;
-        if (piece->type == ITEM_TYPE::ITEM_COLORCONE && StageLoader::instance)
-            exploding.DestroyItemsSameColor(StageLoader::instance->RandomColor());
+        const bool coneGoes = piece->type == ITEM_TYPE::ITEM_COLORCONE && !piece->destroying &&
+                               !(piece->node && piece->node->cage);
+        if (coneGoes && StageLoader::instance) exploding.DestroyItemsSameColor(StageLoader::instance->RandomColor());
         piece->Destroy(false);
     }
 }
