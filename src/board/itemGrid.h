@@ -170,6 +170,7 @@ public:
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool GetHintByColor();
+    bool GetHintBySpecialItem();  // a lone breaker or colour cone: tapped, it goes off by itself
     void CheckHintNode(Node* node, int color, bool needMove);
     std::vector<int>& Shuffle(std::vector<int>& list);
     void NoMoveRegenerate();
