@@ -213,8 +213,10 @@ void ReadTileNames(const Json& root, std::map<std::string, std::string>& names) 
         return TileNameFromImage(NeedString(Need(NeedObject(tile, at()), "image", at()), at() + ".image"));
     };
     if (tiles.is_object()) {
-        for (const auto& [id, tile] : tiles.items())
-            names.emplace(id, imageName(tile, [&] { return where + "[" + Quoted(id) + "]"; }));
+        for (const auto& entry : tiles.items()) {
+            const std::string& id = entry.key();
+            names.emplace(id, imageName(entry.value(), [&] { return where + "[" + Quoted(id) + "]"; }));
+        }
     } else if (tiles.is_array()) {
         for (size_t i = 0; i < tiles.size(); ++i) {
             auto at = [&] { return At(where, i); };
