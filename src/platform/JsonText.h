@@ -14,7 +14,7 @@ namespace JsonText {
 inline constexpr int kMostNesting = 16;
 
 struct Failure {
-    std::string what;  // the library's text without its prefix, or the nesting refused
+    std::string what;        // the library's text without its prefix, or the nesting refused
     std::size_t line = 0;    // from 1
     std::size_t column = 0;  // from 1, in bytes
     bool tooDeep = false;

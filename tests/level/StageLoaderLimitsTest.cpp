@@ -2,7 +2,6 @@
 // far deeper than any level needs and files far larger than any level is are all refused with the
 // loader's own located error, before anything recurses or allocates much.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
