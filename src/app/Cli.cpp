@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include <cstdio>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <string>
@@ -39,9 +40,8 @@ bool TakeDataDir(std::vector<std::string>& args) {
     }
     return true;
 }
-}  // namespace
 
-int RunCli(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
     Resources::SetExecutablePath(argc > 0 ? argv[0] : "tapfall");
     std::vector<std::string> args(argv + 1, argv + argc);
     // The simulator reads its own --data-dir: without one it must not touch the player's folder.
@@ -115,4 +115,17 @@ int RunCli(int argc, char** argv) {
     }
     if (!play.levelFile.empty()) play.level = stage.value_or(0);
     return RunGame(play);
+}
+}  // namespace
+
+int RunCli(int argc, char** argv) {
+    // Whatever a file or an argument holds, the process ends with a line and a status, not an abort.
+    try {
+        return RunCommand(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tapfall: internal error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "tapfall: internal error\n");
+    }
+    return 1;
 }

@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "level/LevelFile.h"
 #include "level/LevelNumbers.h"
+#include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
-#include "platform/Files.h"
 #include "platform/World.h"
 
 namespace {
@@ -88,12 +89,12 @@ int RunLevelCheck(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         std::string error;
         try {
-            const auto text = Files::ReadAll(file);
-            if (!text) {
-                error = "cannot read the file";
-            } else {
+            const auto text = ReadLevelFile(file, error);
+            if (text) {
                 loader->Stage = StageOf(file);
                 loader->LoadLevelText(*text);
+                // A file the game would refuse to play is no good level either.
+                if (auto problem = UnplayableReason(*loader)) throw LevelError(*problem);
                 const std::string line =
                     LevelDataJson(*loader).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
                 std::fprintf(stdout, "%s\n", line.c_str());

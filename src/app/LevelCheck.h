@@ -1,5 +1,6 @@
 // `tapfall level check FILE...`: loads level files one after another through one loader, as
-// the game would, and prints what was read (stdout, one JSON object a line) or where it failed.
+// the game would, and prints what was read (stdout, one JSON object a line) or where it failed; a
+// level the game could not play (board size, short layers) fails too.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -10,6 +10,7 @@
 
 #include "content/Content.h"
 #include "content/SceneKit.h"
+#include "level/LevelFile.h"
 #include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
 #include "platform/Audio.h"
@@ -49,8 +50,8 @@ std::string OneLine(std::string text) {
 std::optional<std::string> LoadLevelFile(StageLoader& loader, const std::string& text) {
     try {
         loader.LoadLevelText(text);
-    } catch (const LevelError& e) {
-        return e.what();
+    } catch (const std::exception& e) {
+        return e.what();  // the loader's own error; anything else is refused the same way
     }
     return UnplayableReason(loader);
 }
@@ -58,10 +59,11 @@ std::optional<std::string> LoadLevelFile(StageLoader& loader, const std::string&
 // The file's text once it has been loaded and found playable; otherwise the reason is printed.
 // A world of its own does the trial load: the game's world is made after the window opens.
 std::optional<std::string> PlayableFileText(const std::string& file) {
-    auto text = Files::ReadAll(file);
+    std::string why;
+    auto text = ReadLevelFile(file, why);
     std::optional<std::string> problem;
     if (!text) {
-        problem = "cannot read the file";
+        problem = why;
     } else {
         World trial;
         problem = LoadLevelFile(*trial.CreateObject("StageLoader")->AddComponent<StageLoader>(), *text);

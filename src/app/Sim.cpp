@@ -20,6 +20,7 @@
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "level/LevelError.h"
+#include "level/LevelFile.h"
 #include "level/LevelNumbers.h"
 #include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
@@ -297,8 +298,9 @@ bool Simulation::Prepare(const SimOptions& options) {
         if (!text) return error_ = "there is no level " + options.level, false;
     } else {
         level_ = options.stage;
-        text = Files::ReadAll(options.level);
-        if (!text) return error_ = options.level + ": cannot read the file", false;
+        std::string why;
+        text = ReadLevelFile(options.level, why);
+        if (!text) return error_ = options.level + ": " + why, false;
     }
     const std::string where = numbered ? "level " + options.level : options.level;
 

@@ -133,9 +133,10 @@ std::vector<Section> Sections() {
 std::vector<Section> Catalogue() {
     std::vector<Section> sections = Sections();
     std::vector<std::string> seen;
-    for (const auto& [name, path] : Configuration::AllResourcePaths()) {
-        Section& s =
-            *std::find_if(sections.begin(), sections.end(), [&](const Section& s) { return s.takes(name, path); });
+    for (const auto& entry : Configuration::AllResourcePaths()) {
+        const auto& [name, path] = entry;
+        Section& s = *std::find_if(sections.begin(), sections.end(),
+                                   [&](const Section& s) { return s.takes(entry.first, entry.second); });
         if (path.ends_with('/')) {
             for (const std::string& border : BorderTemplateNames(path)) s.entries.push_back({border, path + border});
             continue;

@@ -9,6 +9,7 @@
 
 #include "level/LevelNumbers.h"
 #include "level/TileNames.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -213,8 +214,10 @@ void ReadTileNames(const Json& root, std::map<std::string, std::string>& names) 
         return TileNameFromImage(NeedString(Need(NeedObject(tile, at()), "image", at()), at() + ".image"));
     };
     if (tiles.is_object()) {
-        for (const auto& [id, tile] : tiles.items())
-            names.emplace(id, imageName(tile, [&] { return where + "[" + Quoted(id) + "]"; }));
+        for (const auto& entry : tiles.items()) {
+            const std::string& id = entry.key();
+            names.emplace(id, imageName(entry.value(), [&] { return where + "[" + Quoted(id) + "]"; }));
+        }
     } else if (tiles.is_array()) {
         for (size_t i = 0; i < tiles.size(); ++i) {
             auto at = [&] { return At(where, i); };
@@ -267,18 +270,15 @@ void StageLoader::Clear() {
 
 void StageLoader::LoadLevelText(const std::string& text) {
     Clear();
-    Json root;
+    // Refused before parsing: a file this large is no level and would only exhaust memory.
+    if (text.size() > kMostLevelFileBytes)
+        throw LevelError("root: " + std::to_string(text.size()) + " bytes, more than a level file may hold (" +
+                         std::to_string(kMostLevelFileBytes) + " bytes)");
+    JsonText::Failure failure;
+    auto root = JsonText::Parse(text, failure);
+    if (!root) throw LevelError((failure.tooDeep ? "too deep: " : "not JSON: ") + failure.Located());
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // nlohmann prefixes its own id ("[json.exception.parse_error.101] "); the rest says where.
-        std::string what = e.what();
-        if (auto close = what.find("] "); what.rfind("[json.", 0) == 0 && close != std::string::npos)
-            what = what.substr(close + 2);
-        throw LevelError("not JSON: " + what);
-    }
-    try {
-        Read(root);
+        Read(*root);
     } catch (const Json::exception& e) {
         // Every value's type is checked before it is used; this only keeps a slip from escaping.
         throw LevelError(std::string("unreadable: ") + e.what());

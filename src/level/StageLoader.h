@@ -2,6 +2,7 @@
 // layers, size, moves, targets, stars and markers, plus the weighted draws of new colours.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,10 @@
 #include "model/Types.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+
+// The largest playable level (64 x 64, four layers) takes about 55 KB; a file beyond this is refused
+// unread.
+inline constexpr std::size_t kMostLevelFileBytes = 4 * 1024 * 1024;
 
 class StageLoader : public Component {
 public:
@@ -68,7 +73,8 @@ public:
     // logged and changes nothing; a malformed file throws LevelError.
     void LoadLevel(bool debug);
     // Clear, then parse one level file's text. Throws LevelError saying what and where; what
-    // was stored before the faulty member stays, later fields keep what Clear gave them.
+    // was stored before the faulty member stays, later fields keep what Clear gave them. Text
+    // beyond kMostLevelFileBytes or nested deeper than JsonText::kMostNesting is refused whole.
     void LoadLevelText(const std::string& text);
     void Clear();
 

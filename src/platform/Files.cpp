@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,13 @@ std::string& DataDir() {
     return dir;
 }
 
+Files::ChangeGate& Gate() {
+    static Files::ChangeGate gate;
+    return gate;
+}
+
+bool Allowed(Files::Change change, const std::string& path) { return !Gate() || Gate()(change, path); }
+
 std::string DefaultDataDir() {
     if (const char* env = std::getenv("TAPFALL_DATA_DIR"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "tapfall").string();
@@ -28,6 +36,7 @@ std::string DefaultDataDir() {
 }
 
 bool WriteAndSync(const std::string& path, const std::string& bytes) {
+    if (!Allowed(Files::Change::Write, path)) return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     size_t done = 0;
@@ -81,16 +90,47 @@ std::optional<std::string> ReadAll(const std::string& path) {
     return ss.str();
 }
 
+std::optional<std::string> ReadAll(const std::string& path, std::size_t mostBytes, bool& tooLarge) {
+    tooLarge = false;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    // Read in pieces up to one byte past the bound: the size a file reports can change under us.
+    std::string text;
+    char chunk[64 * 1024];
+    while (in && text.size() <= mostBytes) {
+        in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, mostBytes + 1 - text.size())));
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return std::nullopt;
+    if (text.size() > mostBytes) {
+        tooLarge = true;
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }
+
+bool Remove(const std::string& path) {
+    if (!Exists(path)) return true;
+    if (!Allowed(Change::Remove, path)) return false;
+    std::error_code ec;
+    fs::remove(path, ec);
+    return !ec;
+}
+
 bool WriteAtomic(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".tmp";
+    const std::string tmp = TemporaryPath(path);
     if (!WriteAndSync(tmp, bytes)) {
         Log::Error("cannot write " + tmp);
-        std::remove(tmp.c_str());
+        Remove(tmp);
         return false;
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!Allowed(Change::Rename, path) || std::rename(tmp.c_str(), path.c_str()) != 0) {
         Log::Error("cannot replace " + path);
-        std::remove(tmp.c_str());
+        Remove(tmp);
         return false;
     }
     SyncDirectory(fs::path(path).parent_path());
@@ -101,10 +141,13 @@ std::string MoveAside(const std::string& path, const std::string& suffix) {
     for (int n = 0; n < 1000; ++n) {
         std::string target = path + suffix + (n ? "-" + std::to_string(n) : "");
         if (Exists(target)) continue;
+        if (!Allowed(Change::Rename, path)) return "";
         std::error_code ec;
         fs::rename(path, target, ec);
         return ec ? "" : target;
     }
     return "";
 }
+
+void SetChangeGate(ChangeGate gate) { Gate() = std::move(gate); }
 }  // namespace Files

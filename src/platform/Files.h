@@ -1,6 +1,8 @@
 // Files in the app's data folder: read whole, write atomically, find the folder.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,9 +14,22 @@ void SetDataDir(const std::string& dir);
 
 bool Exists(const std::string& path);
 std::optional<std::string> ReadAll(const std::string& path);
+// The same, but a file longer than `mostBytes` is not read into memory: nothing, `tooLarge` set.
+std::optional<std::string> ReadAll(const std::string& path, std::size_t mostBytes, bool& tooLarge);
 // Writes to a temporary file beside the target, flushes it to disk and renames it over the
 // target, so a crash leaves either the old file or the new one, never a torn one.
 bool WriteAtomic(const std::string& path, const std::string& bytes);
+// The temporary file WriteAtomic uses for `path`; one left behind is from a write cut short.
+std::string TemporaryPath(const std::string& path);
 // Moves a file out of the way under a name that is not taken yet; returns the new path or "".
 std::string MoveAside(const std::string& path, const std::string& suffix);
+// True when the file is gone afterwards (also when it never was there).
+bool Remove(const std::string& path);
+
+// Every call above that would change a file asks the gate first; a gate that says no makes the
+// call fail without touching anything. Tests stand a crash or a full disk in with it; an empty
+// gate (the default) lets everything through.
+enum class Change { Write, Rename, Remove };
+using ChangeGate = std::function<bool(Change, const std::string& path)>;
+void SetChangeGate(ChangeGate gate);
 }  // namespace Files

@@ -6,6 +6,7 @@
 
 #include "model/Configuration.h"
 #include "platform/Files.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/SingleInstance.h"
 #include "progress/SaveFile.h"
@@ -15,7 +16,6 @@ using json = nlohmann::ordered_json;
 
 constexpr int kPurseWhenEmpty = 250;
 const char* const kUnreadableSuffix = ".unreadable";
-const char* const kOrphanedSuffix = ".orphaned";
 
 // The ten integer fields, in the order the file lists them.
 struct IntField {
@@ -61,24 +61,22 @@ std::optional<int> ReadInt(const json& object, const std::string& key) {
     return it == object.end() ? std::nullopt : ReadInt(*it);
 }
 
-// Everything a save file holds, checked whole before any of it reaches the fields.
-struct SaveContents {
-    std::array<int, 10> values{};
-    std::vector<json> statistics;
-    std::string text;
-};
-
-std::optional<SaveContents> Fail(std::string& why, std::string reason) {
+std::optional<SavedProgress> Fail(std::string& why, std::string reason) {
     why = std::move(reason);
     return std::nullopt;
 }
+}  // namespace
 
-std::optional<SaveContents> ParseSave(const std::string& bytes, std::string& why) {
-    SaveContents save;
+std::optional<SavedProgress> ParseSavedProgress(std::string_view bytes, std::string& why) {
+    SavedProgress save;
     auto text = SaveFile::Decode(bytes, &why);
     if (!text) return std::nullopt;
-    json root = json::parse(*text, nullptr, false);
-    if (root.is_discarded()) return Fail(why, "the text is not JSON");
+    // Bounded nesting: every later copy and print of a value recurses once per level.
+    JsonText::Failure failure;
+    auto parsed = JsonText::ParseOrdered(*text, failure);
+    if (!parsed)
+        return Fail(why, (failure.tooDeep ? "the JSON is too deep: " : "the text is not JSON: ") + failure.Located());
+    json& root = *parsed;
     if (!root.is_object()) return Fail(why, "the JSON is not an object");
 
     for (std::size_t i = 0; i < IntFields().size(); ++i) {
@@ -105,11 +103,12 @@ std::optional<SaveContents> ParseSave(const std::string& bytes, std::string& why
     return save;
 }
 
-std::optional<SaveContents> ReadSave(const std::string& path, std::string& why) {
+namespace {
+std::optional<SavedProgress> ReadSave(const std::string& path, std::string& why) {
     if (!Files::Exists(path)) return Fail(why, "there is no such file");
     auto bytes = Files::ReadAll(path);
     if (!bytes) return Fail(why, "it cannot be opened");
-    return ParseSave(*bytes, why);
+    return ParseSavedProgress(*bytes, why);
 }
 
 // The first entry for the level counts; a later duplicate (a hand-edited file) is never consulted.
@@ -142,18 +141,25 @@ void CoreData::Awake() {
 
 std::optional<std::string> CoreData::LoadGameData() {
     const std::string path = SavePath();
-    if (!Files::Exists(path)) {
-        Log::Debug("no save file; starting fresh progress");
-        // A backup without its main file would be overwritten by the second save; keep it.
-        if (Files::Exists(BackupPath())) SetAside(BackupPath(), kOrphanedSuffix);
-        return std::nullopt;
-    }
+    // A write cut short leaves its temporary file behind; the file it was to replace is still whole.
+    for (const std::string& file : {path, BackupPath()})
+        if (Files::Exists(Files::TemporaryPath(file)) && Files::Remove(Files::TemporaryPath(file)))
+            Log::Debug("removed " + Files::TemporaryPath(file) + ", left by a write cut short");
 
     std::string why;
-    auto save = ReadSave(path, why);
+    std::optional<SavedProgress> save;
+    if (Files::Exists(path)) {
+        save = ReadSave(path, why);
+        if (!save) Log::Warning(path + " cannot be read: " + why + "; trying the backup");
+    } else if (Files::Exists(BackupPath())) {
+        // A restore cut short (a crash, a full disk) leaves the backup alone: it still holds the progress.
+        Log::Warning("no " + path + "; trying the backup");
+    } else {
+        Log::Debug("no save file; starting fresh progress");
+        return std::nullopt;
+    }
     const bool restored = !save;
     if (restored) {
-        Log::Warning(path + " cannot be read: " + why + "; trying the backup");
         save = ReadSave(BackupPath(), why);
         if (!save) {
             Log::Warning("the backup cannot be read: " + why + "; starting fresh progress");
@@ -169,7 +175,8 @@ std::optional<std::string> CoreData::LoadGameData() {
     Log::Debug("openedLevel ++++++++++++++++++ " + std::to_string(openedLevel));
     for (auto& entry : save->statistics) levelStatistics.push_back(std::move(entry));
 
-    // Restored from the backup: rewrite the main file now, so the next start finds a good one.
+    // Restored from the backup: rewrite the main file now, so the next start finds a good one. The
+    // backup is never touched on the way, so a restore cut short at any point is simply done again.
     if (restored) SaveGameData(PrepareGameData());
     return std::move(save->text);
 }
@@ -187,7 +194,7 @@ void CoreData::SaveGameData(const std::string& text) {
     if (Files::Exists(path)) {
         std::string why;
         auto bytes = Files::ReadAll(path);
-        if (bytes && ParseSave(*bytes, why)) {
+        if (bytes && ParseSavedProgress(*bytes, why)) {
             if (!Files::WriteAtomic(BackupPath(), *bytes)) Log::Warning("cannot back up " + path);
         } else if (!SetAside(path, kUnreadableSuffix)) {
             Log::Error("progress not saved: " + path + " cannot be read and cannot be moved aside");

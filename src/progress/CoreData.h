@@ -2,13 +2,26 @@
 // loaded from the save file once at start-up and rewritten whole after every change.
 #pragma once
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+
+// Everything a save file holds, checked whole before any of it reaches the fields.
+struct SavedProgress {
+    std::array<int, 10> values{};  // the ten integers, in the order the file lists them
+    std::vector<nlohmann::ordered_json> statistics;
+    std::string text;  // the JSON text
+};
+
+// The bytes of a save file read as start-up reads them (envelope, JSON, every key and value), or
+// nothing and `why`. No files, no log: the same check serves the start, every save and the fuzzer.
+std::optional<SavedProgress> ParseSavedProgress(std::string_view bytes, std::string& why);
 
 class CoreData : public Component {
 public:
@@ -29,8 +42,9 @@ public:
 
     void Awake() override;
 
-    // Reads the save into the fields and returns its JSON text; nothing when there is no file or
-    // neither the file nor its backup can be read (the fields then keep their defaults).
+    // Reads the save into the fields and returns its JSON text; nothing when neither the file nor
+    // its backup can be read, or there is neither (the fields then keep their defaults). A missing
+    // or unreadable file is restored from the backup, which the restore never moves or replaces.
     std::optional<std::string> LoadGameData();
     std::string PrepareGameData();
     // Keeps the replaced file as the backup and never overwrites a file it could not read.

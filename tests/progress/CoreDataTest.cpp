@@ -34,6 +34,7 @@ std::string With(const std::string& text, const std::string& key, const std::str
     return std::regex_replace(text, std::regex("\"" + key + "\":[^,}]*"), "\"" + key + "\":" + value,
                               std::regex_constants::format_first_only);
 }
+std::string Nested(size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
 std::string Without(const std::string& text, const std::string& part) {
     auto at = text.find(part);
     return at == std::string::npos ? text : text.substr(0, at) + text.substr(at + part.size());
@@ -56,6 +57,7 @@ protected:
         Log::SetListener([this](Log::Level, const std::string& line) { log_.push_back(line); });
     }
     void TearDown() override {
+        Files::SetChangeGate({});
         Log::SetListener({});
         Files::SetDataDir(previousDir_);
         fs::remove_all(dir_);
@@ -267,6 +269,9 @@ std::vector<Unreadable> UnreadableFiles() {
         {"entry not an object", text(With(kDefaults, "level_statistics", "[1]")), "entry is not an object"},
         {"entry missing a key", text(Without(kExample, R"(,"level_star":2)")), "no integer \"level_star\""},
         {"entry value a fraction", text(With(kExample, "level_score", "9.5")), "no integer \"level_score\""},
+        {"nested deeper than 16", text(With(kExample, "player_coin", Nested(16))), "too deep: line 1, column 31"},
+        {"purse nested 47708 deep", text(With(kExample, "player_coin", Nested(47708))), "too deep"},
+        {"deep extra key in an entry", text(With(kExample, "level_star", "3,\"note\":" + Nested(50000))), "too deep"},
     };
 }
 
@@ -341,6 +346,7 @@ TEST_F(CoreDataTest, ACrashBetweenTemporaryWriteAndRenameLosesNothing) {
         EXPECT_EQ(game.data->GetPlayerCoin(), 500);
         EXPECT_FALSE(Logged("cannot be read"));
         EXPECT_EQ(Read("items.dat"), good);
+        EXPECT_EQ(FilesInDir(), std::vector<std::string>{"items.dat"});  // the start removed them
         game.data->SavePlayerCoin(600);
     }
     EXPECT_EQ(Read("items.dat.bak"), good);
@@ -349,14 +355,81 @@ TEST_F(CoreDataTest, ACrashBetweenTemporaryWriteAndRenameLosesNothing) {
     EXPECT_EQ(game.data->GetPlayerCoin(), 600);
 }
 
-TEST_F(CoreDataTest, ABackupWithoutItsFileIsKeptAsideNotOverwritten) {
-    const std::string backup = SaveFile::Encode(kExample);
+TEST_F(CoreDataTest, ABackupWithoutItsFileIsRestoredAndAnUnreadableOneKeptAside) {
+    const std::string backup = SaveFile::Encode(With(kExample, "player_coin", "777"));
     Write("items.dat.bak", backup);
+    {
+        Game game;
+        EXPECT_EQ(game.data->GetPlayerCoin(), 777);
+        EXPECT_EQ(game.data->GetLevelStar(1), 3);
+        EXPECT_TRUE(Logged("restored from"));
+    }
+    EXPECT_EQ(Read("items.dat"), backup);
+    EXPECT_EQ(Read("items.dat.bak"), backup);
+
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Write("items.dat.bak", "not a save");
     Game game;
-    EXPECT_EQ(game.data->GetPlayerCoin(), 0);  // a missing file is a first start
-    game.data->SavePlayerCoin(1);
-    game.data->SavePlayerCoin(2);
-    EXPECT_EQ(Read("items.dat.bak.orphaned"), backup);
+    EXPECT_EQ(game.data->GetPlayerCoin(), 0);
+    EXPECT_EQ(SavedText(), kDefaults);
+    EXPECT_EQ(Read("items.dat.bak.unreadable"), "not a save");
+}
+
+// A restore stopped before its k-th file change, for every k, as a crash there would stop it:
+// the backup is never moved or replaced, so the next start restores again and nothing is lost.
+TEST_F(CoreDataTest, ARestoreCutShortBeforeAnyFileChangeLosesNothing) {
+    const std::string backup = SaveFile::Encode(With(kExample, "player_coin", "777"));
+    const std::string bad = SaveFile::Encode("{\"player_coin\":");
+    for (const bool mainThere : {true, false}) {
+        for (int allowed = 0;; ++allowed) {
+            SCOPED_TRACE((mainThere ? "unreadable file, " : "no file, ") + std::to_string(allowed) + " changes done");
+            fs::remove_all(dir_);
+            fs::create_directories(dir_);
+            if (mainThere) Write("items.dat", bad);
+            Write("items.dat.bak", backup);
+            int asked = 0;
+            Files::SetChangeGate([&](Files::Change, const std::string&) { return asked++ < allowed; });
+            {
+                Game cut;
+                EXPECT_EQ(cut.data->GetPlayerCoin(), 777);
+            }
+            Files::SetChangeGate({});
+            EXPECT_EQ(Read("items.dat.bak"), backup);
+            {
+                Game next;
+                EXPECT_EQ(next.data->GetPlayerCoin(), 777);
+                EXPECT_EQ(next.data->GetLevelStar(1), 3);
+                EXPECT_EQ(next.data->GetOpendedLevel(), 3);
+            }
+            EXPECT_EQ(Read("items.dat"), backup);
+            if (mainThere) EXPECT_EQ(Read("items.dat.unreadable"), bad);
+            if (asked <= allowed) break;  // the restore ran whole: every point before it was tried
+        }
+    }
+}
+
+TEST_F(CoreDataTest, ARestoreOnAFullDiskKeepsTheBackupUntilThereIsRoom) {
+    const std::string backup = SaveFile::Encode(With(kExample, "player_coin", "777"));
+    const std::string bad = SaveFile::Encode(With(kExample, "player_coin", "1.5"));
+    Write("items.dat", bad);
+    Write("items.dat.bak", backup);
+    // Renames and removals need no room; nothing can be written.
+    Files::SetChangeGate([](Files::Change change, const std::string&) { return change != Files::Change::Write; });
+    for (int start = 0; start < 2; ++start) {
+        Game game;
+        EXPECT_EQ(game.data->GetPlayerCoin(), 777);
+        game.data->SavePlayerCoin(800);  // cannot be written, and takes nothing with it
+    }
+    EXPECT_EQ(Read("items.dat.bak"), backup);
+    Files::SetChangeGate({});
+    {
+        Game game;
+        EXPECT_EQ(game.data->GetPlayerCoin(), 777);
+        EXPECT_EQ(game.data->GetLevelStar(2), 2);
+    }
+    EXPECT_EQ(Read("items.dat"), backup);
+    EXPECT_EQ(Read("items.dat.unreadable"), bad);
 }
 
 TEST_F(CoreDataTest, TheFirstInstanceIsKeptAndSurvivesSceneChanges) {
