@@ -1,7 +1,9 @@
 #include "app/Cli.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <limits>
 #include <optional>
 #include <string>
@@ -98,7 +100,12 @@ int RunCommand(int argc, char** argv) {
             ++i;
         } else if (args[i] == "--after" && i + 1 < args.size()) {
             try {
-                play.screenshotAfter = std::stod(args[++i]);
+                // The whole word, finite and not negative: "inf" or "nan" would never take the picture.
+                const std::string& word = args[++i];
+                size_t used = 0;
+                const double seconds = std::stod(word, &used);
+                if (used != word.size() || !std::isfinite(seconds) || seconds < 0) throw std::invalid_argument(word);
+                play.screenshotAfter = seconds;
             } catch (const std::exception&) {
                 std::fprintf(stderr, "tapfall: --after needs seconds\n");
                 return 2;

@@ -404,6 +404,21 @@ bool IsOneOf(ITEM_TYPE kind, const std::array<ITEM_TYPE, 6>& kinds) {
     return false;
 }
 
+// Uniform in [0, length). A length an int holds is one Range draw, as it always was, so seeded runs
+// replay; a longer one (weights near the int limit) takes 64 bits, with rejection against bias.
+std::int64_t DrawBelow(std::int64_t length) {
+    if (length <= std::numeric_limits<int>::max()) return Random::Range(0, static_cast<int>(length));
+    const auto span = static_cast<std::uint64_t>(length);
+    const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t excess = (top % span + 1) % span;  // 2^64 mod span
+    std::uint64_t bits = 0;
+    do {
+        const std::uint64_t high = Random::Next();  // two statements: the order of the draws is fixed
+        bits = (high << 32) | Random::Next();
+    } while (excess != 0 && bits > top - excess);
+    return static_cast<std::int64_t>(bits % span);
+}
+
 // The draw over the list in which each kind appears `weight` times: r = Range(0, length) and
 // the entry at r. Walking the running sums picks the same entry for the same r without
 // building the list, so a level with weights in the millions costs nothing extra.
@@ -415,9 +430,7 @@ ITEM_TYPE WeightedDraw(const std::vector<ITEM_TYPE>& kinds, const std::vector<in
     std::int64_t length = 0;
     for (size_t k = 0; k < kinds.size(); ++k) length += weightAt(k);
     if (length == 0) return ITEM_TYPE::NONE;
-    // A list longer than an int can count could never have been built; draw over its start.
-    const int drawLength = static_cast<int>(std::min<std::int64_t>(length, std::numeric_limits<int>::max()));
-    std::int64_t r = Random::Range(0, drawLength);
+    std::int64_t r = DrawBelow(length);
     for (size_t k = 0; k < kinds.size(); ++k) {
         r -= weightAt(k);
         if (r < 0) return kinds[k];

@@ -1,6 +1,7 @@
 #include "platform/Random.h"
 
 #include <random>
+#include <sstream>
 
 namespace {
 // Our own reduction over mt19937 keeps draws identical across standard libraries.
@@ -17,6 +18,18 @@ void InitState(std::uint64_t seed) {
 }
 
 std::uint32_t Next() { return Engine()(); }
+
+std::string SaveState() {
+    std::ostringstream out;
+    out << Engine();
+    return out.str();
+}
+
+void RestoreState(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937 engine;
+    if (in >> engine) Engine() = engine;
+}
 
 int Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;

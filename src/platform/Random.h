@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Random {
 void InitState(std::uint64_t seed);
@@ -11,4 +12,7 @@ int Range(int min, int maxExclusive);
 float Range(float min, float max);
 // Raw 32 random bits, for callers that build their own draws.
 std::uint32_t Next();
+// The generator's whole state as text, and back: a test that reseeds it puts it back afterwards.
+std::string SaveState();
+void RestoreState(const std::string& state);
 }  // namespace Random

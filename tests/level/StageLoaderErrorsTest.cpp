@@ -11,11 +11,12 @@
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "support/LevelBuilder.h"
+#include "support/SharedState.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
 
-class StageLoaderErrors : public ::testing::Test {
+class StageLoaderErrors : public SharedStateTest {
 protected:
     // The message of the LevelError the text raises, or "" when it loads.
     std::string ErrorOf(const std::string& text) {

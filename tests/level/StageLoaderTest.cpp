@@ -15,12 +15,13 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "support/LevelBuilder.h"
+#include "support/SharedState.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
 using T = ITEM_TYPE;
 
-class StageLoaderTest : public ::testing::Test {
+class StageLoaderTest : public SharedStateTest {
 protected:
     StageLoader& NewLoader() { return *world.CreateObject("StageLoader")->AddComponent<StageLoader>(); }
 
@@ -158,12 +159,30 @@ TEST_F(StageLoaderTest, DrawsWithNothingToDrawFromGiveNoneAndUseNoNumber) {
     EXPECT_EQ(Random::Next(), first);
 }
 
-TEST_F(StageLoaderTest, HugeWeightsDrawWithoutBuildingTheList) {
-    loader.LoadLevelText(
-        LevelBuilder("B").Set("items", "1,1,0,0,0,0").Set("items_weight", "2147483647,2147483647,0,0,0,0").Text());
-    for (int i = 0; i < 100; ++i) {
-        const ITEM_TYPE kind = loader.RandomItems();
-        EXPECT_TRUE(kind == T::BlueBox || kind == T::GreenBox);
+// Weights as large as the format holds add up past an int: the draws still follow each weight's
+// share of the sum.
+TEST_F(StageLoaderTest, HugeWeightsDrawInProportionToTheirShare) {
+    const struct {
+        const char* weights;
+        std::vector<double> shares;  // blue, green, orange
+    } cases[] = {
+        {"2147483647,2147483647,0", {0.5, 0.5, 0}},
+        {"2147483647,2147483647,2147483647", {1 / 3.0, 1 / 3.0, 1 / 3.0}},
+        {"2147483647,1073741823,0", {2 / 3.0, 1 / 3.0, 0}},
+        {"2147483647,0,1", {1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weights);
+        loader.LoadLevelText(LevelBuilder("B").Set("items", "1,1,1").Set("items_weight", c.weights).Text());
+        Random::InitState(5);
+        std::vector<int> seen(3, 0);
+        const int draws = 6000;
+        for (int i = 0; i < draws; ++i) {
+            const int colour = loader.RandomColor();
+            ASSERT_TRUE(colour >= 1 && colour <= 3) << colour;
+            seen[static_cast<size_t>(colour - 1)] += 1;
+        }
+        for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(seen[k] / double(draws), c.shares[k], 0.02) << "colour " << k + 1;
     }
 }
 
@@ -314,8 +333,7 @@ TEST_F(StageLoaderTest, AMissingResourceIsLoggedAndKeepsTheLevelBefore) {
     std::ofstream(root / "Levels" / "12.json") << LevelBuilder("B G / G B").Set("moves", 12).Text();
     const std::string previousRoot = Resources::AssetRoot();
     Resources::SetAssetRoot(root.string());
-    std::vector<std::string> lines;
-    Log::SetListener([&](Log::Level, const std::string& line) { lines.push_back(line); });
+    const std::vector<std::string>& lines = CaptureLog();
 
     loader.Stage = 12;
     loader.LoadLevel(false);
@@ -323,7 +341,6 @@ TEST_F(StageLoaderTest, AMissingResourceIsLoggedAndKeepsTheLevelBefore) {
     loader.Stage = 13;
     loader.LoadLevel(false);
 
-    Log::SetListener({});
     Resources::SetAssetRoot(previousRoot);
     std::filesystem::remove_all(root);
     EXPECT_EQ(first["moves"], 12);

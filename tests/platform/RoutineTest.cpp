@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -177,4 +178,106 @@ TEST_F(RoutineTest, EndOfFrameAndFixedStepResumeAtTheirPhase) {
     p->StartRoutine(p->Fixed());
     world.Step();  // frame 2: fixed step at 0.0333 > 0.02 runs before Update; end of frame after it
     EXPECT_EQ(p->log, (std::vector<std::string>{"update 1", "fixed 2", "update 2", "end 2"}));
+}
+
+// ---- Stopping within a pass, and the order of a pass ----
+
+namespace {
+enum class Wait { Seconds, NextFrame, EndOfFrame, FixedStep };
+
+// Each routine waits once, then writes its name; the first of a pass may stop another.
+struct Waiter : Component {
+    std::vector<std::string>* trace = nullptr;
+    // The wait is the routine's own, not a routine it awaits: the pass must skip the stopped one itself.
+    Routine Once(Wait wait, std::string name, Waiter* stops, RoutineHandle* victim) {
+        switch (wait) {
+            case Wait::Seconds: co_await WaitSeconds(0.05); break;
+            case Wait::NextFrame: co_await NextFrame(); break;
+            case Wait::EndOfFrame: co_await EndOfFrame(); break;
+            case Wait::FixedStep: co_await FixedStep(); break;
+        }
+        trace->push_back(name);
+        if (stops) stops->StopAllRoutines();
+        if (victim) StopRoutine(*victim);
+    }
+    Routine After(double seconds, std::string name) {
+        co_await WaitSeconds(seconds);
+        trace->push_back(name);
+    }
+};
+
+struct StopCase {
+    const char* what;
+    Wait wait;
+    bool wholeOwner;  // the owner's routines all stop, as when it dies; else the one routine
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
+class StopInPass : public Fixture, public ::testing::WithParamInterface<StopCase> {
+protected:
+    Waiter* MakeWaiter(const char* name) {
+        auto* w = world.CreateObject(name)->AddComponent<Waiter>();
+        w->trace = &trace;
+        return w;
+    }
+};
+}  // namespace
+
+// A routine stopped by one that resumed before it in the same pass never runs again, whatever it
+// waits for: a dead owner's routines are gone even when they were already due.
+TEST_P(StopInPass, ARoutineStoppedEarlierInTheSamePassIsNotResumed) {
+    const StopCase& c = GetParam();
+    Waiter* first = MakeWaiter("first");
+    Waiter* second = MakeWaiter("second");
+    RoutineHandle victim;
+    first->StartRoutine(first->Once(c.wait, "first", c.wholeOwner ? second : nullptr, c.wholeOwner ? nullptr : &victim));
+    if (!c.wholeOwner) {
+        // Stopping another component's routine needs its handle; started on `first` so it may.
+        victim = first->StartRoutine(first->Once(c.wait, "stopped", nullptr, nullptr));
+    } else {
+        second->StartRoutine(second->Once(c.wait, "stopped", nullptr, nullptr));
+    }
+    world.RunFor(0.5);
+    EXPECT_EQ(trace, std::vector<std::string>{"first"});
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, StopInPass,
+    ::testing::Values(StopCase{"one routine waiting seconds", Wait::Seconds, false},
+                      StopCase{"one routine waiting a frame", Wait::NextFrame, false},
+                      StopCase{"one routine waiting the end of the frame", Wait::EndOfFrame, false},
+                      StopCase{"one routine waiting a fixed step", Wait::FixedStep, false},
+                      StopCase{"an owner waiting seconds", Wait::Seconds, true},
+                      StopCase{"an owner waiting a frame", Wait::NextFrame, true},
+                      StopCase{"an owner waiting the end of the frame", Wait::EndOfFrame, true},
+                      StopCase{"an owner waiting a fixed step", Wait::FixedStep, true}),
+    [](const ::testing::TestParamInfo<StopCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
+
+// Waits due in the same frame resume by due time; waits due at the same time, in the order they
+// began (rules with equal waits rely on it), across owners and among many.
+TEST_F(RoutineTest, WaitsDueInOneFrameResumeByDueTimeThenInTheOrderTheyBegan) {
+    std::vector<Waiter*> owners;
+    for (const char* name : {"a", "b", "c"}) {
+        auto* w = world.CreateObject(name)->AddComponent<Waiter>();
+        w->trace = &trace;
+        owners.push_back(w);
+    }
+    std::vector<std::string> expected;
+    // Interleaved with later waits, so an ordering that does not keep the start order shows.
+    for (int k = 0; k < 40; ++k) {
+        Waiter* w = owners[static_cast<size_t>(k % 3)];
+        w->StartRoutine(w->After(0.1, "due " + std::to_string(k)));
+        w->StartRoutine(w->After(1.0, "later"));
+        expected.push_back("due " + std::to_string(k));
+    }
+    // Due in the same frame as the others (frame 6 ends at 0.1 s), but earlier.
+    owners[2]->StartRoutine(owners[2]->After(0.09, "earliest"));
+    expected.insert(expected.begin(), "earliest");
+    world.RunFor(0.11);
+    EXPECT_EQ(trace, expected);
 }

@@ -8,10 +8,13 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "support/SharedState.h"
 
 namespace fs = std::filesystem;
 
-TEST(Random, SeededDrawsReplayAndStayInTheirRanges) {
+using Random_ = SharedStateTest;
+
+TEST_F(Random_, SeededDrawsReplayAndStayInTheirRanges) {
     Random::InitState(42);
     std::vector<int> first;
     for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 10));
@@ -30,7 +33,20 @@ TEST(Random, SeededDrawsReplayAndStayInTheirRanges) {
     }
     EXPECT_EQ(seen.size(), 6u);
     EXPECT_EQ(Random::Range(5, 5), 5);  // empty range
-    Random::InitState(1);
+}
+
+// What a test's fixture relies on to leave the generator as it found it.
+TEST_F(Random_, ASavedStateDrawsTheSameNumbersAgain) {
+    Random::InitState(9);
+    Random::Next();
+    const std::string saved = Random::SaveState();
+    std::vector<std::uint32_t> first;
+    for (int i = 0; i < 700; ++i) first.push_back(Random::Next());  // past the engine's 624-word block
+    Random::RestoreState(saved);
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(Random::Next(), first[static_cast<size_t>(i)]) << i;
+    Random::RestoreState("not a state");  // ignored
+    Random::RestoreState(saved);
+    EXPECT_EQ(Random::Next(), first[0]);
 }
 
 class DataDirTest : public ::testing::Test {

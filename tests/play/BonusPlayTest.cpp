@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "play/UITop.h"
 #include "platform/Text.h"
@@ -23,6 +24,7 @@ struct BonusCase {
 void PrintTo(const BonusCase& c, std::ostream* os) { *os << c.what; }
 
 class BonusPlay : public BoardFixture, public ::testing::WithParamInterface<BonusCase> {};
+using BonusPlayPace = BoardFixture;
 
 // Steps to the win popup; a colour clear shows as the state DESTROYING_ITEMS.
 struct Observed {
@@ -75,3 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
         BonusCase{"no plain and no special piece", "M M M / M M M", 5, "1,1,1,1,0,0", 0, 5, false},
         BonusCase{"a colour cone clears a colour first", "colorcone B B / B B B", 0, "1,0,0,0,0,0", 0, 0, true}),
     CaseName<BonusCase>);
+
+// After the 2.0 s announcement the moves turn into breakers one by one: a star flies for 0.2 s,
+// then 0.1 s passes before the next move is spent.
+TEST_F(BonusPlayPace, EachConversionTakesTheStarsFlightAndATenthOfASecond) {
+    Play(LevelBuilder("R M M / M G M / M M B").Set("moves", 5).Set("target_1", "0").Set("items", "1,1,1,1,0,0"));
+    const double start = world.time();
+    board().StartRoutine(board().PreWinAutoPlay());
+    std::vector<double> spent;  // when each move was spent, from the start of the bonus play
+    int moves = board().moveLeft;
+    while (board().resultShown == itemGrid::Result::NONE && world.time() < start + 30) {
+        world.Step();
+        if (board().moveLeft != moves) {
+            moves = board().moveLeft;
+            spent.push_back(world.time() - start);
+        }
+    }
+    ASSERT_EQ(spent.size(), 3u) << "three plain pieces";
+    const double frame = 1.0 / 60;
+    EXPECT_NEAR(spent[0], 2.0, 1.5 * frame);
+    for (size_t k = 1; k < spent.size(); ++k) EXPECT_NEAR(spent[k] - spent[k - 1], 0.3, 1.5 * frame) << k;
+}

@@ -19,34 +19,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The drivers the game is started with, for as long as this lives; the children inherit them.
-class Drivers {
-public:
-    explicit Drivers(const char* video) : old_(Get("SDL_VIDEODRIVER")), oldAudio_(Get("SDL_AUDIODRIVER")) {
-        ::setenv("SDL_VIDEODRIVER", video, 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    ~Drivers() {
-        Restore("SDL_VIDEODRIVER", old_);
-        Restore("SDL_AUDIODRIVER", oldAudio_);
-    }
-    Drivers(const Drivers&) = delete;
-    Drivers& operator=(const Drivers&) = delete;
-
-private:
-    static std::optional<std::string> Get(const char* name) {
-        const char* v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    static void Restore(const char* name, const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    std::optional<std::string> old_, oldAudio_;
-};
-
 class LevelCommand : public ScratchFolderTest {
 protected:
     // With a video driver that does not exist, a command that gets as far as the window ends

@@ -221,14 +221,10 @@ TEST_F(LevelFlow, ALevelThatCannotBeLoadedIsReportedAndLeadsBackToTheMap) {
             StageLoader::instance->LoadLevelText(c.preloaded);
             StageLoader::instance->preloaded = true;
         }
-        std::string logged;
-        Log::SetListener([&](Log::Level level, const std::string& line) {
-            if (level == Log::Level::Error) logged += line;
-        });
+        CaptureLog(Log::Level::Error);
         ASSERT_TRUE(world.LoadSceneNow("Level"));
         world.RunFor(1.5);
-        Log::SetListener({});
-        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        EXPECT_NE(LoggedText().find(c.logged), std::string::npos) << LoggedText();
         EXPECT_EQ(world.sceneName(), "Map");
     }
 }

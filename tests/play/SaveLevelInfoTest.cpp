@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     SaveCases, SaveLevelInfo,
     ::testing::Values(SaveCase{"below one star still opens the next level", 4, 99, 4, 0, 0, 0, 99, 0, 5, 0},
                       SaveCase{"one star", 4, 100, 4, 0, 0, 1, 100, 1, 5, 3},
+                      SaveCase{"just below two stars", 4, 199, 4, 0, 0, 1, 199, 1, 5, 3},
+                      SaveCase{"exactly two stars", 4, 200, 4, 0, 0, 2, 200, 2, 5, 6},
                       SaveCase{"two stars", 4, 299, 4, 0, 0, 2, 299, 2, 5, 6},
                       SaveCase{"exactly three stars", 4, 300, 4, 0, 0, 3, 300, 3, 5, 10},
                       SaveCase{"a better result saved earlier is kept", 4, 150, 4, 400, 3, 1, 400, 3, 5, 3},

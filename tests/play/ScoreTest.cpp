@@ -39,16 +39,21 @@ struct TapScoreCase {
     const char* pieces;
     int i, j;
     int score;
+    const char* toyExits = nullptr;  // columns where toys leave the board; a target wants two
 };
 void PrintTo(const TapScoreCase& c, std::ostream* os) { *os << c.what; }
 class TapScore : public Score, public ::testing::WithParamInterface<TapScoreCase> {};
 
 }  // namespace
 
-// Ten points a piece (scoreItem) while the tap's multiplier is 1.
+// Ten points a piece (scoreItem) while the tap's multiplier is 1. A toy taken at its exit after the
+// fall is destroyed once its routine has counted the multiplier up again: by 1, or by 2 after the
+// two routines of a line breaker.
 TEST_P(TapScore, EveryDestroyedPieceScores) {
     const TapScoreCase& c = GetParam();
-    Play(LevelBuilder(c.pieces));
+    LevelBuilder level(c.pieces);
+    if (c.toyExits) level.Set("target_1", "5,2,1").Set("collectible_signs", c.toyExits);
+    Play(level);
     ASSERT_TRUE(Tap(c.i, c.j));
     EXPECT_EQ(board().score, c.score);
     EXPECT_EQ(top().scoreText->text, std::to_string(c.score)) << "the count-up has ended on the score";
@@ -59,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(TapScores, TapScore,
                                            TapScoreCase{"a pair", "R R G / Y B Y", 0, 0, 20},
                                            TapScoreCase{"a group of four", "R R G / R R Y", 1, 1, 40},
                                            TapScoreCase{"a column breaker and its column",
-                                                        "R G R / Y blue_column Y / G R G", 1, 1, 30}),
+                                                        "R G R / Y blue_column Y / G R G", 1, 1, 30},
+                                           TapScoreCase{"a pair then a toy at its exit", "R R G / Y collectible_1 Y",
+                                                        0, 0, 30, "1"},
+                                           TapScoreCase{"a column breaker then a toy at its exit at twice the points",
+                                                        "R G R / Y blue_column Y / collectible_1 R G", 1, 1, 50, "0"}),
                          CaseName<TapScoreCase>);
 
 namespace {

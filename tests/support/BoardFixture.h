@@ -44,6 +44,7 @@
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
 #include "support/LevelBuilder.h"
+#include "support/SharedState.h"
 
 namespace board_fixture {
 
@@ -114,7 +115,8 @@ inline void PrintTo(GAME_STATE state, std::ostream* os) {
     *os << (v >= 0 && v < 6 ? names[v] : "GAME_STATE?");
 }
 
-class BoardFixture : public ::testing::Test {
+// Every board test seeds the shared generator; the base puts it back afterwards.
+class BoardFixture : public SharedStateTest {
 protected:
     // Builds the process-wide objects, the camera and the board of `level`, drawing its random
     // pieces from `seed`, and runs the board's own start sequence to its end.

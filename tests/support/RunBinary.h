@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,34 @@ inline BinaryRun RunTapfall(const std::vector<std::string>& args, const std::fil
     r.err = FileLines(scratch / "err");
     return r;
 }
+
+// The drivers the game is started with, for as long as this lives; the children inherit them.
+class Drivers {
+public:
+    explicit Drivers(const char* video) : old_(Get("SDL_VIDEODRIVER")), oldAudio_(Get("SDL_AUDIODRIVER")) {
+        ::setenv("SDL_VIDEODRIVER", video, 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~Drivers() {
+        Restore("SDL_VIDEODRIVER", old_);
+        Restore("SDL_AUDIODRIVER", oldAudio_);
+    }
+    Drivers(const Drivers&) = delete;
+    Drivers& operator=(const Drivers&) = delete;
+
+private:
+    static std::optional<std::string> Get(const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    std::optional<std::string> old_, oldAudio_;
+};
 
 // A command-line test: a scratch folder of its own (per process and test case) for the files it
 // writes and the binary's output, removed afterwards.
