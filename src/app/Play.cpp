@@ -10,6 +10,7 @@
 
 #include "content/Content.h"
 #include "content/SceneKit.h"
+#include "content/Sounds.h"
 #include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
 #include "platform/Audio.h"
@@ -107,6 +108,7 @@ int RunGame(const PlayOptions& options) {
     // Everything slower than a window comes after the first frame is on screen.
     RegisterContent();
     ScopedAudioDevice audio(OpenSdlAudio());
+    Sounds::StartProduction();
     const bool screenshot = !options.screenshotPath.empty();
     backend.SetPacing(!screenshot);
     std::unique_ptr<Clock> clock;
