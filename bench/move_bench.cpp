@@ -14,7 +14,6 @@
 #include "board/Node.h"
 #include "board/itemGrid.h"
 #include "content/Content.h"
-#include "content/Sounds.h"
 #include "model/Item.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
@@ -23,8 +22,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-// One data folder for the whole run, made before anything registers content (the sound cache
-// goes there) and removed after everything else at exit.
+// One data folder for the whole run, made before anything registers content and removed after
+// everything else at exit.
 struct BenchFolder {
     BenchFolder() {
         Resources::SetAssetRoot(TAPFALL_SOURCE_ASSETS);
@@ -36,9 +35,8 @@ struct BenchFolder {
         level["properties"]["target_1"] = "1,2000000000";
         level["properties"]["target_2"] = "0";
         std::ofstream(endless) << level.dump();
-        // The sounds are made on worker threads at start; timings begin once they are done.
+        // Nothing here is heard: like the simulator, the benchmarks never make the sounds.
         RegisterContent();
-        Sounds::WaitForAll();
     }
     ~BenchFolder() {
         std::error_code ec;

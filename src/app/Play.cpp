@@ -11,6 +11,7 @@
 #include "content/Content.h"
 #include "content/SceneKit.h"
 #include "level/LevelFile.h"
+#include "content/Sounds.h"
 #include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
 #include "platform/Audio.h"
@@ -109,6 +110,7 @@ int RunGame(const PlayOptions& options) {
     // Everything slower than a window comes after the first frame is on screen.
     RegisterContent();
     ScopedAudioDevice audio(OpenSdlAudio());
+    Sounds::StartProduction();
     const bool screenshot = !options.screenshotPath.empty();
     backend.SetPacing(!screenshot);
     std::unique_ptr<Clock> clock;

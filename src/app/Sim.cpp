@@ -18,7 +18,6 @@
 #include "board/Node.h"
 #include "board/itemGrid.h"
 #include "content/Content.h"
-#include "content/Sounds.h"
 #include "level/LevelError.h"
 #include "level/LevelFile.h"
 #include "level/LevelNumbers.h"
@@ -267,14 +266,12 @@ Simulation::Simulation(const SimOptions& options) : impl_(std::make_unique<Impl>
 
 Simulation::~Simulation() {
     impl_->world.reset();
-    // The sound worker writes its cache into the data folder: it must be done before that goes.
-    if (impl_->tempDir) Sounds::WaitForAll();
     impl_->tempDir.reset();
     Log::SetLevel(impl_->logLevel);
 }
 
 bool Simulation::Prepare(const SimOptions& options) {
-    // The data folder comes first: content registration starts the sound cache in it.
+    // The data folder comes first: the scene's objects read and write their saves in it.
     std::string dataDir = options.dataDir;
     if (dataDir.empty()) {
         impl_->tempDir = std::make_unique<TempDir>();

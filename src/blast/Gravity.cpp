@@ -22,6 +22,7 @@ void MoveLogically(Item& piece, Node& from, Node& to) {
     piece.gameObject->SetParent(to.gameObject, true);
     piece.node = &to;
     from.item = nullptr;
+    piece.NeighborArrived();
 }
 
 bool HoldsMovable(const Node* cell) { return cell && cell->item && cell->item->Movable(); }

@@ -63,7 +63,6 @@ void itemGrid::Update() {
 // ---- The piece step ----
 
 void Item::Update() {
-    checkNeighbor();
     if (drag) getNeighbor();
 }
 
@@ -72,23 +71,45 @@ Vec3 Item::GetMousePosition() const {
     return camera ? camera->ScreenToWorldPoint(world().input().pointer.screenPosition) : Vec3::zero();
 }
 
-// Every piece, every frame: kept to plain lookups, and a slot is only rewritten when it changes.
+namespace {
+struct NeighbourSlot {
+    int di, dj;
+    Ref<Node> Item::*slot;
+};
+constexpr NeighbourSlot kNeighbours[] = {
+    {0, -1, &Item::neighborNodeLeft},       {0, 1, &Item::neighborNodeRight},
+    {-1, 0, &Item::neighborNodeTop},        {1, 0, &Item::neighborNodeBottom},
+    {-1, -1, &Item::neighborNodeTopLeft},   {-1, 1, &Item::neighborNodeTopRight},
+    {1, -1, &Item::neighborNodeBottomLeft}, {1, 1, &Item::neighborNodeBottomRight}};
+}  // namespace
+
+// Re-reads all eight slots from the cells around this piece's cell. A slot keeps its last value
+// when its cell is missing or empty.
 void Item::checkNeighbor() {
     const Node* cell = node.get();
     const itemGrid* grid = cell ? cell->grid.get() : nullptr;
     if (!grid) return;
-    static constexpr struct {
-        int di, dj;
-        Ref<Node> Item::*slot;
-    } kNeighbours[] = {{0, -1, &Item::neighborNodeLeft},       {0, 1, &Item::neighborNodeRight},
-                       {-1, 0, &Item::neighborNodeTop},        {1, 0, &Item::neighborNodeBottom},
-                       {-1, -1, &Item::neighborNodeTopLeft},   {-1, 1, &Item::neighborNodeTopRight},
-                       {1, -1, &Item::neighborNodeBottomLeft}, {1, 1, &Item::neighborNodeBottomRight}};
-    // A slot keeps its last value when its cell is missing or empty.
     for (const auto& n : kNeighbours) {
         Node* neighbour = grid->GetNode(cell->i + n.di, cell->j + n.dj);
         Ref<Node>& slot = this->*n.slot;
         if (neighbour && neighbour->item && slot.get() != neighbour) slot = neighbour;
+    }
+}
+
+// The slots change only when a piece arrives in a cell, so they are kept then rather than
+// polled every frame: the arriving piece reads its neighbours, and each neighbour points its
+// slot towards the cell at it.
+void Item::NeighborArrived() {
+    checkNeighbor();
+    Node* cell = node.get();
+    const itemGrid* grid = cell ? cell->grid.get() : nullptr;
+    if (!grid) return;
+    for (const auto& n : kNeighbours) {
+        const Node* around = grid->GetNode(cell->i - n.di, cell->j - n.dj);
+        Item* other = around ? around->item.get() : nullptr;
+        if (!other || other == this) continue;
+        Ref<Node>& slot = other->*n.slot;
+        if (slot.get() != cell) slot = cell;
     }
 }
 
@@ -149,4 +170,5 @@ void Item::Reset() {
     neighborNodeRight = nullptr;
     neighborNode = nullptr;
     swapItem = nullptr;
+    checkNeighbor();  // the four sides fill again from the cells that hold pieces
 }

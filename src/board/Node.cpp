@@ -134,4 +134,5 @@ void Node::GenerateItem(ITEM_TYPE type) {
     piece->type = type;
     piece->color = Item::ColorOfKind(type);
     item = piece;
+    piece->NeighborArrived();
 }

@@ -2,6 +2,8 @@
 // templates of the audio objects the scenes instantiate.
 #include "content/Sounds.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -542,7 +545,11 @@ private:
 // and this runs off the game thread, without the log.
 template <class Source>
 bool WriteCacheFrom(const std::string& path, size_t count, Source sound) {
-    const std::string tmp = path + ".tmp";
+    // The cache folder is shared by every copy of the game that runs: each writes its own
+    // temporary file.
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
         Checksum sum;
@@ -570,7 +577,6 @@ bool WriteCacheFrom(const std::string& path, size_t count, Source sound) {
         if (!f.flush()) return false;
     }
     // Written beside and renamed over, so a reader never meets half a file.
-    std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
     if (ec) std::filesystem::remove(tmp, ec);
     return !ec;
@@ -615,13 +621,20 @@ public:
         // Built before the workers start, so at exit it is destroyed after the bank has waited for them.
         Recipes();
         for (const std::string& name : Sounds::Names()) clips_.push_back(std::make_unique<AudioClip>(name, kRate));
-        // The path is read here, on the game thread; the worker only touches its own copy.
-        const std::string path = Sounds::CachePath();
-        try {
-            work_ = std::async(std::launch::async, [this, path] { Produce(path); });
-        } catch (const std::system_error&) {
-            Produce(path);  // no thread to be had: a slower start is still a start
-        }
+    }
+
+    // Only a game that can be heard makes its sounds: the simulator, the level check and the
+    // tests that do not listen never pay for them.
+    void Start() {
+        std::call_once(started_, [this] {
+            // The path is read here, on the game thread; the worker only touches its own copy.
+            const std::string path = Sounds::CachePath();
+            try {
+                work_ = std::async(std::launch::async, [this, path] { Produce(path); });
+            } catch (const std::system_error&) {
+                Produce(path);  // no thread to be had: a slower start is still a start
+            }
+        });
     }
     // Waits for the worker: it writes into the clips.
     ~Bank() {
@@ -635,6 +648,7 @@ public:
     }
 
     Sounds::Production Wait() {
+        Start();
         if (work_.valid()) work_.wait();
         return production_;
     }
@@ -678,6 +692,7 @@ private:
 
     std::vector<std::unique_ptr<AudioClip>> clips_;
     Sounds::Production production_;
+    std::once_flag started_;
     std::future<void> work_;
 };
 
@@ -716,7 +731,7 @@ std::vector<SoundPcm> SynthesiseAll() {
     return all;
 }
 
-std::string CachePath() { return (std::filesystem::path(Files::PersistentDataPath()) / "sounds.cache").string(); }
+std::string CachePath() { return (std::filesystem::path(Files::CacheDir()) / "sounds.cache").string(); }
 
 bool WriteCache(const std::string& path, const std::vector<SoundPcm>& sounds) {
     return WriteCacheFrom(path, sounds.size(), [&](size_t i) {
@@ -760,6 +775,8 @@ std::optional<std::vector<SoundPcm>> ReadCache(const std::string& path) {
     return sounds;
 }
 
+void StartProduction() { TheBank().Start(); }
+
 Production WaitForAll() { return TheBank().Wait(); }
 
 bool AllReady() {
@@ -770,7 +787,7 @@ bool AllReady() {
 }  // namespace Sounds
 
 void RegisterSounds() {
-    TheBank();  // production starts now, off the game thread
+    TheBank();  // the clips exist from now on; their samples come with StartProduction
 
     Resources::RegisterTemplate("Prefabs/Audio/SFXManager", [](SceneObject& obj) {
         auto* source = obj.AddComponent<AudioSource>();

@@ -1,5 +1,6 @@
-// The game's own sounds: the thirty-nine effects and the looping music, synthesised at start-up
-// on a worker thread (or read back from a cache in the data folder) and handed out as clips.
+// The game's own sounds: the thirty-nine effects and the looping music, handed out as clips and
+// filled once a game that can be heard asks for them: synthesised on worker threads, or read back
+// from the cache in the cache folder.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,10 @@ inline constexpr std::uint32_t kRecipeVersion = 1;
 
 // Every sound in bank order: the effects as the SFXManager names them, then the music.
 const std::vector<std::string>& Names();
-// Starts production on first use; the clip's samples may still be on their way (AudioClip::ready).
+// The clip's samples come with StartProduction and may still be on their way (AudioClip::ready).
 const AudioClip* Clip(const std::string& name);
+// Makes every clip off the game thread, once; later calls do nothing.
+void StartProduction();
 
 // Synthesis and the cache, for the bank, tools and tests.
 SoundPcm Synthesise(const std::string& name);
@@ -42,5 +45,6 @@ struct Production {
     double allSeconds = 0.0;      // … until the music was ready too
     std::size_t bytes = 0;        // PCM held by the clips
 };
+// Starts production if nothing has, then waits for it.
 Production WaitForAll();
 }  // namespace Sounds

@@ -29,7 +29,8 @@ public:
     Vec3 mousePostion;
     Vec3 deltaPosition;
     Vec3 swapDirection;
-    // Refreshed every frame; a slot keeps its last value when its cell is empty or missing.
+    // Kept as pieces arrive in cells (NeighborArrived); a slot keeps its last value when its cell
+    // is empty or missing.
     Ref<Node> neighborNodeLeft;
     Ref<Node> neighborNodeRight;
     Ref<Node> neighborNodeTop;
@@ -74,9 +75,10 @@ public:
     static int ColorOfKind(ITEM_TYPE kind);
 
     // ---- Tap handling (blast/) ----
-    void Update() override;  // the piece step: neighbours, then a pending tap
+    void Update() override;  // the piece step: a pending tap
     Vec3 GetMousePosition() const;
     void checkNeighbor();
+    void NeighborArrived();  // this piece has just been placed in `node`
     void getNeighbor();
     void OnStartSwap();
     void OnCompleteSwap();

@@ -1,11 +1,23 @@
 #include "platform/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/Camera.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
+
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+void Canvas::Awake() { Registry().push_back(this); }
+void Canvas::OnDestroy() { std::erase(Registry(), this); }
 
 float Canvas::ScaleFactor(int w, int h) const {
     if (w <= 0 || h <= 0) return 1.0f;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Vec3.h"
@@ -24,6 +25,12 @@ public:
     // Screen pixels (origin bottom-left) to canvas units (origin at the centre), and back.
     Vec3 ScreenToCanvas(Vec3 screen, int screenWidth, int screenHeight) const;
     Vec3 CanvasToScreen(Vec3 canvasPoint, int screenWidth, int screenHeight) const;
+
+    // Every canvas that exists, in no particular order: the interface is found from these
+    // rather than by walking the whole scene (the board alone has hundreds of objects).
+    static const std::vector<Canvas*>& All();
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 // The canvas an object is drawn on: the nearest Canvas at or above it.

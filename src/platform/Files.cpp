@@ -27,6 +27,11 @@ Files::ChangeGate& Gate() {
 
 bool Allowed(Files::Change change, const std::string& path) { return !Gate() || Gate()(change, path); }
 
+std::string& CacheDirOverride() {
+    static std::string dir;
+    return dir;
+}
+
 std::string DefaultDataDir() {
     if (const char* env = std::getenv("TAPFALL_DATA_DIR"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "tapfall").string();
@@ -73,6 +78,16 @@ void SetDataDir(const std::string& dir) {
     fs::create_directories(dir, ec);
     if (ec) Log::Warning("cannot create data folder " + dir + ": " + ec.message());
 }
+
+std::string CacheDir() {
+    if (!CacheDirOverride().empty()) return CacheDirOverride();
+    // A relative value is to be ignored, as for every XDG folder.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return (fs::path(xdg) / "tapfall").string();
+    if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".cache" / "tapfall").string();
+    return (fs::temp_directory_path() / "tapfall-cache").string();
+}
+
+void SetCacheDir(const std::string& dir) { CacheDirOverride() = dir; }
 
 bool Exists(const std::string& path) {
     std::error_code ec;

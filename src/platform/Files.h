@@ -11,6 +11,10 @@ namespace Files {
 // Created on first use. SetDataDir overrides it (--data-dir, tests, the simulator).
 const std::string& PersistentDataPath();
 void SetDataDir(const std::string& dir);
+// Where files the game can make again are kept (the synthesised sounds): $XDG_CACHE_HOME/tapfall,
+// else ~/.cache/tapfall. Not created until something is written there. SetCacheDir overrides it.
+std::string CacheDir();
+void SetCacheDir(const std::string& dir);
 
 bool Exists(const std::string& path);
 std::optional<std::string> ReadAll(const std::string& path);

@@ -16,6 +16,8 @@ unsigned gBurstSeed = 987654321u;
 
 void ParticleBurst::Restart() {
     age_ = 0;
+    // Nothing draws them headless: the burst keeps only its clock, which returns it to the pool.
+    if (!world().drawing()) return;
     if (particles_.empty()) {
         for (int i = 0; i < count; ++i) {
             auto* o = world().CreateObject("Particle", gameObject);

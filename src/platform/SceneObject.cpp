@@ -36,12 +36,6 @@ SceneObject* SceneObject::FindChild(std::string_view childName) const {
     return nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
-}
-
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
     auto& list = parent_ ? parent_->children_ : world_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
@@ -49,6 +43,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
     std::unique_ptr<SceneObject> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    ++activationEpoch_;
     return self;
 }
 
@@ -60,6 +55,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     auto self = DetachFromParent();
     if (!self) return;
     parent_ = newParent;
+    ++activationEpoch_;
     (newParent ? newParent->children_ : world_->roots_).push_back(std::move(self));
     if (newParent) dontDestroyOnLoad_ = false;
     if (worldPositionStays) SetPosition(worldPos);

@@ -2,6 +2,7 @@
 // It owns its components and children; everything else refers to it through Ref.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,8 +73,20 @@ public:
 
     // Activation
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    // Asked for every component every frame, so the answer is kept until any object's active
+    // flag or parent changes.
+    bool activeInHierarchy() const {
+        if (activeEpoch_ != activationEpoch_) {
+            activeCached_ = active_ && (!parent_ || parent_->activeInHierarchy());
+            activeEpoch_ = activationEpoch_;
+        }
+        return activeCached_;
+    }
+    void SetActive(bool active) {
+        if (active_ == active) return;
+        active_ = active;
+        ++activationEpoch_;
+    }
 
     // World transform (2D: rotation about z, non-uniform scale, translation)
     Vec3 position() const;
@@ -96,6 +109,10 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    mutable bool activeCached_ = true;
+    mutable std::uint64_t activeEpoch_ = 0;  // never current: the first question walks up
+    // One game thread: a plain counter, shared by every world.
+    static inline std::uint64_t activationEpoch_ = 1;
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
 };

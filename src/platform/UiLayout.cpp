@@ -30,20 +30,39 @@ void Walk(SceneObject* o, Canvas* canvas, int w, int h, std::vector<UiElement>& 
     }
 }
 
-void FindCanvases(SceneObject* o, std::vector<Canvas*>& out) {
-    if (!o->activeSelf()) return;
-    if (auto* c = o->GetComponent<Canvas>(); c && c->enabled) out.push_back(c);
-    for (size_t i = 0; i < o->childCount(); ++i) FindCanvases(o->GetChild(i), out);
+// Where an object comes in a depth-first walk of the scene: its sibling indices from the root down.
+std::vector<int> TreePosition(const World& world, const SceneObject* o) {
+    std::vector<int> path;
+    for (; o; o = o->parent()) {
+        if (o->parent()) {
+            path.push_back(o->GetSiblingIndex());
+            continue;
+        }
+        const auto& roots = world.roots();
+        const auto it = std::find_if(roots.begin(), roots.end(), [o](const auto& r) { return r.get() == o; });
+        path.push_back(static_cast<int>(it - roots.begin()));
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 }  // namespace
 
+// Canvases in sorting layer and order; at a tie, in the order a walk of the scene meets them.
 std::vector<UiElement> CollectUi(const World& world, int w, int h) {
-    std::vector<Canvas*> canvases;
-    for (auto& r : world.roots()) FindCanvases(r.get(), canvases);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return std::make_tuple(SortingLayerIndex(a->sortingLayerName), a->sortingOrder) <
-               std::make_tuple(SortingLayerIndex(b->sortingLayerName), b->sortingOrder);
+    struct Found {
+        Canvas* canvas;
+        int layer, order;
+        std::vector<int> at;
+    };
+    std::vector<Found> found;
+    for (Canvas* c : Canvas::All())
+        if (c->gameObject->world() == &world && c->enabled && c->gameObject->activeInHierarchy())
+            found.push_back({c, SortingLayerIndex(c->sortingLayerName), c->sortingOrder, TreePosition(world, c->gameObject)});
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return std::tie(a.layer, a.order, a.at) < std::tie(b.layer, b.order, b.at);
     });
+    std::vector<Canvas*> canvases;
+    for (const Found& f : found) canvases.push_back(f.canvas);
     std::vector<UiElement> out;
     for (Canvas* c : canvases) Walk(c->gameObject, c, w, h, out);
     return out;

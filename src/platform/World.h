@@ -70,6 +70,8 @@ public:
     const InputState& input() const { return input_; }
     void SetInputSource(InputSource* source) { inputSource_ = source; }
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    // Whether frames are drawn at all: purely visual work is skipped when they are not.
+    bool drawing() const { return renderer_ != nullptr; }
 
     // The frame loop
     void Step();

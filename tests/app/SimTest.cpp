@@ -238,6 +238,22 @@ TEST_F(Sim, AGivenDataFolderIsUsedAndKept) {
     EXPECT_FALSE(fs::is_empty(data)) << "the won level's progress is saved there";
 }
 
+// Nothing is heard headless, so nothing is synthesised: production would leave its cache behind.
+TEST_F(Sim, MakesNoSoundsAndWritesNoSoundCache) {
+    const fs::path data = dir / "data", cache = dir / "cache";
+    const char* previous = std::getenv("XDG_CACHE_HOME");
+    const std::string kept = previous ? previous : "";
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const Output r = Call({"--level", "999", "--seed", "3", "--bot", "greedy", "--data-dir", data.string()});
+    const BinaryRun check = RunTapfall({"level", "check", std::string(TAPFALL_SOURCE_ASSETS) + "/Levels/999.json"}, dir);
+    if (previous) ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(check.status, 0);
+    EXPECT_FALSE(fs::exists(data / "sounds.cache"));
+    EXPECT_FALSE(fs::exists(cache / "tapfall" / "sounds.cache"));
+}
+
 // ---- Bots ----
 
 TEST_F(Sim, ABotPlaysTheLevelToItsEndOneLinePerMove) {

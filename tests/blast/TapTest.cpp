@@ -88,3 +88,35 @@ TEST_F(TapHandling, TheTappedPieceNamesItselfOnlyWhileItsTapIsHandled) {
     EXPECT_TRUE(tapped->forced);
     EXPECT_TRUE(board().lockSwap) << "until the move has run its course";
 }
+
+// A piece's eight slots name the cells around it that hold pieces: after the board is built,
+// after the tapped piece has cleared its four sides, and after pieces fell and new ones came in.
+TEST_F(TapHandling, NeighbourSlotsNameTheOccupiedCellsAroundEveryPiece) {
+    Load(LevelBuilder("B B R Y / Y G R G / G Y B B / R G Y R").Floor("L L L L / L _ L L / L L L L / L L L L"));
+    const struct {
+        int di, dj;
+        Ref<Node> Item::*slot;
+        const char* name;
+    } slots[] = {{0, -1, &Item::neighborNodeLeft, "left"},           {0, 1, &Item::neighborNodeRight, "right"},
+                 {-1, 0, &Item::neighborNodeTop, "top"},             {1, 0, &Item::neighborNodeBottom, "bottom"},
+                 {-1, -1, &Item::neighborNodeTopLeft, "top left"},   {-1, 1, &Item::neighborNodeTopRight, "top right"},
+                 {1, -1, &Item::neighborNodeBottomLeft, "bottom left"}, {1, 1, &Item::neighborNodeBottomRight, "bottom right"}};
+    auto expectSlots = [&](const char* when) {
+        for (int i = 0; i < board().Rows(); ++i)
+            for (int j = 0; j < board().Columns(); ++j) {
+                const Item* piece = PieceAt(i, j);
+                if (!piece) continue;
+                for (const auto& s : slots) {
+                    Node* around = Cell(i + s.di, j + s.dj);
+                    const Ref<Node>& slot = piece->*s.slot;
+                    if (!around || !around->item) continue;  // a slot then keeps whatever it had
+                    EXPECT_EQ(slot.get(), around) << when << ": piece " << i << "," << j << " " << s.name;
+                }
+            }
+    };
+    expectSlots("built");
+    ASSERT_TRUE(Tap(0, 0));  // the blue pair goes; the column above the hole refills
+    expectSlots("after a fall");
+    ASSERT_TRUE(Tap(3, 3));  // a lone piece: its slots are cleared and read again
+    expectSlots("after a lone tap");
+}

@@ -362,6 +362,11 @@ TEST_F(Templates, EveryKindOfPieceHasAPictureOfItsOwn) {
 }
 
 TEST_F(Templates, PooledEffectsBurstAndReturnToThePool) {
+    // Particles are made only for a world that is drawn.
+    struct NoPicture : Renderer {
+        void Draw(World&) override {}
+    } screen;
+    world.SetRenderer(&screen);
     auto* pool = world.CreateObject("Particle Pool")->AddComponent<ParticlePool>();
     for (const auto& [name, e] : Expectations()) {
         if (e.role != Role::Effect || name == "BoosterActive") continue;
@@ -377,6 +382,7 @@ TEST_F(Templates, PooledEffectsBurstAndReturnToThePool) {
         EXPECT_EQ(pool->Spawn(path, {0, 0, 0}), fx);  // taken back and handed out again
         EXPECT_EQ(pool->pooledCount(path), 1u);
     }
+    world.SetRenderer(nullptr);
 }
 
 TEST_F(Templates, TheOvenMarkerStaysOnItsCellAfterItsSparkle) {

@@ -172,7 +172,7 @@ TEST_F(SettingsPopupTest, EveryButtonPressClicksOnceWhileEffectsAreOn) {
     RecordingAudio& audio = *recorder;
     ScopedAudioDevice installed(std::move(recorder));
     RegisterContent();
-    Sounds::Clip("Click")->WaitUntilReady();
+    Sounds::WaitForAll();
     GameStart game;
     ASSERT_TRUE(SoundSwitches::IsOn(SoundSwitches::kSoundOn));  // a first run starts with both on
     ASSERT_TRUE(SoundSwitches::IsOn(SoundSwitches::kMusicOn));

@@ -113,3 +113,30 @@ TEST(Scenes, SiblingOrderAndTransforms) {
     EXPECT_EQ(a->position(), Vec3(5, 5, 0));
     EXPECT_EQ(root->childCount(), 1u);
 }
+
+// The answer is kept between frames, so every way an object's chain changes must be seen at once.
+TEST(Scenes, ActiveInHierarchyFollowsEveryChangeOfAFlagOrAParent) {
+    World world;
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* b = world.CreateObject("B", a);
+    SceneObject* c = world.CreateObject("C", b);
+    SceneObject* other = world.CreateObject("Other");
+    EXPECT_TRUE(c->activeInHierarchy());
+    a->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_FALSE(b->activeInHierarchy());
+    c->SetParent(other);
+    EXPECT_TRUE(c->activeInHierarchy()) << "moved out from under the hidden root";
+    other->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    b->SetParent(nullptr);
+    EXPECT_TRUE(b->activeInHierarchy()) << "a root of its own";
+    SceneObject* d = world.CreateObject("D", other);
+    EXPECT_FALSE(d->activeInHierarchy()) << "born under a hidden parent";
+    other->SetActive(true);
+    EXPECT_TRUE(d->activeInHierarchy());
+    EXPECT_TRUE(c->activeInHierarchy());
+    auto* comp = c->AddComponent<Component>();
+    c->SetActive(false);
+    EXPECT_FALSE(comp->isActiveAndEnabled());
+}

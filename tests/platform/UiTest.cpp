@@ -146,3 +146,24 @@ TEST(ParticlePool_, HandsOutActiveEffectsAndReusesFinishedOnes) {
     EXPECT_EQ(pool->pooledCount("Tests/Effects/Pop"), 2u);
     EXPECT_EQ(pool->Spawn("Tests/Effects/None", {}), nullptr);
 }
+
+// Headless nothing is drawn: a burst makes no particles, yet keeps its time and goes back to the pool.
+TEST(ParticlePool_, WithoutARendererABurstOnlyKeepsItsTime) {
+    Resources::RegisterTemplate("Tests/Effects/Pop", [](SceneObject& o) {
+        auto* b = o.AddComponent<ParticleBurst>();
+        b->particle = {"sprites/bluebox.svg", 0.2f, 0.2f};
+        b->count = 5;
+        b->lifetime = 0.3f;
+    });
+    World world;
+    auto* pool = world.CreateObject("Pool")->AddComponent<ParticlePool>();
+    SceneObject* fx = pool->Spawn("Tests/Effects/Pop", {2, 3, 0});
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->childCount(), 0u);
+    auto* burst = fx->GetComponent<ParticleBurst>();
+    world.RunFor(0.25);
+    EXPECT_TRUE(burst->playing());
+    EXPECT_TRUE(fx->activeSelf());
+    world.RunFor(0.1);
+    EXPECT_FALSE(fx->activeSelf());
+}

@@ -1,4 +1,4 @@
-// Tests run quiet, on a fixed seed, with their own data folder and the source tree's assets.
+// Tests run quiet, on a fixed seed, with their own data and cache folders and the source tree's assets.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     Resources::SetAssetRoot(TAPFALL_SOURCE_ASSETS);
     auto dir = std::filesystem::temp_directory_path() / ("tapfall-tests-" + std::to_string(::getpid()));
     Files::SetDataDir(dir.string());
+    // Also for the game binaries the tests start: the player's own cache is never touched.
+    ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     int rc = RUN_ALL_TESTS();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
