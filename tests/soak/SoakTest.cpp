@@ -87,6 +87,15 @@ std::vector<std::pair<std::string, LevelBuilder>> ObstacleBoards() {
     return boards;
 }
 
+// Of the 200 shipped levels, the ones that introduce something and every tenth: the rest are made
+// the same way, and all of them under the sanitizers would take CI far too long.
+bool Soaked(const std::string& stem) {
+    static const std::vector<std::string> kIntroductions = {"1",  "2",  "3",  "4",  "5",  "6",  "9",
+                                                            "13", "16", "31", "61", "76", "999"};
+    if (std::find(kIntroductions.begin(), kIntroductions.end(), stem) != kIntroductions.end()) return true;
+    return stem.size() >= 2 && stem.back() == '0';
+}
+
 struct SoakLevel {
     std::string name;
     std::string file;  // a level file, or empty when `text` holds the level
@@ -102,7 +111,8 @@ std::vector<SoakLevel> Levels() {
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::path(TAPFALL_SOURCE_ASSETS) / "Levels", ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+        if (entry.path().extension() == ".json" && Soaked(entry.path().stem().string()))
+            files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) sources.push_back({fs::path(file).stem().string(), {"", file, "", {}}});
     for (const auto& [name, level] : ObstacleBoards()) sources.push_back({name, {"", "", level.Text(), {}}});
