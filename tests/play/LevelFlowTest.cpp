@@ -229,7 +229,7 @@ TEST_F(LevelFlow, ALevelThatCannotBeLoadedIsReportedAndLeadsBackToTheMap) {
     }
 }
 
-// Until level files exist for the map's levels, its play button opens the test level.
+// A new player's play button on the map opens level 1, whose file now exists.
 TEST_F(LevelFlow, TheMapsPlayButtonOpensALevel) {
     RegisterContent();
     UseOwnDataDir();
@@ -241,6 +241,6 @@ TEST_F(LevelFlow, TheMapsPlayButtonOpensALevel) {
     input.Tap(ScreenPoint(play));
     world.RunFor(1.5);
     EXPECT_EQ(world.sceneName(), "Level");
-    EXPECT_EQ(StageLoader::instance->Stage, 999);
+    EXPECT_EQ(StageLoader::instance->Stage, 1);
     EXPECT_NE(world.Find("Board"), nullptr);
 }
