@@ -51,8 +51,8 @@ float DestroyTime() { return Configuration::instance ? Configuration::instance->
 void ClearArea(Item& exploding, const std::vector<Item*>& area) {
     for (Item* piece : area) {
         if (!piece) continue;
-        const bool coneGoes = piece->type == ITEM_TYPE::ITEM_COLORCONE && !piece->destroying &&
-                               !(piece->node && piece->node->cage);
+        const bool coneGoes =
+            piece->type == ITEM_TYPE::ITEM_COLORCONE && !piece->destroying && !(piece->node && piece->node->cage);
         if (coneGoes && StageLoader::instance) exploding.DestroyItemsSameColor(StageLoader::instance->RandomColor());
         piece->Destroy(false);
     }

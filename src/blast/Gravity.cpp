@@ -3,6 +3,7 @@
 // animates every piece from where it is shown to where it now belongs.
 #include <algorithm>
 
+#include "blast/Falls.h"
 #include "board/Node.h"
 #include "board/Tile.h"
 #include "board/itemGrid.h"
@@ -16,12 +17,14 @@ namespace {
 constexpr float kPitch = 0.75f;
 const Vec3 kOneCellUp{0, kPitch, 0};
 
-// The piece keeps its place on screen; the fall animates it later.
+// The piece keeps its place on screen; the fall animates it later. One still falling to the cell
+// it leaves stops where it is and is sent on to the new one by the same pass.
 void MoveLogically(Item& piece, Node& from, Node& to) {
     to.item = &piece;
     piece.gameObject->SetParent(to.gameObject, true);
     piece.node = &to;
     from.item = nullptr;
+    StopFall(piece);
 }
 
 bool HoldsMovable(const Node* cell) { return cell && cell->item && cell->item->Movable(); }
