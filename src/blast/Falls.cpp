@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kPitch = 0.75f;
+constexpr float kPitch = itemGrid::kNodeSize;
 constexpr float kArrived = 0.1f;  // closer than this in x and y counts as being there
 constexpr const char* kFall = "Fall";
 
@@ -98,8 +98,7 @@ void Item::OnCompleteDrop() {
 void Item::ChangeSpriteAndType(int itemColor) {
     if (itemColor < 1 || itemColor > 6) return;
     type = kPlainKinds[itemColor - 1];
-    if (auto* sprite = gameObject->GetComponent<SpriteRenderer>())
-        sprite->sprite = BlastEffects::TemplateSprite(kPlainTemplates[itemColor - 1]());
+    BlastEffects::TakePicture(*gameObject, kPlainTemplates[itemColor - 1]());
 }
 
 void Item::SetRandomNextType() {
