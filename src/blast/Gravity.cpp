@@ -3,6 +3,7 @@
 // animates every piece from where it is shown to where it now belongs.
 #include <algorithm>
 
+#include "blast/Falls.h"
 #include "board/Node.h"
 #include "board/Tile.h"
 #include "board/itemGrid.h"
@@ -10,28 +11,25 @@
 #include "model/Item.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
+#include "play/TargetKind.h"
 
 namespace {
 
-constexpr float kPitch = 0.75f;
-const Vec3 kOneCellUp{0, kPitch, 0};
+const Vec3 kOneCellUp{0, itemGrid::kNodeSize, 0};
 
-// The piece keeps its place on screen; the fall animates it later.
+// The piece keeps its place on screen; the fall animates it later. One still falling to the cell
+// it leaves stops where it is and is sent on to the new one by the same pass.
 void MoveLogically(Item& piece, Node& from, Node& to) {
     to.item = &piece;
     piece.gameObject->SetParent(to.gameObject, true);
     piece.node = &to;
     from.item = nullptr;
+    StopFall(piece);
     piece.NeighborArrived();
 }
 
 bool HoldsMovable(const Node* cell) { return cell && cell->item && cell->item->Movable(); }
 bool EmptyAndPassable(const Node* cell) { return cell && !cell->item && cell->CanGoThrough(); }
-
-bool TargetOfType(const StageLoader& level, TARGET_TYPE type) {
-    return level.target1Type == type || level.target2Type == type || level.target3Type == type ||
-           level.target4Type == type;
-}
 
 // Rows at the top of a column made of pass-through cells: new pieces enter below them.
 int TopPassThroughCells(const itemGrid& grid, int column) {
@@ -227,7 +225,7 @@ std::vector<Vec3> Node::GetMovePath() const {
 
 std::vector<ITEM_TYPE> itemGrid::CheckGenerateCollectible() const {
     const StageLoader* level = StageLoader::instance.get();
-    if (!level || !TargetOfType(*level, TARGET_TYPE::COLLECTIBLE)) return {};
+    if (!level || !HasTarget(*level, TARGET_TYPE::COLLECTIBLE)) return {};
     if (CollectibleOnBoard(0) >= level->collectibleMaxOnBoard) return {};
     std::vector<ITEM_TYPE> needed;
     const struct {
@@ -248,7 +246,7 @@ std::vector<ITEM_TYPE> itemGrid::CheckGenerateCollectible() const {
 
 bool itemGrid::CheckGenerateMarshmallow() const {
     const StageLoader* level = StageLoader::instance.get();
-    if (!level || !TargetOfType(*level, TARGET_TYPE::BREAKABLE)) return false;
+    if (!level || !HasTarget(*level, TARGET_TYPE::BREAKABLE)) return false;
     int stillNeeded = 0;
     const std::pair<TARGET_TYPE, int> targets[] = {{level->target1Type, target1Left},
                                                    {level->target2Type, target2Left},

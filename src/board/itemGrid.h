@@ -108,7 +108,8 @@ public:
     }
     Vec3 NodeLocalPosition(int i, int j);
     Vec3 CalculateFirstNodePosition() const;
-    float NodeSize() const { return 0.75f; }
+    static constexpr float kNodeSize = 0.75f;  // the distance between neighbouring cells
+    float NodeSize() const { return kNodeSize; }
     std::vector<Item*> GetListItems() const;  // one entry per cell, null where the cell has no piece
     Vec3 ColumnFirstItemPosition(int i, int j) const;
     // The board's size, read from the loaded level when the board is built.

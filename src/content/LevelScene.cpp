@@ -70,8 +70,6 @@ public:
     }
 };
 
-int CurrentStage() { return StageLoader::instance ? StageLoader::instance->Stage : 0; }
-
 const itemGrid* Board() {
     SceneObject* board = Find("Board");
     return board ? board->GetComponent<itemGrid>() : nullptr;
@@ -212,7 +210,7 @@ void Ribbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos
     Label(world, ribbon, "Title", text, {0, 10, 0}, 400, 84, 50, kWhite, 5);
 }
 
-std::string LevelTitle() { return "Level " + std::to_string(CurrentStage()); }
+std::string LevelTitle() { return ::LevelTitle(StageLoader::instance.get()); }
 
 // What the level asks for, one icon and amount per target, read when the popup opens.
 void GoalRow(World& world, SceneObject* parent, Vec3 pos) {

@@ -18,10 +18,15 @@ void Show(const Ref<Text>& label, int value) {
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 }  // namespace
 
+std::string LevelTitle(const StageLoader* level) {
+    if (level && level->Stage == 0 && level->preloaded && !level->preloadedName.empty()) return level->preloadedName;
+    return "Level " + std::to_string(level ? level->Stage : 0);
+}
+
 void UITop::Start() {
     const StageLoader* level = StageLoader::instance.get();
     const Configuration* config = Configuration::instance.get();
-    if (levelText) levelText->text = "Level " + std::to_string(level ? level->Stage : 0);
+    if (levelText) levelText->text = LevelTitle(level);
     if (scoreText) scoreText->text = "0";
     moves = level ? level->moves : 0;
     if (config && config->beginFiveMoves) moves += config->plusMoves;

@@ -2,11 +2,17 @@
 // bar whose three star marks turn gold as the score passes the level's thresholds.
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 class Image;
+class StageLoader;
 class Text;
+
+// The level's name on screen: "Level N", or the name of a level file that stands for no number.
+std::string LevelTitle(const StageLoader* level);
 
 class UITop : public Component {
 public:
