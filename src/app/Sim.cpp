@@ -41,10 +41,12 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 // Virtual seconds; a level that gets stuck ends as "unfinished" instead of hanging the caller.
-constexpr double kStartSeconds = 30;    // the start sequence takes 2 s
-constexpr double kAcceptSeconds = 120;  // for the board to take the next tap; bonus play may run
-constexpr double kSettleSeconds = 120;
-constexpr double kEndSeconds = 600;  // bonus play converts one piece per move left
+// Stuck means nothing on the board changed for that long: the end of a large level (a bonus play
+// of colour clears over a 64 x 64 board) runs for many minutes and still reaches its win.
+constexpr double kStartSeconds = 30;  // the start sequence takes 2 s
+constexpr double kStuckSeconds = 120;
+// However busy the board stays, no wait outlasts this.
+constexpr double kMostWaitSeconds = 4 * 3600;
 constexpr int kMostRuns = 1000000;
 constexpr int kMostJobs = 256;
 // A bot facing a board that takes taps but offers nothing waits this long for the reshuffle.
@@ -157,6 +159,25 @@ bool WaitsForever(const itemGrid& b) {
     return AcceptsTaps(b) || (b.state == GAME_STATE::WAITING_USER_SWAP && b.moveLeft < 1 && b.matching == 0);
 }
 
+// Changes whenever anything on the board does: its pieces, the score, the moves, the state and
+// the counters the board coordinates by.
+std::uint64_t Fingerprint(const itemGrid& b) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](std::int64_t v) { hash = (hash ^ static_cast<std::uint64_t>(v)) * 1099511628211ull; };
+    for (int i = 0; i < b.Rows(); ++i)
+        for (int j = 0; j < b.Columns(); ++j) {
+            const Node* node = b.GetNode(i, j);
+            const Item* piece = node ? node->item.get() : nullptr;
+            mix(piece ? ToInt(piece->type) : -1);
+        }
+    for (std::int64_t v : {std::int64_t{b.score}, std::int64_t{b.moveLeft}, std::int64_t{ToInt(b.state)},
+                           std::int64_t{b.destroyingItems}, std::int64_t{b.droppingItems}, std::int64_t{b.flyingItems},
+                           std::int64_t{b.colorClearsRunning}, std::int64_t{b.wholeBoardClearsRunning},
+                           static_cast<std::int64_t>(b.sameColorList.size())})
+        mix(v);
+    return hash;
+}
+
 Json TargetsLeft(const itemGrid& board) {
     return Json::array({board.target1Left, board.target2Left, board.target3Left, board.target4Left});
 }
@@ -259,7 +280,8 @@ struct Simulation::Impl {
 
 World* Simulation::world() const { return impl_->world.get(); }
 
-Simulation::Simulation(const SimOptions& options) : impl_(std::make_unique<Impl>()), seed_(options.seed) {
+Simulation::Simulation(const SimOptions& options)
+    : impl_(std::make_unique<Impl>()), seed_(options.seed), stuckSeconds_(options.stuckSeconds) {
     // The one line a failure prints is the sim's own; the game's warnings would only add noise.
     Log::SetLevel(Log::Level::Error);
     if (!Prepare(options) && error_.empty()) error_ = "the level cannot be played";
@@ -353,6 +375,28 @@ bool Simulation::RunUntil(const std::function<bool()>& done, double seconds) {
         seconds);
 }
 
+bool Simulation::RunWhileBusy(const std::function<bool()>& done) {
+    World& world = *impl_->world;
+    const double stuck = stuckSeconds_ > 0 ? stuckSeconds_ : kStuckSeconds;
+    // Looked at once a second of game time: a fingerprint of a large board is not free.
+    double lastLook = world.time(), lastChange = world.time();
+    std::uint64_t seen = board_ ? Fingerprint(*board_) : 0;
+    RunUntil(
+        [&] {
+            if (done()) return true;
+            if (board_ && world.time() - lastLook >= 1) {
+                lastLook = world.time();
+                if (const std::uint64_t now = Fingerprint(*board_); now != seen) {
+                    seen = now;
+                    lastChange = world.time();
+                }
+            }
+            return world.time() - lastChange > stuck;
+        },
+        kMostWaitSeconds);
+    return done();
+}
+
 bool Simulation::Start() {
     RunUntil(
         [&] { return !board_ || board_->state == GAME_STATE::WAITING_USER_SWAP || result() != SimResult::Unfinished; },
@@ -361,7 +405,7 @@ bool Simulation::Start() {
 }
 
 bool Simulation::WaitForTurn() {
-    RunUntil([&] { return !board_ || WaitsForever(*board_) || result() != SimResult::Unfinished; }, kAcceptSeconds);
+    RunWhileBusy([&] { return !board_ || WaitsForever(*board_) || result() != SimResult::Unfinished; });
     return board_ && AcceptsTaps(*board_);
 }
 
@@ -381,8 +425,8 @@ bool Simulation::TapCell(SimCell cell) {
 }
 
 void Simulation::Settle() {
-    RunUntil([&] { return !board_ || MoveSettled(*board_, decisionsBeforeTap_) || result() != SimResult::Unfinished; },
-             kSettleSeconds);
+    RunWhileBusy(
+        [&] { return !board_ || MoveSettled(*board_, decisionsBeforeTap_) || result() != SimResult::Unfinished; });
 }
 
 void Simulation::PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onTap) {
@@ -424,7 +468,7 @@ SimResult Simulation::result() const {
 }
 
 SimResult Simulation::Finish() {
-    RunUntil([&] { return !board_ || result() != SimResult::Unfinished || WaitsForever(*board_); }, kEndSeconds);
+    RunWhileBusy([&] { return !board_ || result() != SimResult::Unfinished || WaitsForever(*board_); });
     return result();
 }
 
