@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/TempFolder.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
 #include "content/Content.h"
@@ -108,28 +109,6 @@ void PrintUsage(std::FILE* to) {
                  "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy "
                  "[--runs K [--jobs J]]\n");
 }
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "tapfall-sim-XXXXXX").string();
-        if (ec) pattern = "/tmp/tapfall-sim-XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        if (path_.empty()) return;
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 template <class Cell>
 Json BoardArray(const itemGrid& board, Cell cell) {
@@ -272,7 +251,7 @@ bool MoveSettled(const itemGrid& b, int decisionsBefore) {
 // ---- The simulation ----
 
 struct Simulation::Impl {
-    std::unique_ptr<TempDir> tempDir;  // before the world: removed after it is gone
+    std::unique_ptr<TempFolder> tempDir;  // before the world: removed after it is gone
     Log::Level logLevel = Log::GetLevel();
     std::unique_ptr<World> world;
     ScriptedInput input;
@@ -299,7 +278,7 @@ bool Simulation::Prepare(const SimOptions& options) {
     // The data folder comes first: content registration starts the sound cache in it.
     std::string dataDir = options.dataDir;
     if (dataDir.empty()) {
-        impl_->tempDir = std::make_unique<TempDir>();
+        impl_->tempDir = std::make_unique<TempFolder>();
         dataDir = impl_->tempDir->path();
         if (dataDir.empty()) return error_ = "cannot create a temporary data folder", false;
     } else {
@@ -619,11 +598,13 @@ public:
                 break;
             }
             if (pid == 0) {
+                TempFolder::ForgetInherited();
                 ::close(fds[0]);
                 for (const Worker& earlier : workers_) std::fclose(earlier.from);
                 std::_Exit(Work(options, w, jobs, fds[1]));
             }
             ::close(fds[1]);
+            TempFolder::AddWorker(pid);
             workers_.push_back({pid, ::fdopen(fds[0], "r")});
         }
     }
@@ -636,6 +617,7 @@ public:
             int status = 0;
             ::waitpid(w.pid, &status, 0);
         }
+        TempFolder::ForgetWorkers();
     }
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
@@ -704,6 +686,7 @@ int SimulateRuns(const SimOptions& options) {
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args) {
+    TempFolder::RemoveOnSignals();
     try {
         SimOptions options;
         if (auto error = ParseSimArgs(args, options)) {
