@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-asan soak bench deps build clean format
+.PHONY: play test test-asan soak fuzz bench deps build clean format
 
 deps:
 	@./scripts/install-deps.sh
@@ -20,6 +20,7 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) soak
+	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 # The bots play every level over many seeds under AddressSanitizer and UndefinedBehaviorSanitizer.
 # SOAK_SEEDS seeds per level and bot (a long soak: make soak SOAK_SEEDS=200).
@@ -29,6 +30,18 @@ soak: deps
 	cmake -S . -B build-asan $(ASAN_CONFIG)
 	cmake --build build-asan -j $(JOBS) --target tapfall_soak
 	cd build-asan && TAPFALL_SOAK_SEEDS=$(SOAK_SEEDS) ctest -L soak --output-on-failure -j $(JOBS)
+
+# The parsers of outside input (level files, the save) under libFuzzer with clang's AddressSanitizer
+# and UndefinedBehaviorSanitizer, each harness for FUZZ_SECONDS; `make test` runs them briefly.
+# FUZZ_FLAGS go to libFuzzer (a long run on many cores: make fuzz FUZZ_SECONDS=600 FUZZ_FLAGS=-fork=14).
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 20
+FUZZ_FLAGS ?=
+FUZZ_CONFIG = -DTAPFALL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14
+fuzz: deps
+	cmake -S . -B build-fuzz $(FUZZ_CONFIG)
+	cmake --build build-fuzz -j $(JOBS)
+	./scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder.
 test-asan: deps
@@ -40,7 +53,7 @@ bench: build
 	./$(BUILD)/tapfall_bench
 
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb
   python3 python3-matplotlib tiled
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

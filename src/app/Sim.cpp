@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/TempFolder.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
 #include "content/Content.h"
@@ -40,10 +41,12 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 // Virtual seconds; a level that gets stuck ends as "unfinished" instead of hanging the caller.
-constexpr double kStartSeconds = 30;    // the start sequence takes 2 s
-constexpr double kAcceptSeconds = 120;  // for the board to take the next tap; bonus play may run
-constexpr double kSettleSeconds = 120;
-constexpr double kEndSeconds = 600;  // bonus play converts one piece per move left
+// Stuck means nothing on the board changed for that long: the end of a large level (a bonus play
+// of colour clears over a 64 x 64 board) runs for many minutes and still reaches its win.
+constexpr double kStartSeconds = 30;  // the start sequence takes 2 s
+constexpr double kStuckSeconds = 120;
+// However busy the board stays, no wait outlasts this.
+constexpr double kMostWaitSeconds = 4 * 3600;
 constexpr int kMostRuns = 1000000;
 constexpr int kMostJobs = 256;
 // A bot facing a board that takes taps but offers nothing waits this long for the reshuffle.
@@ -106,28 +109,6 @@ void PrintUsage(std::FILE* to) {
                  "[--runs K [--jobs J]]\n");
 }
 
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "tapfall-sim-XXXXXX").string();
-        if (ec) pattern = "/tmp/tapfall-sim-XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        if (path_.empty()) return;
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 template <class Cell>
 Json BoardArray(const itemGrid& board, Cell cell) {
     Json rows = Json::array();
@@ -154,6 +135,25 @@ Json NextKinds(const itemGrid& board) {
 // no moves to spend and no routine left to end the level.
 bool WaitsForever(const itemGrid& b) {
     return AcceptsTaps(b) || (b.state == GAME_STATE::WAITING_USER_SWAP && b.moveLeft < 1 && b.matching == 0);
+}
+
+// Changes whenever anything on the board does: its pieces, the score, the moves, the state and
+// the counters the board coordinates by.
+std::uint64_t Fingerprint(const itemGrid& b) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](std::int64_t v) { hash = (hash ^ static_cast<std::uint64_t>(v)) * 1099511628211ull; };
+    for (int i = 0; i < b.Rows(); ++i)
+        for (int j = 0; j < b.Columns(); ++j) {
+            const Node* node = b.GetNode(i, j);
+            const Item* piece = node ? node->item.get() : nullptr;
+            mix(piece ? ToInt(piece->type) : -1);
+        }
+    for (std::int64_t v : {std::int64_t{b.score}, std::int64_t{b.moveLeft}, std::int64_t{ToInt(b.state)},
+                           std::int64_t{b.destroyingItems}, std::int64_t{b.droppingItems}, std::int64_t{b.flyingItems},
+                           std::int64_t{b.colorClearsRunning}, std::int64_t{b.wholeBoardClearsRunning},
+                           static_cast<std::int64_t>(b.sameColorList.size())})
+        mix(v);
+    return hash;
 }
 
 Json TargetsLeft(const itemGrid& board) {
@@ -250,7 +250,7 @@ bool MoveSettled(const itemGrid& b, int decisionsBefore) {
 // ---- The simulation ----
 
 struct Simulation::Impl {
-    std::unique_ptr<TempDir> tempDir;  // before the world: removed after it is gone
+    std::unique_ptr<TempFolder> tempDir;  // before the world: removed after it is gone
     Log::Level logLevel = Log::GetLevel();
     std::unique_ptr<World> world;
     ScriptedInput input;
@@ -258,7 +258,8 @@ struct Simulation::Impl {
 
 World* Simulation::world() const { return impl_->world.get(); }
 
-Simulation::Simulation(const SimOptions& options) : impl_(std::make_unique<Impl>()), seed_(options.seed) {
+Simulation::Simulation(const SimOptions& options)
+    : impl_(std::make_unique<Impl>()), seed_(options.seed), stuckSeconds_(options.stuckSeconds) {
     // The one line a failure prints is the sim's own; the game's warnings would only add noise.
     Log::SetLevel(Log::Level::Error);
     if (!Prepare(options) && error_.empty()) error_ = "the level cannot be played";
@@ -274,7 +275,7 @@ bool Simulation::Prepare(const SimOptions& options) {
     // The data folder comes first: the scene's objects read and write their saves in it.
     std::string dataDir = options.dataDir;
     if (dataDir.empty()) {
-        impl_->tempDir = std::make_unique<TempDir>();
+        impl_->tempDir = std::make_unique<TempFolder>();
         dataDir = impl_->tempDir->path();
         if (dataDir.empty()) return error_ = "cannot create a temporary data folder", false;
     } else {
@@ -350,6 +351,28 @@ bool Simulation::RunUntil(const std::function<bool()>& done, double seconds) {
         seconds);
 }
 
+bool Simulation::RunWhileBusy(const std::function<bool()>& done) {
+    World& world = *impl_->world;
+    const double stuck = stuckSeconds_ > 0 ? stuckSeconds_ : kStuckSeconds;
+    // Looked at once a second of game time: a fingerprint of a large board is not free.
+    double lastLook = world.time(), lastChange = world.time();
+    std::uint64_t seen = board_ ? Fingerprint(*board_) : 0;
+    RunUntil(
+        [&] {
+            if (done()) return true;
+            if (board_ && world.time() - lastLook >= 1) {
+                lastLook = world.time();
+                if (const std::uint64_t now = Fingerprint(*board_); now != seen) {
+                    seen = now;
+                    lastChange = world.time();
+                }
+            }
+            return world.time() - lastChange > stuck;
+        },
+        kMostWaitSeconds);
+    return done();
+}
+
 bool Simulation::Start() {
     RunUntil(
         [&] { return !board_ || board_->state == GAME_STATE::WAITING_USER_SWAP || result() != SimResult::Unfinished; },
@@ -358,7 +381,7 @@ bool Simulation::Start() {
 }
 
 bool Simulation::WaitForTurn() {
-    RunUntil([&] { return !board_ || WaitsForever(*board_) || result() != SimResult::Unfinished; }, kAcceptSeconds);
+    RunWhileBusy([&] { return !board_ || WaitsForever(*board_) || result() != SimResult::Unfinished; });
     return board_ && AcceptsTaps(*board_);
 }
 
@@ -378,8 +401,8 @@ bool Simulation::TapCell(SimCell cell) {
 }
 
 void Simulation::Settle() {
-    RunUntil([&] { return !board_ || MoveSettled(*board_, decisionsBeforeTap_) || result() != SimResult::Unfinished; },
-             kSettleSeconds);
+    RunWhileBusy(
+        [&] { return !board_ || MoveSettled(*board_, decisionsBeforeTap_) || result() != SimResult::Unfinished; });
 }
 
 void Simulation::PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onTap) {
@@ -421,7 +444,7 @@ SimResult Simulation::result() const {
 }
 
 SimResult Simulation::Finish() {
-    RunUntil([&] { return !board_ || result() != SimResult::Unfinished || WaitsForever(*board_); }, kEndSeconds);
+    RunWhileBusy([&] { return !board_ || result() != SimResult::Unfinished || WaitsForever(*board_); });
     return result();
 }
 
@@ -572,11 +595,13 @@ public:
                 break;
             }
             if (pid == 0) {
+                TempFolder::ForgetInherited();
                 ::close(fds[0]);
                 for (const Worker& earlier : workers_) std::fclose(earlier.from);
                 std::_Exit(Work(options, w, jobs, fds[1]));
             }
             ::close(fds[1]);
+            TempFolder::AddWorker(pid);
             workers_.push_back({pid, ::fdopen(fds[0], "r")});
         }
     }
@@ -589,6 +614,7 @@ public:
             int status = 0;
             ::waitpid(w.pid, &status, 0);
         }
+        TempFolder::ForgetWorkers();
     }
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
@@ -657,6 +683,7 @@ int SimulateRuns(const SimOptions& options) {
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args) {
+    TempFolder::RemoveOnSignals();
     try {
         SimOptions options;
         if (auto error = ParseSimArgs(args, options)) {

@@ -34,6 +34,9 @@ struct SimOptions {
     int jobs = 0;                // worker processes for the runs; 0: one per core
     std::string dataDir;         // empty: a fresh temporary folder, removed afterwards
     bool help = false;
+    // Game seconds without any change on the board after which a wait gives up ("unfinished");
+    // 0: two minutes. Not on the command line: tests shorten it.
+    double stuckSeconds = 0;
 };
 
 // The error text (one line, no program name) when the words are not a valid use.
@@ -99,6 +102,9 @@ private:
     bool BuildLevel();
     // Runs frames until `done` holds or `seconds` of game time pass, watching every frame.
     bool RunUntil(const std::function<bool()>& done, double seconds);
+    // Runs frames until `done` holds, for as long as the board keeps changing: a level that shows
+    // no change for `stuckSeconds` of game time is stuck.
+    bool RunWhileBusy(const std::function<bool()>& done);
     // Waits for the board to take a tap; false when the level has left play instead.
     bool WaitForTurn();
 
@@ -108,5 +114,6 @@ private:
     int level_ = 0;
     std::uint64_t seed_ = 1;
     int decisionsBeforeTap_ = 0;
+    double stuckSeconds_ = 0;
     std::optional<int> movesLeftAtTargetsMet_;
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -338,11 +339,12 @@ protected:
         Files::SetDataDir(savedDataDir);
         fs::remove_all(dir);
     }
-    Simulation& Load(const LevelBuilder& level, std::uint64_t seed = 1) {
+    Simulation& Load(const LevelBuilder& level, std::uint64_t seed = 1, double stuckSeconds = 0) {
         std::ofstream(dir / "level.json") << level.Text();
         SimOptions options;
         options.level = (dir / "level.json").string();
         options.seed = seed;
+        options.stuckSeconds = stuckSeconds;
         options.dataDir = (dir / "data").string();
         sim = std::make_unique<Simulation>(options);
         EXPECT_EQ(sim->error(), "");
@@ -383,6 +385,28 @@ TEST_F(SimDriver, AMoveIsReportedOnlyOnceNothingIsLeftToHappen) {
     for (int i = 0; i < board.Rows(); ++i)
         for (int j = 0; j < board.Columns(); ++j) EXPECT_TRUE(board.GetNode(i, j)->item) << i << "," << j;
     EXPECT_TRUE(AcceptsTaps(board)) << "the next tap is taken at once";
+}
+
+// The end of a level may run far longer than any fixed wait (a large board's bonus play takes
+// minutes of game time); the driver waits for as long as the board keeps changing.
+TEST_F(SimDriver, ALevelWhoseTargetsAreMetIsWaitedOnUntilItsWinHoweverLongTheEnd) {
+    const double stuck = 3;
+    Simulation& s = Load(LevelBuilder("? ? ? ? ? ? / ? ? ? ? ? ? / ? ? ? ? ? ? / ? ? ? ? ? ? / ? ? ? ? ? ?")
+                             .Set("moves", 40)
+                             .Set("target_1", "2,2,1")
+                             .Set("target_2", ""),
+                         1, stuck);
+    Bot bot(BotKind::Greedy, 1);
+    std::optional<double> metAt;
+    s.onFrame = [&](const itemGrid& board) {
+        if (!metAt && board.IsLevelCompleted()) metAt = s.world()->time();
+    };
+    s.PlayBot(bot);
+    EXPECT_EQ(s.Finish(), SimResult::Won);
+    ASSERT_TRUE(metAt);
+    ASSERT_TRUE(s.movesLeftAtTargetsMet());
+    EXPECT_GT(*s.movesLeftAtTargetsMet(), 30);
+    EXPECT_GT(s.world()->time() - *metAt, 3 * stuck) << "the end outlasted the stuck bound several times over";
 }
 
 // Frame by frame: the pop and the fall come and go before the move counts as settled, and the
