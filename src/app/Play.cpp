@@ -133,7 +133,6 @@ int RunGame(const PlayOptions& options) {
         const bool shoot = screenshot && world.time() + 1e-9 >= options.screenshotAfter;
         if (shoot) backend.RequestScreenshot(options.screenshotPath);
         world.Step();
-        if (auto paused = backend.TakePauseChange()) world.SetPaused(*paused);
         if (timing && !artStamped && backend.artReadyAt()) {
             Stamp("scene art ready", *backend.artReadyAt());
             artStamped = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "platform/Vec3.h"
 
@@ -17,6 +18,9 @@ struct InputState {
         Vec3 screenPosition;    // pixels, origin bottom-left
     } pointer;
     bool back = false;  // the back key went down in this frame
+    // The app went to the background (true: minimised, out of focus) or came back (false) in this
+    // frame; the frame loop tells every component's OnApplicationPause.
+    std::optional<bool> pauseChange;
 };
 
 class Clock {

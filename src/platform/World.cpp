@@ -317,7 +317,9 @@ void World::Step() {
     // 2. Input
     input_.pointer.pressed = input_.pointer.released = false;
     input_.back = false;
+    input_.pauseChange.reset();
     if (inputSource_ && !inputSource_->Poll(input_)) Quit();
+    if (input_.pauseChange) SetPaused(*input_.pauseChange);
 
     // 3. Start and Update
     StartAndUpdate();

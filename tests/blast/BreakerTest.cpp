@@ -125,18 +125,21 @@ TEST_F(SpecialPieces, CollectiblesRefuseDestructionThatIsNotForced) {
 struct MineCase {
     const char* what;
     T mine;
-    T left;  // NONE: the cell lost its mine
+    T left;                  // NONE: the cell lost its mine
+    bool byNeighbour = false;  // hit by a pair blasted beside it rather than by a row breaker
 };
 void PrintTo(const MineCase& c, std::ostream* os) { *os << c.what; }
 
 class SpecialMine : public BoardFixture, public ::testing::WithParamInterface<MineCase> {};
 
+// Mines of five and six layers go in one hit, whatever hits them.
 TEST_P(SpecialMine, LosesOneLayerPerHit) {
     const MineCase& c = GetParam();
-    Load(LevelBuilder("R Y R / blue_row " + board_fixture::KindWord(c.mine) + " Y"));
+    const std::string mine = board_fixture::KindWord(c.mine);
+    Load(LevelBuilder(c.byNeighbour ? "R Y R / B B " + mine : "R Y R / blue_row " + mine + " Y"));
     ASSERT_TRUE(Tap(1, 0));
     if (c.left != T::NONE)
-        EXPECT_EQ(KindAt(1, 1), c.left) << Kinds();
+        EXPECT_EQ(KindAt(1, c.byNeighbour ? 2 : 1), c.left) << Kinds();
     else
         EXPECT_EQ(Count([](const Item& p) { return p.IsChocolate(); }), 0) << Kinds();
 }
@@ -147,7 +150,10 @@ INSTANTIATE_TEST_SUITE_P(SpecialMineLayers, SpecialMine,
                                            MineCase{"two", T::MINE_2_LAYER, T::MINE_1_LAYER},
                                            MineCase{"one", T::MINE_1_LAYER, T::NONE},
                                            MineCase{"five", T::MINE_5_LAYER, T::NONE},
-                                           MineCase{"six", T::MINE_6_LAYER, T::NONE}),
+                                           MineCase{"six", T::MINE_6_LAYER, T::NONE},
+                                           MineCase{"four beside a pair", T::MINE_4_LAYER, T::MINE_3_LAYER, true},
+                                           MineCase{"five beside a pair", T::MINE_5_LAYER, T::NONE, true},
+                                           MineCase{"six beside a pair", T::MINE_6_LAYER, T::NONE, true}),
                          CaseName<MineCase>);
 
 // A cone in an explosion sets off the colour clear of a random colour of the level: here red, the

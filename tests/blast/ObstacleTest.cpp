@@ -132,14 +132,6 @@ TEST_F(Obstacle, AFourLayerMineGoesDownOneLayerPerClearedGroup) {
     }
 }
 
-TEST_F(Obstacle, MinesOfFiveAndSixLayersGoInOneHit) {
-    Load(BlueOnly("B B toymine_6 / O O toymine_5"));
-    ASSERT_TRUE(Tap(0, 0));
-    EXPECT_EQ(Count([](const Item& p) { return p.type == ITEM_TYPE::MINE_6_LAYER; }), 0) << Kinds();
-    ASSERT_TRUE(Tap(1, 0));
-    EXPECT_EQ(Count([](const Item& p) { return p.IsChocolate(); }), 0) << Kinds();
-}
-
 // The cage breaks and is counted; its piece stays uncounted, hits nothing, keeps its waffle, and
 // is cleared with a group on a later move.
 TEST_F(Obstacle, ACageTakesTheHitAndItsPieceGoesLater) {
@@ -252,7 +244,15 @@ TEST_F(Obstacle, NoGingerbreadAppearsDirectlyUnderAnother) {
 
 TEST_F(Obstacle, WhateverStandsInTheChosenCellBecomesGingerbread) {
     Load(GingerbreadLevel("B G / toymine_3 B", "0"));
-    while (!board().GenerateGingerbread()) ASSERT_FALSE(board().generatingGingerbread);
+    // The coin toss skips at most two attempts in a row.
+    bool made = false;
+    for (int attempt = 0; attempt < 3 && !made; ++attempt) {
+        made = board().GenerateGingerbread();
+        if (!made) {
+            ASSERT_FALSE(board().generatingGingerbread) << "a skipped attempt uses nothing up";
+        }
+    }
+    ASSERT_TRUE(made) << "no gingerbread in three attempts";
     EXPECT_EQ(KindAt(1, 0), ITEM_TYPE::ROCKET_6);
     EXPECT_TRUE(PieceAt(1, 0)->Movable());
 }
@@ -301,6 +301,7 @@ struct EffectCase {
     const char* what;
     const char* piece;
     std::string (*effect)();
+    const char* locks = ". .";
 };
 void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.what; }
 
@@ -308,7 +309,7 @@ class ObstacleEffect : public Obstacle, public ::testing::WithParamInterface<Eff
 
 TEST_P(ObstacleEffect, AnObstacleGoingLeavesItsEffect) {
     const EffectCase& c = GetParam();
-    Load(LevelBuilder(std::string(c.piece) + " O"));
+    Load(LevelBuilder(std::string(c.piece) + " O").Locks(c.locks));
     PieceAt(0, 0)->Destroy(false);
     world.RunFor(0.1);
     EXPECT_EQ(ParticlePool::current->pooledCount(c.effect()), 1u);
@@ -319,11 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EffectCase{"marshmallow", "M", &Configuration::BreakableExplosion},
                       EffectCase{"toy mine", "toymine_2", &Configuration::MineExplosion},
                       EffectCase{"green gingerbread", "green_CollectableToy", &Configuration::GreenBoxExplosion},
-                      EffectCase{"purple rock candy", "purple_lego_box", &Configuration::PurpleCookieExplosion}),
+                      EffectCase{"purple rock candy", "purple_lego_box", &Configuration::PurpleCookieExplosion},
+                      EffectCase{"a cage, in its pieces colour", "R", &Configuration::RedCookieExplosion, "X ."}),
     CaseName<EffectCase>);
 
-TEST_F(Obstacle, ABreakingCageLeavesItsPiecesColourEffect) {
-    Load(LevelBuilder("R O").Locks("X ."));
-    PieceAt(0, 0)->Destroy(false);
-    EXPECT_EQ(ParticlePool::current->pooledCount(Configuration::RedCookieExplosion()), 1u);
-}

@@ -50,24 +50,31 @@ TEST_F(TapHandling, TouchesAreRefusedWhileTheBoardIsNotWaitingForThePlayer) {
         SCOPED_TRACE(c.what);
         const int moves = board().moveLeft;
         c.set(board(), *config);
+        const int movesSet = board().moveLeft;
         Press(0, 1);
         world.RunFrames(1);
-        EXPECT_FALSE(PieceAt(0, 1)->drag);
+        // A taken tap would name its piece, spend a move and start the pair's cascade in this frame.
+        EXPECT_FALSE(board().touchedItem);
+        EXPECT_EQ(board().moveLeft, movesSet);
+        EXPECT_EQ(board().matching, 0) << "no cascade routine was started";
         EXPECT_EQ(board().destroyingItems, 0);
         board().lockSwap = false;
         board().moveLeft = moves;
         board().state = GAME_STATE::WAITING_USER_SWAP;
         config->touchIsSwallowed = false;
-        EXPECT_EQ(board().matching, 0) << "no cascade routine was started";
     }
+    Press(0, 1);
+    world.RunFrames(1);
+    EXPECT_EQ(board().touchedItem.get(), PieceAt(0, 1)) << "restored, the board takes the same touch";
 }
 
-TEST_F(TapHandling, WithABoosterArmedTheTouchGoesToTheBoosterNotToThePiece) {
+// What the booster then does is the booster's; the piece's own tap never happens.
+TEST_F(TapHandling, WithABoosterArmedTheTouchIsNotTheTapOfThePiece) {
     Load(LevelBuilder(kBoard));
     board().booster = BOOSTER_TYPE::SINGLE_BREAKER;
-    EXPECT_FALSE(Tap(0, 1));
-    EXPECT_FALSE(PieceAt(0, 1)->drag);
-    EXPECT_EQ(board().moveLeft, 20);
+    EXPECT_FALSE(Tap(0, 1)) << "no move spent";
+    EXPECT_FALSE(board().touchedItem);
+    EXPECT_EQ(board().matching, 0);
 }
 
 TEST_F(TapHandling, ATouchOnNoPieceDoesNothing) {

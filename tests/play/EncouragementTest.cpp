@@ -84,12 +84,13 @@ TEST_P(Cheer, FollowsAChainedMoveOnABoardRichInGroups) {
     const int decisions = board().decisionsTaken;
     int most = 0;
     input.Tap(ScreenPoint(c.i, c.j));
-    world.RunUntil(
+    EXPECT_TRUE(world.RunUntil(
         [&] {
             most = std::max(most, BannersOpen());
             return Settled(decisions);
         },
-        10);
+        10))
+        << "the move did not settle";
     EXPECT_EQ(most, c.banners);
 }
 

@@ -207,11 +207,6 @@ void SdlBackend::SyncCamera() const {
     }
 }
 
-std::optional<bool> SdlBackend::TakePauseChange() {
-    auto change = pauseChange_;
-    pauseChange_.reset();
-    return change;
-}
 
 bool SdlBackend::Poll(InputState& state) {
     SDL_Event e;
@@ -239,20 +234,26 @@ bool SdlBackend::Poll(InputState& state) {
                         UpdateSize();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        pauseChange_ = true;
+                        minimised_ = true;
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        pauseChange_ = false;
+                        minimised_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        unfocused_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        unfocused_ = false;
                         break;
                     default:
                         break;
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                pauseChange_ = true;
+                minimised_ = true;
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                pauseChange_ = false;
+                minimised_ = false;
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
@@ -283,6 +284,10 @@ bool SdlBackend::Poll(InputState& state) {
             default:
                 break;
         }
+    }
+    if (const bool background = minimised_ || unfocused_; background != background_) {
+        background_ = background;
+        state.pauseChange = background;
     }
     // The frame's Update reads screen-to-world conversions; they must see the current size.
     SyncCamera();

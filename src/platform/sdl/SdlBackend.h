@@ -44,8 +44,6 @@ public:
     // When the first frame was on screen, and when the current scene was first drawn with all its art.
     std::optional<TimePoint> firstFrameAt() const { return firstFrameAt_; }
     std::optional<TimePoint> artReadyAt() const { return artReadyAt_; }
-    // A change of the app's background state since the last call (minimised, restored).
-    std::optional<bool> TakePauseChange();
 
 private:
     struct Frame;
@@ -77,7 +75,8 @@ private:
     std::optional<TimePoint> firstFrameAt_, artReadyAt_;
     std::string scene_;        // the scene whose art readiness is tracked
     bool sceneReady_ = false;  // drawn complete once: its hidden parts are then prewarmed
-    std::optional<bool> pauseChange_;
+    // In the background while minimised or out of focus; a change is reported once.
+    bool minimised_ = false, unfocused_ = false, background_ = false;
     long long primaryFinger_ = -1;  // the touch that drives the pointer; others are ignored
     std::string lastError_;         // a failing frame is reported once, not sixty times a second
 };
