@@ -41,12 +41,12 @@ const char* const kShopPopup = "Prefabs/Popups/ShopPopupMap";
 const char* const kBeginBoosterPopups[] = {"Prefabs/Popups/BeginBooster1Popup", "Prefabs/Popups/BeginBooster2Popup",
                                            "Prefabs/Popups/BeginBooster3Popup"};
 
-constexpr float kLevelGap = 130;      // content units between two levels, upwards
+constexpr float kLevelGap = 150;      // content units between two levels, upwards
 constexpr float kFirstLevelY = 170;
 constexpr float kSceneryHeight = kLevelGap * kLevelsPerScenery;
 constexpr float kSceneryWidth = 960;  // wider than the reference, so wide windows show no edge
 constexpr int kSceneries = 10;
-constexpr float kButtonSize = 118;
+constexpr float kButtonSize = 112;
 constexpr Color kDark{0.16f, 0.09f, 0.28f, 1};
 
 std::string Svg(const std::string& name) { return "sprites/" + name + ".svg"; }
@@ -76,9 +76,9 @@ void Path(World& world, SceneObject* content, int levels) {
     auto* path = Rect(world, content, "Path", {0, 0, 0}, 0, 0);
     for (int n = 1; n < levels; ++n) {
         const MapSpot a = LevelSpot(n), b = LevelSpot(n + 1);
-        for (int k = 1; k <= 3; ++k) {
-            const float t = k / 4.0f;
-            auto* stone = Rect(world, path, "Stone", {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0}, 30, 24);
+        // Clear of the two buttons, which take most of the way between them.
+        for (const float t : {0.36f, 0.5f, 0.64f}) {
+            auto* stone = Rect(world, path, "Stone", {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0}, 24, 19);
             Paint(stone, kWhite, Svg("map_stone"));
         }
     }
@@ -112,9 +112,9 @@ void LevelButton(World& world, SceneObject* levels, int n) {
         star->localRotation.z = (k - 1) * -14.0f;
         level->*stars[k] = Paint(star, kWhite, Svg("star_empty"));
     }
-    auto* soon = Rect(world, o, "ComingSoon", {0, -4, 0}, 118, 40);
+    auto* soon = Rect(world, o, "ComingSoon", {0, -56, 0}, 100, 36);
     Paint(soon, kWhite, Svg("soon_tag"))->preserveAspect = false;
-    Label(world, soon, "SoonText", "soon", {0, 2, 0}, 110, 36, 24, kWhite, 2);
+    Label(world, soon, "SoonText", "soon", {0, 2, 0}, 96, 32, 22, kWhite, 2);
     soon->SetActive(false);
     level->comingSoon = soon;
     Ref<UILevel> self = level;
@@ -156,16 +156,16 @@ void Hud(World& world, SceneObject* parent, MapScene& map) {
     auto* hud = Stretched(world, parent, "MapHud");
     Ref<MapScene> m = &map;
 
-    map.coinText = Pill(world, hud, "Coins", {-225, -24, 0}, 220, "coin", "CoinText", "0");
+    map.coinText = Pill(world, hud, "Coins", {-228, -58, 0}, 220, "coin", "CoinText", "0");
     auto* shop = PlusButton(world, map.coinText->gameObject->parent(), "ShopButton", 220);
     shop->m_OnClick.push_back(ClickSound);
     shop->m_OnClick.push_back([m] {
         if (m) m->CoinButtonClick();
     });
 
-    map.starText = Pill(world, hud, "Stars", {0, -24, 0}, 180, "star_gold", "StarText", "0/3");
+    map.starText = Pill(world, hud, "Stars", {0, -58, 0}, 180, "star_gold", "StarText", "0/3");
 
-    Text* timer = Pill(world, hud, "LifeBar", {225, -24, 0}, 220, "heart", "TimerText", "5/5");
+    Text* timer = Pill(world, hud, "LifeBar", {228, -58, 0}, 220, "heart", "TimerText", "5/5");
     SceneObject* bar = timer->gameObject->parent();
     auto* life = bar->AddComponent<Life>();
     life->timerText = timer;
@@ -342,7 +342,7 @@ void BuildShopPopup(SceneObject& root) {
 
 MapSpot LevelSpot(int level) {
     const float k = static_cast<float>(level - 1);
-    return {205.0f * std::sin(k * 0.55f) + 35.0f * std::sin(k * 0.17f), kFirstLevelY + k * kLevelGap};
+    return {215.0f * std::sin(k * 0.5f) + 30.0f * std::sin(k * 0.17f), kFirstLevelY + k * kLevelGap};
 }
 
 void BuildMapScreen(World& world, SceneObject* parent) {

@@ -36,7 +36,11 @@ void UILevel::Start() {
         if (background) background->sprite = openedBackgroundSprite;
         ShowStars();
     }
-    if (comingSoon) comingSoon->SetActive(!MapScene::LevelExists(level));
+    // A level whose file is not there yet says "soon" where its stars would be.
+    const bool soon = !MapScene::LevelExists(level);
+    if (comingSoon) comingSoon->SetActive(soon);
+    for (const Ref<Image>& star : {star1, star2, star3})
+        if (star && soon) star->gameObject->SetActive(false);
 }
 
 void UILevel::ShowStars() {

@@ -10,6 +10,8 @@
 #include "progress/Life.h"
 
 void Configuration::SaveLifeInfo() {
+    // Before the lives were read (no map shown yet this run) there is nothing newer to store.
+    if (!lifeLoaded) return;
     Prefs::SetFloat(stringTimer, timer);
     Prefs::SetInt(stringLife, life);
     Prefs::SetString(exit_date_time, DateTime::NowText());
