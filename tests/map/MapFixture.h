@@ -85,6 +85,17 @@ protected:
         return false;
     }
     MapScene& map() { return *MapScene::Current(); }
+    // An object inside an open popup, shown or not.
+    SceneObject* InPopup(const std::string& popup, const std::string& name) {
+        SceneObject* p = Find(popup);
+        return p ? Named(p, name) : nullptr;
+    }
+    static SceneObject* Named(SceneObject* o, const std::string& name) {
+        if (o->name == name) return o;
+        for (size_t k = 0; k < o->childCount(); ++k)
+            if (SceneObject* found = Named(o->GetChild(k), name)) return found;
+        return nullptr;
+    }
 
     std::unique_ptr<Driver> driver;
 
