@@ -314,7 +314,6 @@ void BuildShopPopup(SceneObject& root) {
     shop->topBar = Paint(bar, kWhite, Svg("ribbon"));
     shop->topBar->preserveAspect = false;
     Label(world, bar, "Title", "Coin Shop", {0, 8, 0}, 420, 80, 48, kWhite, 5);
-    PopupRibbon(world, &root, "Coins", {0, 390, 0});
 
     const std::array<std::pair<Ref<Text> UI_MapShop::*, Ref<Text> UI_MapShop::*>, 5> rows = {
         {{&UI_MapShop::coin1, &UI_MapShop::cost1},

@@ -557,6 +557,7 @@ void SdlBackend::Draw(World& world) {
         svg_->FlushWarnings();
         Render(frame);
         const bool complete = pictures_->complete() && labels_->complete();
+        lastFrameComplete_ = complete;
         pictures_->EndFrame();
         labels_->EndFrame();
         if (complete && !sceneReady_) {
