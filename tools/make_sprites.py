@@ -13,6 +13,8 @@ Re-run after changing a colour, a mark or a drawing: `python3 tools/make_sprites
 import math
 import pathlib
 
+import map_sprites
+
 OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "sprites"
 
 # name, light, dark, mark
@@ -809,6 +811,7 @@ def main():
     files["loading"] = loading_picture()
     files["hint_panel"] = hint_panel()
     files["gallery_plate"] = gallery_plate()
+    files.update(map_sprites.pictures())
 
     for name, text in files.items():
         (OUT / f"{name}.svg").write_text(text)

@@ -11,4 +11,3 @@ void itemGrid::ShowTutorialStep() {}
 // ---- Boosters ----
 
 void itemGrid::DestroyBoosterItems(Item* /*item*/) {}
-void itemGrid::BeginBooster() {}

@@ -8,5 +8,7 @@ void RegisterContent() {
     RegisterTemplates();
     RegisterMenuScenes();
     RegisterLevelScene();
+    RegisterMapScreen();
+    RegisterResultPopups();
     RegisterGalleryScene();
 }

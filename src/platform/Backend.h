@@ -21,6 +21,7 @@ struct InputState {
     // The app went to the background (true: minimised, out of focus) or came back (false) in this
     // frame; the frame loop tells every component's OnApplicationPause.
     std::optional<bool> pauseChange;
+    float wheel = 0;    // mouse-wheel notches in this frame, positive away from the player
 };
 
 class Clock {

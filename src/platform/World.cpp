@@ -318,6 +318,7 @@ void World::Step() {
     input_.pointer.pressed = input_.pointer.released = false;
     input_.back = false;
     input_.pauseChange.reset();
+    input_.wheel = 0;
     if (inputSource_ && !inputSource_->Poll(input_)) Quit();
     if (input_.pauseChange) SetPaused(*input_.pauseChange);
 

@@ -53,10 +53,10 @@ TEST_F(DeadBoardMoves, ABoardWhereNothingCanBeTappedSaysSo) {
     world.RunFor(1);
     SceneObject* popup = world.Find("LosePopup(Clone)");
     ASSERT_NE(popup, nullptr);
-    SceneObject* why = popup->FindChild("Sad");
+    SceneObject* ribbon = popup->FindChild("Ribbon");
+    SceneObject* why = ribbon ? ribbon->FindChild("Title") : nullptr;
     ASSERT_NE(why, nullptr);
     const Text* text = why->GetComponent<Text>();
     ASSERT_NE(text, nullptr);
-    EXPECT_NE(text->text, "Out of moves!");
-    EXPECT_FALSE(text->text.empty());
+    EXPECT_EQ(text->text, "No more matches");
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "level/StageLoader.h"
 #include "platform/Text.h"
 #include "play/UITop.h"
 #include "support/BoardFixture.h"
@@ -34,7 +35,7 @@ TEST_P(RetryLevelFile, RetryPlaysTheFileAgain) {
     world.RunFor(0.5);
     SceneObject* popup = world.Find("LosePopup(Clone)");
     ASSERT_NE(popup, nullptr);
-    SceneObject* retry = popup->FindChild("RetryButton");
+    SceneObject* retry = popup->FindChild("ReplayButton");
     ASSERT_NE(retry, nullptr);
     input.Tap(ScreenPoint(retry));
     world.RunFor(1.8);
@@ -56,21 +57,26 @@ INSTANTIATE_TEST_SUITE_P(RetryLevelFiles, RetryLevelFile,
 class LevelFileLeft : public BoardFixture {};
 
 // From the map the player chooses a level of the map's: the file is done with.
-TEST_F(LevelFileLeft, TheMapsPlayButtonPlaysTheMapsLevelNotTheFile) {
+TEST_F(LevelFileLeft, TheMapsLevelIsPlayedNotTheFile) {
     Play(LevelBuilder("R B / Y G").Set("moves", 1).Set("target_1", "2,5,5"), 1, 0);
     ASSERT_TRUE(Tap(0, 0));
     world.RunFor(0.5);
     SceneObject* popup = world.Find("LosePopup(Clone)");
     ASSERT_NE(popup, nullptr);
-    input.Tap(ScreenPoint(popup->FindChild("MapButton")));
+    input.Tap(ScreenPoint(popup->FindChild("ExitButton")));
     world.RunFor(1.8);
     ASSERT_EQ(world.sceneName(), "Map");
-    SceneObject* play = world.Find("PlayButton");
+    SceneObject* level = world.Find("Level 1");
+    ASSERT_NE(level, nullptr);
+    input.Tap(ScreenPoint(level));
+    world.RunFor(1.0);
+    SceneObject* play = world.Find("LevelPopup(Clone)") ? world.Find("LevelPopup(Clone)")->FindChild("PlayButton") : nullptr;
     ASSERT_NE(play, nullptr);
     input.Tap(ScreenPoint(play));
     world.RunFor(1.8);
     ASSERT_EQ(world.sceneName(), "Level");
     SceneObject* found = world.Find("Board");
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->GetComponent<itemGrid>()->Rows(), 9) << "the test level, the map's only level so far";
+    EXPECT_EQ(StageLoader::instance->Stage, 1);
+    EXPECT_EQ(found->GetComponent<itemGrid>()->Rows(), 7) << "level 1's board, not the file's";
 }

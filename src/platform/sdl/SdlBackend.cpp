@@ -268,6 +268,9 @@ bool SdlBackend::Poll(InputState& state) {
             case SDL_MOUSEMOTION:
                 if (state.pointer.held && primaryFinger_ < 0) at(e.motion.x * pointScaleX_, e.motion.y * pointScaleY_);
                 break;
+            case SDL_MOUSEWHEEL:
+                state.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                break;
             case SDL_FINGERDOWN:
                 if (primaryFinger_ >= 0) break;
                 primaryFinger_ = e.tfinger.fingerId;
@@ -559,6 +562,7 @@ void SdlBackend::Draw(World& world) {
         svg_->FlushWarnings();
         Render(frame);
         const bool complete = pictures_->complete() && labels_->complete();
+        lastFrameComplete_ = complete;
         pictures_->EndFrame();
         labels_->EndFrame();
         if (complete && !sceneReady_) {

@@ -44,6 +44,8 @@ public:
     // When the first frame was on screen, and when the current scene was first drawn with all its art.
     std::optional<TimePoint> firstFrameAt() const { return firstFrameAt_; }
     std::optional<TimePoint> artReadyAt() const { return artReadyAt_; }
+    // Whether the last frame drawn had all its pictures and labels.
+    bool lastFrameComplete() const { return lastFrameComplete_; }
 
 private:
     struct Frame;
@@ -77,6 +79,7 @@ private:
     bool sceneReady_ = false;  // drawn complete once: its hidden parts are then prewarmed
     // In the background while minimised or out of focus; a change is reported once.
     bool minimised_ = false, unfocused_ = false, background_ = false;
+    bool lastFrameComplete_ = false;
     long long primaryFinger_ = -1;  // the touch that drives the pointer; others are ignored
     std::string lastError_;         // a failing frame is reported once, not sixty times a second
 };
