@@ -165,6 +165,7 @@ class ResultButton : public LevelFlow, public ::testing::WithParamInterface<WayO
 TEST_P(ResultButton, LeavesThroughTheFade) {
     const WayOut& c = GetParam();
     Play(LevelBuilder(kRedPair).Set("moves", 1).Set("target_1", c.target), 1, c.stage);
+    loader->preloaded = false;  // as if chosen on the map: a level file of its own replays at once
     ASSERT_TRUE(Tap(0, 0));
     world.RunFor(c.buttonsAfter);
     SceneObject* popup = world.Find(c.popup);
