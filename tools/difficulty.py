@@ -42,9 +42,9 @@ def play(sim, level_file, stage, seeds, bot):
     return lines[:-1]  # the last line is the summary
 
 
-def sweep(sim, folder, seeds, bot, jobs):
+def sweep(sim, folder, seeds, bot, jobs, only=None):
     doc = levelgen.load_curriculum()
-    levels = [e["level"] for e in doc["levels"]]
+    levels = [e["level"] for e in doc["levels"] if not only or e["level"] in only]
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         futures = {n: pool.submit(play, sim, levelgen.level_path(folder, n), n, seeds, bot) for n in levels}
         return doc, {n: f.result() for n, f in futures.items()}
@@ -130,14 +130,16 @@ def plot(rows, path, bot, seeds, seconds):
     plt.close(fig)
 
 
-def calibrate(sim, seeds, bot, jobs):
+def calibrate(sim, seeds, bot, jobs, only=None):
     doc = levelgen.load_curriculum()
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py"), "write", "--out", folder,
                         "--moves", str(CALIBRATION_MOVES)], check=True, stdout=subprocess.DEVNULL)
-        _, runs = sweep(sim, folder, seeds, bot, jobs)
+        _, runs = sweep(sim, folder, seeds, bot, jobs, only)
     chosen = []
     for e in doc["levels"]:
+        if e["level"] not in runs:
+            continue
         lines = runs[e["level"]]
         # The moves a won run spent before its targets were met.
         needed = sorted(CALIBRATION_MOVES - r["movesLeftOnWin"] for r in lines
@@ -152,6 +154,10 @@ def calibrate(sim, seeds, bot, jobs):
                                                                                   / len(lines), 3),
                        "won_by_60": round(len(needed) / len(lines), 3)})
     path = os.path.join(OUT, "calibration.csv")
+    if only and os.path.exists(path):  # the other levels keep what the last calibration found
+        with open(path, newline="", encoding="utf-8") as f:
+            kept = [r for r in csv.DictReader(f) if int(r["level"]) not in runs]
+        chosen = sorted(kept + chosen, key=lambda r: int(r["level"]))
     with open(path, "w", newline="", encoding="utf-8") as f:
         w = csv.DictWriter(f, fieldnames=["level", "moves", "rate_at_moves", "won_by_60"], lineterminator="\n")
         w.writeheader()
@@ -161,6 +167,29 @@ def calibrate(sim, seeds, bot, jobs):
     return chosen
 
 
+def summary(rows):
+    """The calibration targets, as the report measured them."""
+    rates = [r["win_rate"] for r in rows]
+    jumps = [(rows[k]["level"], abs(rates[k] - rates[k - 1])) for k in range(1, len(rows))
+             if abs(rates[k] - rates[k - 1]) > 0.35 and not rows[k]["breather"]]
+    off = [r["level"] for r in rows if abs(r["win_rate"] - r["intended_rate"]) > 0.12]
+    lines = [
+        "levels won at least 10 %%: %d of %d (lowest %.2f at level %d)" % (
+            sum(1 for x in rates if x >= 0.10), len(rows), min(rates), rows[rates.index(min(rates))]["level"]),
+        "levels 1-10 at least 85 %%: %d of %d (lowest %.2f)" % (
+            sum(1 for r in rows[:10] if r["win_rate"] >= 0.85), min(10, len(rows)), min(rates[:10])),
+        "within 0.12 of the intended rate: %d of %d%s" % (len(rows) - len(off), len(rows),
+                                                        (" (off: %s)" % ",".join(map(str, off))) if off else ""),
+        "neighbours more than 0.35 apart, breathers aside: %d%s" % (
+            len(jumps), (" (%s)" % ", ".join("%d: %.2f" % j for j in jumps)) if jumps else ""),
+    ]
+    by = {}
+    for r in rows:
+        by.setdefault(r["mechanic"], []).append(r["win_rate"])
+    lines.append("mean win rate by mechanic: " + ", ".join("%s %.2f" % (m, sum(v) / len(v)) for m, v in sorted(by.items())))
+    return lines
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--seeds", type=int, default=100)
@@ -168,6 +197,7 @@ def main(argv):
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--sim", default=os.path.join(ROOT, "build", "tapfall-sim"))
     ap.add_argument("--calibrate", action="store_true")
+    ap.add_argument("--only", default="", help="calibrate only these levels: 3,7,12")
     ap.add_argument("--stars", action="store_true", help="take star scores from the last report")
     ap.add_argument("--out", default=OUT)
     args = ap.parse_args(argv)
@@ -178,7 +208,8 @@ def main(argv):
         return subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py"), "write"]).returncode
     t0 = time.time()
     if args.calibrate:
-        chosen = calibrate(args.sim, args.seeds, args.bot, args.jobs)
+        only = {int(x) for x in args.only.split(",") if x.strip()}
+        chosen = calibrate(args.sim, args.seeds, args.bot, args.jobs, only)
         print("calibrated %d levels in %.0f s" % (len(chosen), time.time() - t0))
         return 0
     doc, runs = sweep(args.sim, levelgen.LEVELS, args.seeds, args.bot, args.jobs)
@@ -188,6 +219,8 @@ def main(argv):
     plot(rows, os.path.join(args.out, "difficulty.png"), args.bot, args.seeds, seconds)
     print("%d levels x %d seeds with the %s bot in %.1f s on %d jobs" % (len(rows), args.seeds, args.bot, seconds,
                                                                          args.jobs))
+    for line in summary(rows):
+        print(line)
     return 0
 
 
