@@ -1,6 +1,11 @@
 #include "app/Bots.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <type_traits>
 
 #include "board/Node.h"
 #include "board/itemGrid.h"
@@ -102,6 +107,7 @@ int Gain(const PaperBlast& blast, const TargetSlot& slot) {
 std::optional<BotKind> BotByName(std::string_view name) {
     if (name == "random") return BotKind::Random;
     if (name == "greedy") return BotKind::Greedy;
+    if (name == "lookahead") return BotKind::Lookahead;
     return std::nullopt;
 }
 
@@ -147,18 +153,17 @@ Bot::Bot(BotKind kind, std::uint64_t seed) : kind_(kind), draws_(seed ^ 0x9e3779
 
 std::optional<BotCell> Bot::Choose(const itemGrid& board) {
     if (kind_ == BotKind::Greedy) return ChooseGreedy(board);
+    if (kind_ == BotKind::Lookahead) return foresee_ ? ChooseLookahead(board) : ChooseGreedy(board);
     const std::vector<BotCell> cells = PlayableCells(board);
     if (cells.empty()) return std::nullopt;
     return cells[static_cast<size_t>(draws_() % cells.size())];
 }
 
 // Every member of a group forecasts the same, so each group is weighed once, at its first cell in
-// cell order, which is also the tie-break's choice.
-std::optional<BotCell> Bot::ChooseGreedy(const itemGrid& board) const {
+// cell order.
+std::vector<std::pair<BotCell, TapForecast>> GroupCandidates(const itemGrid& board) {
     std::vector<bool> weighed(static_cast<size_t>(board.Rows() * board.Columns()), false);
-    std::optional<BotCell> best;
-    TapForecast bestForecast;
-    constexpr double kSameShare = 1e-9;
+    std::vector<std::pair<BotCell, TapForecast>> out;
     for (const BotCell& cell : PlayableCells(board)) {
         const auto order = static_cast<size_t>(cell.row * board.Columns() + cell.column);
         if (weighed[order]) continue;
@@ -167,14 +172,159 @@ std::optional<BotCell> Bot::ChooseGreedy(const itemGrid& board) const {
             for (const Item* member : node->FindMatches(FIND_DIRECTION::NONE, 2))
                 if (const Node* at = member->node.get())
                     weighed[static_cast<size_t>(at->i * board.Columns() + at->j)] = true;
-        const TapForecast forecast = Forecast(board, cell);
-        const bool better = !best || forecast.targetShare > bestForecast.targetShare + kSameShare ||
-                            (forecast.targetShare > bestForecast.targetShare - kSameShare &&
-                             forecast.groupSize > bestForecast.groupSize);
-        if (better) {
+        out.emplace_back(cell, Forecast(board, cell));
+    }
+    return out;
+}
+
+namespace {
+constexpr double kSameShare = 1e-9;
+
+// The greedy order: more of the targets first, then the bigger blast; ties keep cell order.
+bool GreedyBetter(const TapForecast& a, const TapForecast& b) {
+    return a.targetShare > b.targetShare + kSameShare ||
+           (a.targetShare > b.targetShare - kSameShare && a.groupSize > b.groupSize);
+}
+}  // namespace
+
+std::optional<BotCell> Bot::ChooseGreedy(const itemGrid& board) const {
+    std::optional<BotCell> best;
+    TapForecast bestForecast;
+    for (const auto& [cell, forecast] : GroupCandidates(board))
+        if (!best || GreedyBetter(forecast, bestForecast)) {
             best = cell;
             bestForecast = forecast;
         }
+    return best;
+}
+
+Foresight Measure(const itemGrid& board) {
+    Foresight m;
+    m.played = true;
+    m.won = board.IsLevelCompleted();
+    m.score = board.score;
+    const auto slots = TargetSlots(board);
+    for (size_t k = 0; k < slots.size(); ++k) m.targetLeft[k] = slots[k].left;
+    // Toys still wanted, by how far down they stand: they only ever leave at the bottom.
+    for (const Item* piece : board.GetListItems()) {
+        const Node* cell = piece ? piece->node.get() : nullptr;
+        if (!cell || !piece->IsCollectible() || board.Rows() < 2) continue;
+        for (const TargetSlot& slot : slots)
+            if (slot.type == TARGET_TYPE::COLLECTIBLE && slot.left > 0 && slot.colour == piece->color) {
+                m.toyDepth += static_cast<double>(cell->i) / (board.Rows() - 1);
+                break;
+            }
+    }
+    for (const auto& [cell, f] : GroupCandidates(board)) {
+        m.playable += 1;
+        m.nextShare = std::max(m.nextShare, f.targetShare);
+        m.nextGroup = std::max(m.nextGroup, f.groupSize);
+    }
+    return m;
+}
+
+namespace {
+// How many of the greedy forecast's best cells are played forward each move: enough to see which
+// falls help, few enough for a sweep of every level over many seeds.
+constexpr size_t kLookaheadWidth = 3;
+
+// A settled move weighed by what it did to the targets, with the next tap it sets up and the toys
+// it brought down as the tie-breakers a player would use.
+double Worth(const Foresight& before, const Foresight& after, const std::array<TargetSlot, 4>& slots) {
+    if (!after.played) return -1e9;
+    if (after.won) return 1e6;
+    double done = 0;
+    for (size_t k = 0; k < slots.size(); ++k) {
+        if (slots[k].type == TARGET_TYPE::NONE || slots[k].amount <= 0) continue;
+        done += static_cast<double>(before.targetLeft[k] - after.targetLeft[k]) / slots[k].amount;
+    }
+    return done + 0.5 * after.nextShare + 0.3 * (after.toyDepth - before.toyDepth) + 0.002 * after.nextGroup -
+           (after.playable == 0 ? 0.2 : 0.0);
+}
+}  // namespace
+
+std::optional<BotCell> Bot::ChooseLookahead(const itemGrid& board) const {
+    auto candidates = GroupCandidates(board);
+    if (candidates.empty()) return std::nullopt;
+    if (candidates.size() == 1) return candidates[0].first;
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return GreedyBetter(a.second, b.second); });
+    if (candidates.size() > kLookaheadWidth) candidates.resize(kLookaheadWidth);
+    std::vector<BotCell> cells;
+    for (const auto& c : candidates) cells.push_back(c.first);
+    const std::vector<Foresight> outcomes = foresee_(cells);
+    const Foresight before = Measure(board);
+    const auto slots = TargetSlots(board);
+    std::optional<BotCell> best;
+    double bestWorth = 0;
+    for (size_t k = 0; k < cells.size() && k < outcomes.size(); ++k) {
+        const double worth = Worth(before, outcomes[k], slots);
+        if (!best || worth > bestWorth + kSameShare) {
+            best = cells[k];
+            bestWorth = worth;
+        }
     }
     return best;
+}
+
+static_assert(std::is_trivially_copyable_v<Foresight>, "a forked copy sends its foresight as bytes");
+
+Foresee ForkedForesee(std::function<bool(BotCell)> play, std::function<const itemGrid*()> board) {
+    return [play = std::move(play), board = std::move(board)](const std::vector<BotCell>& cells) {
+        struct Child {
+            pid_t pid = -1;
+            int from = -1;
+        };
+        std::vector<Child> children;
+        for (const BotCell& cell : cells) {
+            Child child;
+            int fds[2];
+            if (::pipe(fds) == 0) {
+                child.pid = ::fork();
+                if (child.pid == 0) {
+                    ::close(fds[0]);
+                    Foresight seen;
+                    const bool played = play(cell);
+                    if (const itemGrid* after = board()) seen = Measure(*after);
+                    seen.played = played;
+                    const char* bytes = reinterpret_cast<const char*>(&seen);
+                    for (size_t sent = 0; sent < sizeof seen;) {
+                        const ssize_t n = ::write(fds[1], bytes + sent, sizeof seen - sent);
+                        if (n <= 0 && errno != EINTR) break;
+                        if (n > 0) sent += static_cast<size_t>(n);
+                    }
+                    // Nothing of the copy's (buffers, files, the data folder) is flushed or removed.
+                    ::_exit(0);
+                }
+                ::close(fds[1]);
+                if (child.pid < 0)
+                    ::close(fds[0]);
+                else
+                    child.from = fds[0];
+            }
+            children.push_back(child);
+        }
+        std::vector<Foresight> out;
+        for (const Child& child : children) {
+            Foresight seen;
+            if (child.from >= 0) {
+                char* bytes = reinterpret_cast<char*>(&seen);
+                size_t got = 0;
+                while (got < sizeof seen) {
+                    const ssize_t n = ::read(child.from, bytes + got, sizeof seen - got);
+                    if (n == 0 || (n < 0 && errno != EINTR)) break;
+                    if (n > 0) got += static_cast<size_t>(n);
+                }
+                if (got != sizeof seen) seen = Foresight{};  // a copy that died tells nothing
+                ::close(child.from);
+            }
+            if (child.pid > 0) {
+                int status = 0;
+                while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+                }
+            }
+            out.push_back(seen);
+        }
+        return out;
+    };
 }

@@ -2,7 +2,9 @@
 // the board only; the move itself goes through the same tap a finger makes.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -10,7 +12,7 @@
 
 class itemGrid;
 
-enum class BotKind { Random, Greedy };
+enum class BotKind { Random, Greedy, Lookahead };
 
 std::optional<BotKind> BotByName(std::string_view name);
 
@@ -34,6 +36,34 @@ struct TapForecast {
 };
 TapForecast Forecast(const itemGrid& board, BotCell cell);
 
+// One cell per group (its first in cell order) or special piece, in cell order, with its forecast.
+std::vector<std::pair<BotCell, TapForecast>> GroupCandidates(const itemGrid& board);
+
+// What the lookahead bot learns from playing one tap forward: the board once the move has settled.
+struct Foresight {
+    bool played = false;  // the tap was taken and the move ran
+    bool won = false;     // every target met
+    std::array<int, 4> targetLeft{};
+    int score = 0;
+    double toyDepth = 0;   // how far down the toys that are still wanted stand, 0 top .. 1 bottom row
+    double nextShare = 0;  // the best next tap's forecast share of the open targets
+    int nextGroup = 0;     // the largest group the next tap could clear
+    int playable = 0;      // cells worth tapping
+};
+
+// Plays each cell forward on the real board and returns what came of each, leaving the board as it
+// was. The simulator gives the lookahead bot one; without it the bot falls back to the greedy choice.
+using Foresee = std::function<std::vector<Foresight>(const std::vector<BotCell>&)>;
+
+// Foresight by snapshot: each cell is played in a forked copy of this process, which holds the
+// whole game (board, generators, routines, the shared random stream), so the copy deals exactly
+// what the real board would. `play` taps a cell and waits for the move to settle; `board` is the
+// board afterwards. The caller makes sure no other thread runs when it is used.
+Foresee ForkedForesee(std::function<bool(BotCell)> play, std::function<const itemGrid*()> board);
+
+// What the board shows now, as the lookahead bot weighs it; the same measure the children report.
+Foresight Measure(const itemGrid& board);
+
 class Bot {
 public:
     // The seed drives the random bot's own draws, never the game's generator: a bot's choice does
@@ -43,8 +73,14 @@ public:
     // Nothing when the board offers no cell worth tapping.
     std::optional<BotCell> Choose(const itemGrid& board);
 
+    bool needsForesight() const { return kind_ == BotKind::Lookahead; }
+    void SetForesee(Foresee foresee) { foresee_ = std::move(foresee); }
+
 private:
     std::optional<BotCell> ChooseGreedy(const itemGrid& board) const;
+    std::optional<BotCell> ChooseLookahead(const itemGrid& board) const;
+
+    Foresee foresee_;
 
     BotKind kind_;
     std::mt19937_64 draws_;

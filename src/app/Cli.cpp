@@ -28,7 +28,7 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
                  "  tapfall level check FILE...       load level files and print what was read\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
-                 "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy [--runs K [--jobs J]]\n"
+                 "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--runs K [--jobs J]]\n"
                  "                                    play a level headless, one JSON line per move\n"
                  "  tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; ...\"\n"
                  "                                    the whole game headless, driven by object names\n");

@@ -19,6 +19,7 @@
 #include "board/Node.h"
 #include "board/itemGrid.h"
 #include "content/Content.h"
+#include "content/Sounds.h"
 #include "level/LevelError.h"
 #include "level/LevelFile.h"
 #include "level/LevelNumbers.h"
@@ -105,7 +106,7 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c r,c ...\"] "
                  "[--data-dir DIR]\n"
-                 "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy "
+                 "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead "
                  "[--runs K [--jobs J]]\n");
 }
 
@@ -206,7 +207,7 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
         } else if (word == "--bot") {
             if (!once(botGiven)) return "--bot given twice";
             out.bot = BotByName(value);
-            if (!out.bot) return "--bot needs random or greedy, not '" + value + "'";
+            if (!out.bot) return "--bot needs random, greedy or lookahead, not '" + value + "'";
         } else if (word == "--runs" || word == "--jobs") {
             const bool runs = word == "--runs";
             if (!once(runs ? runsGiven : jobsGiven)) return word + " given twice";
@@ -267,6 +268,7 @@ Simulation::Simulation(const SimOptions& options)
 
 Simulation::~Simulation() {
     impl_->world.reset();
+    if (impl_->tempDir) Files::SetFlushToDisk(true);
     impl_->tempDir.reset();
     Log::SetLevel(impl_->logLevel);
 }
@@ -278,6 +280,7 @@ bool Simulation::Prepare(const SimOptions& options) {
         impl_->tempDir = std::make_unique<TempFolder>();
         dataDir = impl_->tempDir->path();
         if (dataDir.empty()) return error_ = "cannot create a temporary data folder", false;
+        Files::SetFlushToDisk(false);
     } else {
         std::error_code ec;
         fs::create_directories(dataDir, ec);
@@ -405,10 +408,42 @@ void Simulation::Settle() {
         [&] { return !board_ || MoveSettled(*board_, decisionsBeforeTap_) || result() != SimResult::Unfinished; });
 }
 
+namespace {
+// Frames of a look ahead: a quarter as many as in play. Timed waits and tweens come due a little
+// later within a frame, but the moves and the draws of the run are the same.
+constexpr double kAheadFrameSeconds = 1.0 / 15.0;
+
+// Every cell that can hold a piece holds one and nothing is under way.
+bool Refilled(const itemGrid& b) {
+    if (b.destroyingItems > 0 || b.droppingItems > 0 || b.colorClearsRunning > 0 || b.wholeBoardClearsRunning > 0)
+        return false;
+    for (int r = 0; r < b.Rows(); ++r)
+        for (int c = 0; c < b.Columns(); ++c)
+            if (const Node* cell = b.GetNode(r, c); cell && cell->CanStoreItem() && !cell->item) return false;
+    return true;
+}
+}  // namespace
+
+bool Simulation::PlayAhead(SimCell cell) {
+    if (!TapCell(cell)) return false;
+    impl_->world->SetClock(std::make_unique<VirtualClock>(kAheadFrameSeconds));
+    RunWhileBusy([&] {
+        return !board_ || MoveSettled(*board_, decisionsBeforeTap_) || result() != SimResult::Unfinished ||
+               board_->IsLevelCompleted() || Refilled(*board_);
+    });
+    return true;
+}
+
 void Simulation::PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onTap) {
     // Every accepted tap spends a move, so the moves bound the loop. A tap can be refused while the
     // board takes taps (a banner over the cell takes the press): retried, but not for ever.
     std::optional<double> refusedSince;
+    if (bot.needsForesight()) {
+        // Forked copies must not inherit a thread caught half-way (the sound workers).
+        Sounds::WaitForAll();
+        bot.SetForesee(ForkedForesee([this](SimCell cell) { return PlayAhead(cell); },
+                                     [this]() -> const itemGrid* { return board_.get(); }));
+    }
     while (WaitForTurn()) {
         std::optional<SimCell> cell = bot.Choose(*board_);
         if (!cell) {

@@ -74,6 +74,10 @@ public:
     // The two halves: the tap, then the wait for the move it started.
     bool TapCell(SimCell cell);
     void Settle();
+    // A look ahead, in a copy of the run that is thrown away afterwards: the frames grow coarser
+    // and the wait ends once the board has refilled and stands still (or the targets are met),
+    // without waiting for flights and the end-of-move decision.
+    bool PlayAhead(SimCell cell);
     // The bot taps until the level leaves play; `onTap` hears each tap as it settles. A board
     // that takes taps but offers the bot nothing (a dead board before its reshuffle) is waited on.
     void PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onTap = {});

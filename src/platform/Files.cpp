@@ -40,6 +40,11 @@ std::string DefaultDataDir() {
     return (fs::temp_directory_path() / "tapfall").string();
 }
 
+bool& FlushToDisk() {
+    static bool flush = true;
+    return flush;
+}
+
 bool WriteAndSync(const std::string& path, const std::string& bytes) {
     if (!Allowed(Files::Change::Write, path)) return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -53,11 +58,12 @@ bool WriteAndSync(const std::string& path, const std::string& bytes) {
         }
         done += static_cast<size_t>(n);
     }
-    bool ok = ::fsync(fd) == 0;
+    bool ok = !FlushToDisk() || ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
 
 void SyncDirectory(const fs::path& dir) {
+    if (!FlushToDisk()) return;
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -71,6 +77,8 @@ const std::string& PersistentDataPath() {
     if (DataDir().empty()) SetDataDir(DefaultDataDir());
     return DataDir();
 }
+
+void SetFlushToDisk(bool flush) { FlushToDisk() = flush; }
 
 void SetDataDir(const std::string& dir) {
     DataDir() = dir;

@@ -25,6 +25,9 @@ std::optional<std::string> ReadAll(const std::string& path, std::size_t mostByte
 bool WriteAtomic(const std::string& path, const std::string& bytes);
 // The temporary file WriteAtomic uses for `path`; one left behind is from a write cut short.
 std::string TemporaryPath(const std::string& path);
+// Off for a data folder that is thrown away afterwards (the simulator's runs): writes stay atomic
+// but are not flushed to disk, which costs a sweep of many runs most of its time.
+void SetFlushToDisk(bool flush);
 // Moves a file out of the way under a name that is not taken yet; returns the new path or "".
 std::string MoveAside(const std::string& path, const std::string& suffix);
 // True when the file is gone afterwards (also when it never was there).

@@ -62,6 +62,8 @@ public:
 
     // Time
     double time() const { return time_; }
+    // From the next frame on, time advances by the new clock.
+    void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
     float deltaTime() const { return deltaTime_; }
     long frameCount() const { return frame_; }
     static constexpr double kFixedDeltaTime = 0.02;
@@ -80,8 +82,8 @@ public:
     // Steps until pred() holds or the time limit passes; returns whether pred() held.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
     bool quitRequested() const { return quit_; }
-    void Quit();                   // ask the loop to end; components hear OnApplicationQuit
-    void SetPaused(bool paused);   // app sent to the background or back
+    void Quit();                  // ask the loop to end; components hear OnApplicationQuit
+    void SetPaused(bool paused);  // app sent to the background or back
 
     Scheduler& routines() { return scheduler_; }
     Tweens& tweens() { return tweens_; }

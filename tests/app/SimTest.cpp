@@ -511,3 +511,48 @@ TEST_F(SimDriver, TheRandomBotTapsOnlyGroupsAndSpecialPiecesAndEachOfThem) {
 }
 
 }  // namespace
+
+namespace {
+// Cases the greedy forecast cannot see and a look at the settled board can: where the toy falls.
+TEST_F(SimDriver, TheLookaheadBotSeesAToyFallIntoItsBoxWhereGreedyTakesTheBiggerGroup) {
+    // The green column under the toy is the only tap that brings it to the box in one move; the red
+    // block is bigger.
+    const LevelBuilder level = LevelBuilder("collectible_1 B R R / G B R R / G Y R R / G Y O B")
+                                   .Set("moves", 1)
+                                   .Set("target_1", "5,1,1")
+                                   .Set("collectible_signs", "0");
+    for (BotKind kind : {BotKind::Greedy, BotKind::Lookahead}) {
+        sim.reset();  // one simulation at a time
+        Simulation& s = Load(level);
+        Bot bot(kind, 1);
+        int taps = 0;
+        s.PlayBot(bot, [&](SimCell, bool accepted) { taps += accepted ? 1 : 0; });
+        EXPECT_EQ(taps, 1);
+        EXPECT_EQ(s.Finish(), kind == BotKind::Lookahead ? SimResult::Won : SimResult::Lost);
+    }
+}
+
+TEST_F(SimDriver, LookingAheadLeavesTheRealBoardAsItWas) {
+    Simulation& s = Load(LevelBuilder("B B R G / Y G Y B / R R B Y / G G B R").Set("moves", 5));
+    const auto before = s.TapLine({0, 0}, true);
+    Bot bot(BotKind::Lookahead, 1);
+    bot.SetForesee(
+        ForkedForesee([&](SimCell cell) { return s.PlayAhead(cell); }, [&]() -> const itemGrid* { return s.board(); }));
+    const std::optional<SimCell> choice = bot.Choose(*s.board());
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(s.TapLine({0, 0}, true), before) << "the copies played forward, not the board";
+    EXPECT_TRUE(AcceptsTaps(*s.board()));
+}
+}  // namespace
+
+TEST_F(Sim, TheLookaheadBotReplaysExactlyWhateverTheWorkers) {
+    const std::vector<std::string> args = {"--level", "999", "--seed", "3", "--bot", "lookahead", "--runs", "3"};
+    std::vector<std::string> one = args, three = args;
+    one.insert(one.end(), {"--jobs", "1"});
+    three.insert(three.end(), {"--jobs", "3"});
+    const Output a = Call(one);
+    ASSERT_EQ(a.status, 0) << (a.err.empty() ? "" : a.err[0]);
+    ASSERT_EQ(a.out.size(), 4u);
+    EXPECT_EQ(Call(three).out, a.out);
+    EXPECT_EQ(Call(one).out, a.out);
+}
