@@ -307,9 +307,11 @@ void BuildLosePopup(SceneObject& root) {
     Card(root, 600, 520);
     const itemGrid* board = Board();
     Ribbon(world, &root, LevelTitle(), {0, 245, 0});
-    // With moves left the level was lost on a board where nothing can ever be tapped.
-    const char* why = board && board->moveLeft > 0 ? "No more matches!" : "Out of moves!";
-    Label(world, &root, "Sad", why, {0, 130, 0}, 520, 80, 60, kViolet, 5);
+    // With moves left the level was lost on a board where nothing can ever be tapped; that longer
+    // line takes a smaller font to stay on one line.
+    const bool deadBoard = board && board->moveLeft > 0;
+    Label(world, &root, "Sad", deadBoard ? "No more matches!" : "Out of moves!", {0, 130, 0}, 520, 80,
+          deadBoard ? 50 : 60, kViolet, 5);
     Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, 30, 0}, 520, 60, 44, kInk);
     LeaveButton(world, &root, "MapButton", "Map", {-125, -120, 0}, kOrange, kMapScene);
     LeaveButton(world, &root, "RetryButton", "Retry", {125, -120, 0}, kGreen, kLevelScene);
