@@ -11,7 +11,8 @@ class Image;
 class StageLoader;
 class Text;
 
-// The level's name on screen: "Level N", or the name of a level file that stands for no number.
+// The level's name on screen: "Level N", or for a level file that stands for no number the file's
+// name without ".json", shortened with an ellipsis to fit one line.
 std::string LevelTitle(const StageLoader* level);
 
 class UITop : public Component {

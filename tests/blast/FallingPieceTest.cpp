@@ -60,3 +60,35 @@ TEST_F(FallingPiece, ATapUnderAFallingColumnSendsItsPiecesOnToTheirNewCells) {
     EXPECT_EQ(board().droppingItems, 0);
     EXPECT_EQ(OffTheirCells(), "") << Kinds();
 }
+
+// A new piece still entering column 1 is given the cell under the toy mine by a second pass: it
+// slides over from where it is, without first jumping back up to where its fall began.
+TEST_F(FallingPiece, APieceReAimedIntoADiagonalSlideGoesOnFromWhereItIs) {
+    Load(LevelBuilder("toymine_1 Y / G B / Y G / G Y").Set("items", "0,0,0,0,1,0").Set("items_weight", "0,0,0,0,1,0"));
+    auto take = [&](int i, int j) {
+        Item* piece = PieceAt(i, j);
+        Cell(i, j)->item = nullptr;
+        world.Destroy(piece->gameObject);
+    };
+    take(3, 1);
+    board().Drop();  // column 1 falls a cell and a new piece enters at its top
+    world.RunFor(0.05);
+    Item* entering = PieceAt(0, 1);
+    ASSERT_TRUE(entering && entering->dropping);
+    take(3, 0);
+    board().Drop();  // column 0 falls; the cell under the mine takes the entering piece
+    ASSERT_EQ(PieceAt(1, 0), entering) << Kinds();
+    const Ref<Item> watched = entering;
+    float y = entering->gameObject->localPosition.y;
+    bool wentUp = false;
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            if (!watched) return true;
+            wentUp = wentUp || watched->gameObject->localPosition.y > y + 0.001f;
+            y = watched->gameObject->localPosition.y;
+            return board().droppingItems == 0;
+        },
+        2));
+    EXPECT_FALSE(wentUp);
+    EXPECT_EQ(OffTheirCells(), "") << Kinds();
+}

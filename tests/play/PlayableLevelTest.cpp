@@ -43,9 +43,15 @@ class PlayableColoursCommand : public ScratchFolderTest {};
 
 TEST_F(PlayableColoursCommand, TheWindowAndTheSimulatorRefuseTheFile) {
     const std::string file = Write("weightless.json", Weightless().Text());
-    ::setenv("SDL_VIDEODRIVER", "none-such", 1);  // refused before any window would open
+    // A video driver that does not exist: a file that got as far as the window would end with 1.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = driver ? driver : "";
+    ::setenv("SDL_VIDEODRIVER", "none-such", 1);
     const BinaryRun play = RunTapfall({"--level", file}, dir);
-    ::unsetenv("SDL_VIDEODRIVER");
+    if (driver)
+        ::setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(play.status, 2);
     ASSERT_EQ(play.err.size(), 1u);
     EXPECT_EQ(play.err[0], "tapfall: " + file + ": " + kNoColour);

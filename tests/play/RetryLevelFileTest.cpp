@@ -50,7 +50,7 @@ TEST_P(RetryLevelFile, RetryPlaysTheFileAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RetryLevelFiles, RetryLevelFile,
-                         ::testing::Values(RetryCase{"a file alone goes by its name", 0, "tiny.json"},
+                         ::testing::Values(RetryCase{"a file alone goes by its name", 0, "tiny"},
                                            RetryCase{"a file given a level number goes by that", 7, "Level 7"}),
                          CaseName<RetryCase>);
 
@@ -79,4 +79,24 @@ TEST_F(LevelFileLeft, TheMapsLevelIsPlayedNotTheFile) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(StageLoader::instance->Stage, 1);
     EXPECT_EQ(found->GetComponent<itemGrid>()->Rows(), 7) << "level 1's board, not the file's";
+}
+
+TEST(LevelFileTitle, AFilesNameIsShortenedToFitOneLine) {
+    StageLoader level;
+    level.preloaded = true;
+    const struct {
+        const char* file;
+        const char* title;
+    } cases[] = {{"tiny.json", "tiny"},
+                 {"twelve_chars.json", "twelve_chars"},
+                 {"thirteen_char.json", "thirteen_ch\u2026"},
+                 {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+                  "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u2026"},
+                 {"level.JSON", "level.JSON"}};
+    for (const auto& c : cases) {
+        level.preloadedName = c.file;
+        EXPECT_EQ(LevelTitle(&level), c.title) << c.file;
+    }
+    level.Stage = 3;
+    EXPECT_EQ(LevelTitle(&level), "Level 3") << "a file given a level number goes by the number";
 }
