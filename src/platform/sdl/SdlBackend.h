@@ -7,10 +7,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 
 struct SDL_Window;
+struct SDL_Rect;
+struct DrawItem;
 struct SDL_Renderer;
 class SvgLibrary;
 class SdlText;
@@ -47,12 +50,35 @@ public:
     // A change of the app's background state since the last call (minimised, restored).
     std::optional<bool> TakePauseChange();
 
+    // Whether drawing the same scene again could show something new: the last frame changed the
+    // screen, or its pictures are still being made or sharpened. When not, the loop may wait.
+    bool wantsNextFrame() const { return changed_ || !texturesSettled_; }
+    // Sleeps until the player or the window does something, or `seconds` have passed.
+    void WaitForInput(double seconds);
+    // What the last frame cost the renderer, for benchmarks and timing reports.
+    struct FrameStats {
+        bool presented = false;  // anything on screen changed
+        int copies = 0;          // textures, rectangles and triangle fans drawn
+        double coveredPixels = 0;  // the pixels those covered, inside the redrawn area
+        double redrawnPixels = 0;  // the area that was drawn again
+    };
+    const FrameStats& lastFrameStats() const { return stats_; }
+    long presentedFrames() const { return presentedFrames_; }
+
 private:
     struct Frame;
+    struct Shown;
     void UpdateSize();
     void SyncCamera() const;
     void Gather(World& world, Frame& frame);
     void Render(const Frame& frame);
+    void RenderItem(const DrawItem& d);
+    // Only what changed since the last frame is drawn again, where the screen keeps its pixels
+    // between frames (the software renderer); the rectangles to redraw and show, none when
+    // nothing changed, the whole window when everything must be drawn.
+    std::vector<SDL_Rect> Changed(const std::vector<Shown>& now);
+    void Redraw(const Frame& frame, const std::vector<Shown>& now, const std::vector<SDL_Rect>& areas);
+    void Show(const std::vector<SDL_Rect>& areas);
     void Prewarm(World& world);
     bool SaveScreenshot(const std::string& path);
     void Pace();
@@ -80,4 +106,13 @@ private:
     std::optional<bool> pauseChange_;
     long long primaryFinger_ = -1;  // the touch that drives the pointer; others are ignored
     std::string lastError_;         // a failing frame is reported once, not sixty times a second
+
+    bool software_ = false;     // the window's own pixels are drawn into and kept between frames
+    bool alwaysFull_ = false;   // TAPFALL_FULL_REDRAW=1: every changed frame is drawn whole
+    bool fullRedraw_ = true;    // the next frame is drawn whole (first frame, new size)
+    bool changed_ = true;
+    bool texturesSettled_ = false;
+    std::vector<Shown> shown_;  // the last frame on screen
+    FrameStats stats_;
+    long presentedFrames_ = 0;
 };

@@ -164,11 +164,13 @@ void TextureCache::Resolve() {
 
     found_.assign(tickets_.size(), {});
     complete_ = true;
+    settled_ = prewarm_.empty();
     for (size_t i = 0; i < tickets_.size(); ++i) {
         const auto& [name, w, h] = tickets_[i];
         Family& f = families_[name];
         if (f.failed) continue;
         Entry* e = Exact(f, w, h);
+        if (!e) settled_ = false;
         if (!e) e = Borrow(f, w, h);
         if (!e && !f.entries.empty())
             e = &*std::max_element(f.entries.begin(), f.entries.end(),
