@@ -107,6 +107,7 @@ SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
     // Textures belong to the renderer: they go first.
+    DropStaticLayers();
     labels_.reset();
     pictures_.reset();
     text_.reset();
@@ -193,6 +194,7 @@ void SdlBackend::SetFontPaths(const std::string& regular, const std::string& bol
 
 void SdlBackend::UpdateSize() {
     fullRedraw_ = true;
+    DropStaticLayers();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     if (SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0) {
@@ -636,10 +638,11 @@ std::vector<SDL_Rect> Tiled(const std::vector<SDL_Rect>& marks, int screenW, int
 
 std::vector<SDL_Rect> SdlBackend::Changed(const std::vector<Shown>& now) {
     const SDL_Rect whole{0, 0, pixelW_, pixelH_};
-    if (fullRedraw_) return {whole};
     // The lists agree but for a stretch in the middle (usually a few items): only that is compared.
     size_t head = 0, tail = 0;
     while (head < now.size() && head < shown_.size() && now[head].key() == shown_[head].key()) ++head;
+    head_ = head;
+    if (fullRedraw_) return {whole};
     if (head == now.size() && head == shown_.size()) return {};  // nothing to draw
     while (tail < now.size() - head && tail < shown_.size() - head &&
            now[now.size() - 1 - tail].key() == shown_[shown_.size() - 1 - tail].key())
@@ -671,32 +674,57 @@ std::vector<SDL_Rect> SdlBackend::Changed(const std::vector<Shown>& now) {
 void SdlBackend::Redraw(const Frame& frame, const std::vector<Shown>& now, const std::vector<SDL_Rect>& areas) {
     const bool whole = areas.size() == 1 && areas[0].x == 0 && areas[0].y == 0 && areas[0].w >= pixelW_ &&
                        areas[0].h >= pixelH_;
-    if (whole) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, 255);
-        SDL_RenderClear(renderer_);
-        Render(frame);
-        for (const Shown& d : now) {
-            SDL_Rect in;
-            if (SDL_IntersectRect(&d.bounds, &areas[0], &in)) stats_.coveredPixels += Area(in);
-        }
-        stats_.redrawnPixels = Area(areas[0]);
-        return;
-    }
+    (void)frame;
+    const size_t first = layers_ ? layerCount_ : 0;
     for (const SDL_Rect& area : areas) {
-        SDL_RenderSetClipRect(renderer_, &area);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, 255);
-        SDL_RenderFillRect(renderer_, &area);
-        for (const Shown& d : now) {
+        SDL_RenderSetClipRect(renderer_, whole ? nullptr : &area);
+        if (layers_) {
+            ++stats_.copies;
+            stats_.coveredPixels += Area(area);
+            SDL_RenderCopy(renderer_, layers_, nullptr, nullptr);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, 255);
+            SDL_RenderFillRect(renderer_, &area);
+        }
+        for (size_t i = first; i < now.size(); ++i) {
             SDL_Rect in;
-            if (!SDL_IntersectRect(&d.bounds, &area, &in)) continue;
-            RenderItem(d.item);
+            if (!SDL_IntersectRect(&now[i].bounds, &area, &in)) continue;
+            RenderItem(now[i].item);
             stats_.coveredPixels += Area(in);
         }
         stats_.redrawnPixels += Area(area);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlBackend::DropStaticLayers() {
+    if (layers_) SDL_DestroyTexture(layers_);
+    layers_ = nullptr;
+    layerCount_ = 0;
+    steadyFrames_ = 0;
+}
+
+void SdlBackend::KeepStaticLayers(const std::vector<Shown>& now) {
+    constexpr int kSteadyFrames = 30;  // half a second unchanged: worth a picture of its own
+    if (layers_ && head_ < layerCount_) DropStaticLayers();
+    if (layers_ || alwaysFull_) return;
+    steadyHead_ = steadyFrames_ == 0 ? head_ : std::min(steadyHead_, head_);
+    if (++steadyFrames_ < kSteadyFrames) return;
+    steadyFrames_ = 0;  // a fresh count either way
+    if (steadyHead_ < 2) return;
+    layers_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelW_, pixelH_);
+    if (!layers_) return;
+    if (SDL_SetRenderTarget(renderer_, layers_) != 0) {
+        DropStaticLayers();
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, 255);
+    SDL_RenderClear(renderer_);
+    for (size_t i = 0; i < steadyHead_ && i < now.size(); ++i) RenderItem(now[i].item);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(layers_, SDL_BLENDMODE_NONE);
+    layerCount_ = std::min(steadyHead_, now.size());
 }
 
 void SdlBackend::Show(const std::vector<SDL_Rect>& areas) {
@@ -751,6 +779,7 @@ void SdlBackend::Draw(World& world) {
             now.push_back(v);
         }
         areas = Changed(now);
+        KeepStaticLayers(now);
         // A screenshot of a window whose pixels are not kept needs the frame drawn again.
         if (areas.empty() && shoot && !software_) areas = {SDL_Rect{0, 0, pixelW_, pixelH_}};
         if (!areas.empty()) Redraw(frame, now, areas);

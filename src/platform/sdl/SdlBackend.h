@@ -15,6 +15,7 @@ struct SDL_Window;
 struct SDL_Rect;
 struct DrawItem;
 struct SDL_Renderer;
+struct SDL_Texture;
 class SvgLibrary;
 class SdlText;
 class TextureCache;
@@ -79,6 +80,10 @@ private:
     std::vector<SDL_Rect> Changed(const std::vector<Shown>& now);
     void Redraw(const Frame& frame, const std::vector<Shown>& now, const std::vector<SDL_Rect>& areas);
     void Show(const std::vector<SDL_Rect>& areas);
+    // Items at the bottom of the draw list that have not changed for a while (backdrop, board
+    // frame, floor) are drawn once into one picture, which later frames copy instead.
+    void KeepStaticLayers(const std::vector<Shown>& now);
+    void DropStaticLayers();
     void Prewarm(World& world);
     bool SaveScreenshot(const std::string& path);
     void Pace();
@@ -113,6 +118,11 @@ private:
     bool changed_ = true;
     bool texturesSettled_ = false;
     std::vector<Shown> shown_;  // the last frame on screen
+    size_t head_ = 0;           // how many items this frame begins with unchanged since the last
+    SDL_Texture* layers_ = nullptr;
+    size_t layerCount_ = 0;     // the items drawn into layers_
+    size_t steadyHead_ = 0;     // the fewest unchanged leading items over steadyFrames_ frames
+    int steadyFrames_ = 0;
     FrameStats stats_;
     long presentedFrames_ = 0;
 };
