@@ -636,6 +636,34 @@ std::vector<SDL_Rect> Tiled(const std::vector<SDL_Rect>& marks, int screenW, int
 }
 }  // namespace
 
+namespace {
+// Few changes are redrawn in as few rectangles as fit them closely: an item that two rectangles
+// share is drawn twice (a turned one even turned twice), so neighbours are taken together.
+constexpr size_t kFewMarks = 64;
+std::vector<SDL_Rect> Merged(const std::vector<SDL_Rect>& marks, int screenW, int screenH) {
+    const SDL_Rect screen{0, 0, screenW, screenH};
+    std::vector<SDL_Rect> rects;
+    for (const SDL_Rect& m : marks) {
+        SDL_Rect r;
+        if (SDL_IntersectRect(&m, &screen, &r)) rects.push_back(r);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                if (SDL_HasIntersection(&rects[i], &rects[j]) || Area(u) <= 1.3 * (Area(rects[i]) + Area(rects[j]))) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + long(j));
+                    merged = true;
+                }
+            }
+    }
+    return rects;
+}
+}  // namespace
+
 std::vector<SDL_Rect> SdlBackend::Changed(const std::vector<Shown>& now) {
     const SDL_Rect whole{0, 0, pixelW_, pixelH_};
     // The lists agree but for a stretch in the middle (usually a few items): only that is compared.
@@ -664,7 +692,7 @@ std::vector<SDL_Rect> SdlBackend::Changed(const std::vector<Shown>& now) {
             marks.push_back(before[i].bounds);
             marks.push_back(after[i].bounds);
         }
-    std::vector<SDL_Rect> areas = Tiled(marks, pixelW_, pixelH_);
+    std::vector<SDL_Rect> areas = marks.size() <= kFewMarks ? Merged(marks, pixelW_, pixelH_) : Tiled(marks, pixelW_, pixelH_);
     double area = 0;
     for (const SDL_Rect& r : areas) area += Area(r);
     if (area > 0.6 * Area(whole)) return {whole};

@@ -76,8 +76,10 @@ void TextureCache::Make(std::vector<Job>& jobs) {
             job.surface = nullptr;
         }
     };
-    const size_t workers =
-        parallel_ ? std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency())) : 1;
+    if (jobs.empty()) return;
+    // Asked once: the answer comes from a file in /sys, read again on every call.
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = parallel_ ? std::min<size_t>(jobs.size(), cores) : 1;
     if (workers <= 1) {
         for (auto& j : jobs) run(j);
         return;
