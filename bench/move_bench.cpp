@@ -1,5 +1,5 @@
 // Whole moves and whole levels played headless, the way `tapfall sim` plays them: virtual time,
-// nothing sleeps. Goal: at least 2,000 settled moves per second on one core.
+// nothing sleeps. Goal: at least 4,000 settled moves per second on one core.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,6 +1,8 @@
 #include "app/Play.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +43,41 @@ void Stamp(const char* what, Steady::time_point at) {
     const double epoch = std::chrono::duration<double>(wall.time_since_epoch()).count();
     std::fprintf(stderr, "tapfall timing: %s %.1f ms after start (at %.6f)\n", what, ms, epoch);
 }
+
+// A quiet screen still looks again this often, for anything that changes without a timer.
+constexpr double kLongestWait = 0.5;
+constexpr double kShortestWait = 0.002;
+
+double ThreadCpuMs() {
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return cpu.tv_sec * 1000.0 + cpu.tv_nsec / 1e6;
+}
+
+// With TAPFALL_TIMING=1, once a second: frames run and presented so far, the main thread's
+// processor time, and the costliest frame of that second (processor time, sleeps left out), for
+// bench/startup.py to read.
+class Report {
+public:
+    void Frame(const SdlBackend& backend, double frameCpuMs) {
+        ++steps_;
+        costliest_ = std::max(costliest_, frameCpuMs);
+        const auto now = Steady::now();
+        if (now - lastReport_ < std::chrono::seconds(1)) return;
+        lastReport_ = now;
+        const double epoch =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::fprintf(stderr,
+                     "tapfall timing: frames %ld presented %ld main-thread-cpu %.1f ms costliest %.1f ms (at %.6f)\n",
+                     steps_, backend.presentedFrames(), ThreadCpuMs(), costliest_, epoch);
+        costliest_ = 0;
+    }
+
+private:
+    Steady::time_point lastReport_ = Steady::now();
+    long steps_ = 0;
+    double costliest_ = 0;
+};
 
 // stderr gets exactly one line, whatever a file name or message holds.
 std::string OneLine(std::string text) {
@@ -117,10 +154,14 @@ int RunGame(const PlayOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     backend.SetPacing(!screenshot);
     std::unique_ptr<Clock> clock;
-    if (screenshot)
+    RealClock* realClock = nullptr;
+    if (screenshot) {
         clock = std::make_unique<VirtualClock>();
-    else
-        clock = std::make_unique<RealClock>();
+    } else {
+        auto real = std::make_unique<RealClock>();
+        realClock = real.get();
+        clock = std::move(real);
+    }
     World world(std::move(clock));
     world.SetInputSource(&backend);
     world.SetRenderer(&backend);
@@ -130,13 +171,26 @@ int RunGame(const PlayOptions& options) {
     }
 
     bool artStamped = false;
+    Report report;
     while (!world.quitRequested()) {
         const bool shoot = screenshot && world.time() + 1e-9 >= options.screenshotAfter;
         if (shoot) backend.RequestScreenshot(options.screenshotPath);
+        const double cpuBefore = timing ? ThreadCpuMs() : 0.0;
         world.Step();
+        const double frameCpu = timing ? ThreadCpuMs() - cpuBefore : 0.0;
         if (timing && !artStamped && backend.artReadyAt()) {
             Stamp("scene art ready", *backend.artReadyAt());
             artStamped = true;
+        }
+        if (timing) report.Frame(backend, frameCpu);
+        // Nothing changed on screen and nothing is due: wait for the player or the next timer
+        // rather than drawing the same picture sixty times a second.
+        if (realClock && !backend.wantsNextFrame()) {
+            const double wait = std::min(world.SecondsUntilDue(), kLongestWait);
+            if (wait >= kShortestWait) {
+                realClock->PlanWait(wait);
+                backend.WaitForInput(wait);
+            }
         }
         if (shoot) {
             if (!backend.screenshotTaken()) return 1;

@@ -49,11 +49,17 @@ public:
         auto now = std::chrono::steady_clock::now();
         double d = std::chrono::duration<double>(now - last_).count();
         last_ = now;
-        return d > maxDelta_ ? maxDelta_ : d;
+        const double limit = maxDelta_ + planned_;
+        planned_ = 0;
+        return d > limit ? limit : d;
     }
+    // The loop is about to wait this long on purpose (nothing to do until then): that time is
+    // not a stall, and the next frame counts it whole.
+    void PlanWait(double seconds) { planned_ = seconds > 0 ? seconds : 0; }
 
 private:
     double maxDelta_;
+    double planned_ = 0;
     std::chrono::steady_clock::time_point last_;
 };
 

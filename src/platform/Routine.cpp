@@ -196,6 +196,20 @@ void Scheduler::ResumeDue() {
 
 void Scheduler::ResumeEndOfFrame() { ResumeList(endOfFrame_); }
 
+std::optional<double> Scheduler::NextWake() const {
+    auto anyAlive = [](const std::vector<std::weak_ptr<RoutineState>>& list) {
+        return std::any_of(list.begin(), list.end(), [](const auto& w) {
+            auto s = w.lock();
+            return s && s->alive();
+        });
+    };
+    if (anyAlive(nextFrame_) || anyAlive(endOfFrame_) || anyAlive(fixed_)) return *now_;
+    std::optional<double> first;
+    for (const Timed& t : timed_)
+        if (auto s = t.state.lock(); s && s->alive() && (!first || t.due < *first)) first = t.due;
+    return first;
+}
+
 size_t Scheduler::runningCount() const {
     return std::count_if(all_.begin(), all_.end(), [](const auto& s) { return s->alive(); });
 }

@@ -4,6 +4,7 @@
 
 #include <coroutine>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Component;
@@ -124,6 +125,9 @@ public:
     void ResumeEndOfFrame();
 
     size_t runningCount() const;
+    // The game time of the earliest wake-up: the current time when a routine waits for a frame,
+    // its end or a fixed step; nothing when no routine waits at all.
+    std::optional<double> NextWake() const;
 
     // Used by the awaiters.
     void WaitUntil(const std::shared_ptr<RoutineState>& s, double time);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -366,6 +367,16 @@ bool World::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
         Step();
     }
     return true;
+}
+
+double World::SecondsUntilDue() const {
+    if (!pendingScene_.empty() || !pendingObjects_.empty() || !pendingComponents_.empty() || tweens_.count() > 0)
+        return 0.0;
+    double due = std::numeric_limits<double>::infinity();
+    if (auto wake = scheduler_.NextWake()) due = *wake - time_;
+    for (const Delayed& d : delayed_)
+        if (d.obj) due = std::min(due, d.due - time_);
+    return std::max(0.0, due);
 }
 
 void World::Quit() {

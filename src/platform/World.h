@@ -81,6 +81,10 @@ public:
     void RunFor(double seconds);
     // Steps until pred() holds or the time limit passes; returns whether pred() held.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
+    // Game seconds until the loop has something of its own to do (a timed wait or a delayed
+    // destruction falls due): 0 while anything waits for the next frame, a tween runs or a scene
+    // load or destruction is pending; infinity when only the player can start something.
+    double SecondsUntilDue() const;
     bool quitRequested() const { return quit_; }
     void Quit();                  // ask the loop to end; components hear OnApplicationQuit
     void SetPaused(bool paused);  // app sent to the background or back

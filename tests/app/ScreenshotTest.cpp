@@ -247,12 +247,13 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the binary headless; the screenshot path, or nothing when it failed.
-    std::optional<fs::path> Take(const std::string& args, const std::string& name) {
+    std::optional<fs::path> Take(const std::string& args, const std::string& name, const std::string& after = "0.5",
+                                 const std::string& env = "") {
         const fs::path png = dir / name;
-        const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+        const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " '" +
                                     std::string(TAPFALL_BINARY) + "' " + args + " --data-dir '" + dir.string() +
-                                    "' --screenshot '" + png.string() + "' --after 0.5 >'" + (dir / "out").string() +
-                                    "' 2>'" + (dir / "err").string() + "'";
+                                    "' --screenshot '" + png.string() + "' --after " + after + " >'" +
+                                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         const int raw = std::system(command.c_str());
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         if (status != 0 || !fs::exists(png)) {
@@ -293,5 +294,20 @@ TEST_F(Screenshot, GalleryShowsAPicture) {
     const auto png = Take("gallery", "gallery.png");
     ASSERT_TRUE(png);
     ExpectAPicture(ReadPng(*png));
+}
+// Frames after the first draw again only where something changed; the pixels they leave must be
+// those of frames drawn whole. The title keeps moving, the level sets its pieces falling in.
+TEST_F(Screenshot, DrawingOnlyWhatChangedLeavesThePictureOfWholeFrames) {
+    for (const std::string args : {"", "--level 999"}) {
+        SCOPED_TRACE(args.empty() ? "title" : args);
+        const auto partial = Take(args, "partial.png", "2");
+        const auto whole = Take(args, "whole.png", "2", "TAPFALL_FULL_REDRAW=1");
+        ASSERT_TRUE(partial && whole);
+        const Picture a = ReadPng(*partial), b = ReadPng(*whole);
+        ASSERT_EQ(a.rgb.size(), b.rgb.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < a.rgb.size(); ++i) differ += a.rgb[i] != b.rgb[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0u) << "pixels that differ from a whole redraw";
+    }
 }
 }  // namespace

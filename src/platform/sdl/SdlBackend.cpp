@@ -107,6 +107,7 @@ SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
     // Textures belong to the renderer: they go first.
+    DropStaticLayers();
     labels_.reset();
     pictures_.reset();
     text_.reset();
@@ -160,6 +161,8 @@ bool SdlBackend::Open(const std::string& title) {
     }
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (const char* full = std::getenv("TAPFALL_FULL_REDRAW")) alwaysFull_ = std::strcmp(full, "1") == 0;
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30) minFrameSeconds_ = 1.0 / mode.refresh_rate;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -190,6 +193,8 @@ void SdlBackend::SetFontPaths(const std::string& regular, const std::string& bol
 }
 
 void SdlBackend::UpdateSize() {
+    fullRedraw_ = true;
+    DropStaticLayers();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     if (SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0) {
@@ -501,87 +506,354 @@ void DrawWhole(SDL_Renderer* r, SDL_Texture* tex, int texW, int texH, const Draw
 }
 }  // namespace
 
+namespace {
+// Where a label's rendering lands: its drawn size and centre (a borrowed larger rendering is scaled
+// down to the asked size; the alignment moves it along its own axis).
+struct LabelBox {
+    float w, h, cx, cy;
+};
+LabelBox PlaceLabel(const DrawItem& d, const TextureCache::Found& t) {
+    const float k = float(d.textPixels) / float(t.madeW);
+    const float w = t.width * k, h = t.height * k;
+    const float along = d.align == Text::Align::Left    ? (w - d.w) / 2
+                        : d.align == Text::Align::Right ? (d.w - w) / 2
+                                                        : 0.0f;
+    const float rad = d.angle * kPi / 180.0f;
+    return {w, h, d.cx + along * std::cos(rad), d.cy + along * std::sin(rad)};
+}
+}  // namespace
+
 void SdlBackend::Render(const Frame& frame) {
-    for (const DrawItem& d : frame.items) {
-        switch (d.kind) {
-            case DrawItem::Kind::Sprite:
-            case DrawItem::Kind::Picture: {
-                const auto t = pictures_->Get(d.ticket);
-                if (!t.texture) break;
-                if (d.kind == DrawItem::Kind::Picture && d.fillAmount < 1)
-                    DrawFan(renderer_, t.texture, d, FillFan(d.fill, d.fillAmount));
-                else
-                    DrawWhole(renderer_, t.texture, t.width, t.height, d, d.w, d.h, d.cx, d.cy);
-                break;
+    for (const DrawItem& d : frame.items) RenderItem(d);
+}
+
+void SdlBackend::RenderItem(const DrawItem& d) {
+    ++stats_.copies;
+    switch (d.kind) {
+        case DrawItem::Kind::Sprite:
+        case DrawItem::Kind::Picture: {
+            const auto t = pictures_->Get(d.ticket);
+            if (!t.texture) break;
+            if (d.kind == DrawItem::Kind::Picture && d.fillAmount < 1)
+                DrawFan(renderer_, t.texture, d, FillFan(d.fill, d.fillAmount));
+            else
+                DrawWhole(renderer_, t.texture, t.width, t.height, d, d.w, d.h, d.cx, d.cy);
+            break;
+        }
+        case DrawItem::Kind::Flat:
+            if (d.angle == 0 && d.fillAmount >= 1) {
+                // An opaque fill needs no blending: the software renderer then just writes pixels.
+                SDL_SetRenderDrawBlendMode(renderer_, d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
+                const SDL_FRect rect{d.cx - d.w / 2, d.cy - d.h / 2, d.w, d.h};
+                SDL_RenderFillRectF(renderer_, &rect);
+            } else {
+                DrawFan(renderer_, nullptr, d, FillFan(d.fill, d.fillAmount));
             }
-            case DrawItem::Kind::Flat:
-                if (d.angle == 0 && d.fillAmount >= 1) {
-                    // An opaque fill needs no blending: the software renderer then just writes pixels.
-                    SDL_SetRenderDrawBlendMode(renderer_, d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                    SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
-                    const SDL_FRect rect{d.cx - d.w / 2, d.cy - d.h / 2, d.w, d.h};
-                    SDL_RenderFillRectF(renderer_, &rect);
-                } else {
-                    DrawFan(renderer_, nullptr, d, FillFan(d.fill, d.fillAmount));
-                }
-                break;
-            case DrawItem::Kind::Label: {
-                const auto t = labels_->Get(d.ticket);
-                if (!t.texture || t.madeW <= 0) break;
-                // A borrowed larger rendering is scaled down to the asked size.
-                const float k = float(d.textPixels) / float(t.madeW);
-                const float w = t.width * k, h = t.height * k;
-                const float along = d.align == Text::Align::Left    ? (w - d.w) / 2
-                                    : d.align == Text::Align::Right ? (d.w - w) / 2
-                                                                    : 0.0f;
-                const float rad = d.angle * kPi / 180.0f;
-                // The colours are in the rendering; only the alpha is applied here.
-                DrawItem label = d;
-                label.color = {255, 255, 255, d.color.a};
-                DrawWhole(renderer_, t.texture, t.width, t.height, label, w, h, d.cx + along * std::cos(rad),
-                          d.cy + along * std::sin(rad));
-                break;
-            }
+            break;
+        case DrawItem::Kind::Label: {
+            const auto t = labels_->Get(d.ticket);
+            if (!t.texture || t.madeW <= 0) break;
+            const LabelBox box = PlaceLabel(d, t);
+            // The colours are in the rendering; only the alpha is applied here.
+            DrawItem label = d;
+            label.color = {255, 255, 255, d.color.a};
+            DrawWhole(renderer_, t.texture, t.width, t.height, label, box.w, box.h, box.cx, box.cy);
+            break;
         }
     }
 }
 
+// ---- drawing only what changed ---------------------------------------------------------------
+
+// One drawn item as the screen shows it: everything that decides its pixels, and where they go.
+struct SdlBackend::Shown {
+    DrawItem item;
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    SDL_Rect bounds{};
+
+    auto key() const {
+        const DrawItem& d = item;
+        return std::make_tuple(d.overlay, d.layer, d.order, d.tie, int(d.kind), texture, texW, texH, d.cx, d.cy, d.w, d.h,
+                               d.angle, d.flipX, d.flipY, d.color.r, d.color.g, d.color.b, d.color.a, int(d.fill),
+                               d.fillAmount, int(d.align), d.textPixels);
+    }
+    bool operator<(const Shown& o) const { return key() < o.key(); }
+};
+
+namespace {
+// The pixels a rectangle of w x h centred at (cx, cy) and turned by `angle` degrees can touch,
+// with a margin for smoothing and rounding.
+SDL_Rect Reach(float cx, float cy, float w, float h, float angle) {
+    const float rad = angle * kPi / 180.0f, c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
+    const float hx = 0.5f * (w * c + h * s) + 2, hy = 0.5f * (w * s + h * c) + 2;
+    const int x0 = int(std::floor(cx - hx)), y0 = int(std::floor(cy - hy));
+    return {x0, y0, int(std::ceil(cx + hx)) - x0, int(std::ceil(cy + hy)) - y0};
+}
+
+double Area(const SDL_Rect& r) { return double(std::max(0, r.w)) * double(std::max(0, r.h)); }
+
+// Marks the screen in tiles and reads the marked tiles back as a few rectangles: runs along each
+// row of tiles, joined with the run below when it spans the same columns.
+std::vector<SDL_Rect> Tiled(const std::vector<SDL_Rect>& marks, int screenW, int screenH) {
+    constexpr int kTile = 32;
+    const int cols = (screenW + kTile - 1) / kTile, rows = (screenH + kTile - 1) / kTile;
+    std::vector<char> dirty(size_t(cols) * size_t(rows), 0);
+    for (const SDL_Rect& r : marks) {
+        const int c0 = std::max(0, r.x / kTile), c1 = std::min(cols - 1, (r.x + r.w) / kTile);
+        const int r0 = std::max(0, r.y / kTile), r1 = std::min(rows - 1, (r.y + r.h) / kTile);
+        if (r.x + r.w < 0 || r.y + r.h < 0) continue;
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) dirty[size_t(y) * cols + x] = 1;
+    }
+    std::vector<SDL_Rect> out;
+    std::vector<std::pair<int, int>> open;  // runs of the row above: first and last column
+    std::vector<size_t> openRect;
+    for (int y = 0; y < rows; ++y) {
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < cols;) {
+            if (!dirty[size_t(y) * cols + x]) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e + 1 < cols && dirty[size_t(y) * cols + e + 1]) ++e;
+            runs.emplace_back(x, e);
+            x = e + 1;
+        }
+        std::vector<size_t> runRect;
+        for (const auto& run : runs) {
+            size_t index = out.size();
+            for (size_t k = 0; k < open.size(); ++k)
+                if (open[k] == run) index = openRect[k];
+            if (index == out.size())
+                out.push_back({run.first * kTile, y * kTile, (run.second - run.first + 1) * kTile, kTile});
+            else
+                out[index].h += kTile;
+            runRect.push_back(index);
+        }
+        open = std::move(runs);
+        openRect = std::move(runRect);
+    }
+    for (SDL_Rect& r : out) {
+        r.w = std::min(r.w, screenW - r.x);
+        r.h = std::min(r.h, screenH - r.y);
+    }
+    return out;
+}
+}  // namespace
+
+namespace {
+// Few changes are redrawn in as few rectangles as fit them closely: an item that two rectangles
+// share is drawn twice (a turned one even turned twice), so neighbours are taken together.
+constexpr size_t kFewMarks = 64;
+std::vector<SDL_Rect> Merged(const std::vector<SDL_Rect>& marks, int screenW, int screenH) {
+    const SDL_Rect screen{0, 0, screenW, screenH};
+    std::vector<SDL_Rect> rects;
+    for (const SDL_Rect& m : marks) {
+        SDL_Rect r;
+        if (SDL_IntersectRect(&m, &screen, &r)) rects.push_back(r);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                if (SDL_HasIntersection(&rects[i], &rects[j]) || Area(u) <= 1.3 * (Area(rects[i]) + Area(rects[j]))) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + long(j));
+                    merged = true;
+                }
+            }
+    }
+    return rects;
+}
+}  // namespace
+
+std::vector<SDL_Rect> SdlBackend::Changed(const std::vector<Shown>& now) {
+    const SDL_Rect whole{0, 0, pixelW_, pixelH_};
+    // The lists agree but for a stretch in the middle (usually a few items): only that is compared.
+    size_t head = 0, tail = 0;
+    while (head < now.size() && head < shown_.size() && now[head].key() == shown_[head].key()) ++head;
+    head_ = head;
+    if (fullRedraw_) return {whole};
+    if (head == now.size() && head == shown_.size()) return {};  // nothing to draw
+    while (tail < now.size() - head && tail < shown_.size() - head &&
+           now[now.size() - 1 - tail].key() == shown_[shown_.size() - 1 - tail].key())
+        ++tail;
+    // Without pixels kept between frames (a GPU back buffer) a change redraws the whole window.
+    if (!software_ || alwaysFull_) return {whole};
+    // What appeared, vanished, moved or changed: where it was and where it is now.
+    std::vector<Shown> before(shown_.begin() + long(head), shown_.end() - long(tail));
+    std::vector<Shown> after(now.begin() + long(head), now.end() - long(tail));
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    std::vector<Shown> differ;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(differ));
+    std::vector<SDL_Rect> marks;
+    for (const Shown& d : differ) marks.push_back(d.bounds);
+    // A change of drawing order alone shows where the reordered items overlap.
+    if (differ.empty())
+        for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+            marks.push_back(before[i].bounds);
+            marks.push_back(after[i].bounds);
+        }
+    std::vector<SDL_Rect> areas = marks.size() <= kFewMarks ? Merged(marks, pixelW_, pixelH_) : Tiled(marks, pixelW_, pixelH_);
+    double area = 0;
+    for (const SDL_Rect& r : areas) area += Area(r);
+    if (area > 0.6 * Area(whole)) return {whole};
+    return areas;
+}
+
+void SdlBackend::Redraw(const Frame& frame, const std::vector<Shown>& now, const std::vector<SDL_Rect>& areas) {
+    const bool whole = areas.size() == 1 && areas[0].x == 0 && areas[0].y == 0 && areas[0].w >= pixelW_ &&
+                       areas[0].h >= pixelH_;
+    (void)frame;
+    const size_t first = layers_ ? layerCount_ : 0;
+    for (const SDL_Rect& area : areas) {
+        SDL_RenderSetClipRect(renderer_, whole ? nullptr : &area);
+        if (layers_) {
+            ++stats_.copies;
+            stats_.coveredPixels += Area(area);
+            SDL_RenderCopy(renderer_, layers_, nullptr, nullptr);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, 255);
+            SDL_RenderFillRect(renderer_, &area);
+        }
+        for (size_t i = first; i < now.size(); ++i) {
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&now[i].bounds, &area, &in)) continue;
+            RenderItem(now[i].item);
+            stats_.coveredPixels += Area(in);
+        }
+        stats_.redrawnPixels += Area(area);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlBackend::DropStaticLayers() {
+    if (layers_) SDL_DestroyTexture(layers_);
+    layers_ = nullptr;
+    layerCount_ = 0;
+    steadyFrames_ = 0;
+}
+
+void SdlBackend::KeepStaticLayers(const std::vector<Shown>& now) {
+    constexpr int kSteadyFrames = 30;  // half a second unchanged: worth a picture of its own
+    if (layers_ && head_ < layerCount_) DropStaticLayers();
+    if (layers_ || alwaysFull_) return;
+    steadyHead_ = steadyFrames_ == 0 ? head_ : std::min(steadyHead_, head_);
+    if (++steadyFrames_ < kSteadyFrames) return;
+    steadyFrames_ = 0;  // a fresh count either way
+    if (steadyHead_ < 2) return;
+    layers_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelW_, pixelH_);
+    if (!layers_) return;
+    if (SDL_SetRenderTarget(renderer_, layers_) != 0) {
+        DropStaticLayers();
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, 255);
+    SDL_RenderClear(renderer_);
+    for (size_t i = 0; i < steadyHead_ && i < now.size(); ++i) RenderItem(now[i].item);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(layers_, SDL_BLENDMODE_NONE);
+    layerCount_ = std::min(steadyHead_, now.size());
+}
+
+void SdlBackend::Show(const std::vector<SDL_Rect>& areas) {
+    const bool whole = areas.size() == 1 && areas[0].w >= pixelW_ && areas[0].h >= pixelH_;
+    if (!software_ || whole) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws into the window's own pixels: only the redrawn parts go out.
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, areas.data(), int(areas.size())) != 0) SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::WaitForInput(double seconds) {
+    if (seconds <= 0) return;
+    SDL_WaitEventTimeout(nullptr, int(std::ceil(seconds * 1000.0)));
+}
+
 void SdlBackend::Draw(World& world) {
+    stats_ = {};
+    changed_ = false;
+    std::vector<SDL_Rect> areas;
+    const bool shoot = !screenshotPath_.empty();
     try {
         if (world.sceneName() != scene_) {
             scene_ = world.sceneName();
             sceneReady_ = false;
         }
         SyncCamera();
-        SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, 255);
-        SDL_RenderClear(renderer_);
         Frame frame;
         Gather(world, frame);
         pictures_->Resolve();
         labels_->Resolve();
         svg_->FlushWarnings();
-        Render(frame);
+
+        std::vector<Shown> now;
+        now.reserve(frame.items.size());
+        for (const DrawItem& d : frame.items) {
+            Shown v{d};
+            const bool label = d.kind == DrawItem::Kind::Label;
+            const auto t = label ? labels_->Get(d.ticket) : pictures_->Get(d.ticket);
+            v.texture = t.texture;
+            v.texW = t.width;
+            v.texH = t.height;
+            if (label && t.texture && t.madeW > 0) {
+                const LabelBox box = PlaceLabel(d, t);
+                v.bounds = Reach(box.cx, box.cy, box.w, box.h, d.angle);
+            } else {
+                v.bounds = Reach(d.cx, d.cy, d.w, d.h, d.angle);
+            }
+            v.item.ticket = d.ticket;
+            now.push_back(v);
+        }
+        areas = Changed(now);
+        KeepStaticLayers(now);
+        // A screenshot of a window whose pixels are not kept needs the frame drawn again.
+        if (areas.empty() && shoot && !software_) areas = {SDL_Rect{0, 0, pixelW_, pixelH_}};
+        if (!areas.empty()) Redraw(frame, now, areas);
+        changed_ = !areas.empty();
+        fullRedraw_ = false;
+        shown_ = std::move(now);
+
         const bool complete = pictures_->complete() && labels_->complete();
         lastFrameComplete_ = complete;
+        texturesSettled_ = pictures_->settled() && labels_->settled();
         pictures_->EndFrame();
         labels_->EndFrame();
         if (complete && !sceneReady_) {
             sceneReady_ = true;
             if (!artReadyAt_) artReadyAt_ = std::chrono::steady_clock::now();
             Prewarm(world);
+            texturesSettled_ = false;  // the prewarm queue is worked off in the next frames
         }
         lastError_.clear();
     } catch (const std::exception& e) {
         if (lastError_ != e.what()) Log::Error(std::string("drawing a frame: ") + e.what());
         lastError_ = e.what();
+        fullRedraw_ = true;
+        changed_ = true;
+        areas = {SDL_Rect{0, 0, pixelW_, pixelH_}};
     }
     // Read back before presenting: the back buffer is undefined afterwards.
-    if (!screenshotPath_.empty()) {
+    if (shoot) {
+        if (software_) SDL_RenderFlush(renderer_);
         screenshotTaken_ = SaveScreenshot(screenshotPath_);
         if (!screenshotTaken_) Log::Error("cannot write screenshot " + screenshotPath_ + ": " + SDL_GetError());
         screenshotPath_.clear();
     }
-    SDL_RenderPresent(renderer_);
+    if (changed_) {
+        Show(areas);
+        ++presentedFrames_;
+    }
+    stats_.presented = changed_;
     Pace();
 }
 

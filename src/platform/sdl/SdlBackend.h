@@ -7,11 +7,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 
 struct SDL_Window;
+struct SDL_Rect;
+struct DrawItem;
 struct SDL_Renderer;
+struct SDL_Texture;
 class SvgLibrary;
 class SdlText;
 class TextureCache;
@@ -47,12 +51,39 @@ public:
     // Whether the last frame drawn had all its pictures and labels.
     bool lastFrameComplete() const { return lastFrameComplete_; }
 
+    // Whether drawing the same scene again could show something new: the last frame changed the
+    // screen, or its pictures are still being made or sharpened. When not, the loop may wait.
+    bool wantsNextFrame() const { return changed_ || !texturesSettled_; }
+    // Sleeps until the player or the window does something, or `seconds` have passed.
+    void WaitForInput(double seconds);
+    // What the last frame cost the renderer, for benchmarks and timing reports.
+    struct FrameStats {
+        bool presented = false;  // anything on screen changed
+        int copies = 0;          // textures, rectangles and triangle fans drawn
+        double coveredPixels = 0;  // the pixels those covered, inside the redrawn area
+        double redrawnPixels = 0;  // the area that was drawn again
+    };
+    const FrameStats& lastFrameStats() const { return stats_; }
+    long presentedFrames() const { return presentedFrames_; }
+
 private:
     struct Frame;
+    struct Shown;
     void UpdateSize();
     void SyncCamera() const;
     void Gather(World& world, Frame& frame);
     void Render(const Frame& frame);
+    void RenderItem(const DrawItem& d);
+    // Only what changed since the last frame is drawn again, where the screen keeps its pixels
+    // between frames (the software renderer); the rectangles to redraw and show, none when
+    // nothing changed, the whole window when everything must be drawn.
+    std::vector<SDL_Rect> Changed(const std::vector<Shown>& now);
+    void Redraw(const Frame& frame, const std::vector<Shown>& now, const std::vector<SDL_Rect>& areas);
+    void Show(const std::vector<SDL_Rect>& areas);
+    // Items at the bottom of the draw list that have not changed for a while (backdrop, board
+    // frame, floor) are drawn once into one picture, which later frames copy instead.
+    void KeepStaticLayers(const std::vector<Shown>& now);
+    void DropStaticLayers();
     void Prewarm(World& world);
     bool SaveScreenshot(const std::string& path);
     void Pace();
@@ -82,4 +113,18 @@ private:
     bool lastFrameComplete_ = false;
     long long primaryFinger_ = -1;  // the touch that drives the pointer; others are ignored
     std::string lastError_;         // a failing frame is reported once, not sixty times a second
+
+    bool software_ = false;     // the window's own pixels are drawn into and kept between frames
+    bool alwaysFull_ = false;   // TAPFALL_FULL_REDRAW=1: every changed frame is drawn whole
+    bool fullRedraw_ = true;    // the next frame is drawn whole (first frame, new size)
+    bool changed_ = true;
+    bool texturesSettled_ = false;
+    std::vector<Shown> shown_;  // the last frame on screen
+    size_t head_ = 0;           // how many items this frame begins with unchanged since the last
+    SDL_Texture* layers_ = nullptr;
+    size_t layerCount_ = 0;     // the items drawn into layers_
+    size_t steadyHead_ = 0;     // the fewest unchanged leading items over steadyFrames_ frames
+    int steadyFrames_ = 0;
+    FrameStats stats_;
+    long presentedFrames_ = 0;
 };

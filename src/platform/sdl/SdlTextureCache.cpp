@@ -76,8 +76,10 @@ void TextureCache::Make(std::vector<Job>& jobs) {
             job.surface = nullptr;
         }
     };
-    const size_t workers =
-        parallel_ ? std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency())) : 1;
+    if (jobs.empty()) return;
+    // Asked once: the answer comes from a file in /sys, read again on every call.
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = parallel_ ? std::min<size_t>(jobs.size(), cores) : 1;
     if (workers <= 1) {
         for (auto& j : jobs) run(j);
         return;
@@ -164,11 +166,13 @@ void TextureCache::Resolve() {
 
     found_.assign(tickets_.size(), {});
     complete_ = true;
+    settled_ = prewarm_.empty();
     for (size_t i = 0; i < tickets_.size(); ++i) {
         const auto& [name, w, h] = tickets_[i];
         Family& f = families_[name];
         if (f.failed) continue;
         Entry* e = Exact(f, w, h);
+        if (!e) settled_ = false;
         if (!e) e = Borrow(f, w, h);
         if (!e && !f.entries.empty())
             e = &*std::max_element(f.entries.begin(), f.entries.end(),

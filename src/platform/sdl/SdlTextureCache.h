@@ -44,6 +44,9 @@ public:
     void Prewarm(const std::string& family, int w, int h);
     // Every request of the last frame got a texture or failed for good.
     bool complete() const { return complete_; }
+    // Every request of the last frame got the texture made for its exact size and nothing waits to
+    // be prewarmed: drawing the same again would change nothing.
+    bool settled() const { return settled_; }
     size_t textureCount() const;
     // Milliseconds of making per frame spent on sharpening and prewarming.
     void SetSpareBudget(double ms) { spareBudgetMs_ = ms; }
@@ -83,5 +86,6 @@ private:
     std::vector<Key> prewarm_;
     std::int64_t frame_ = 0;
     bool complete_ = true;
+    bool settled_ = true;
     double spareBudgetMs_ = 4.0;
 };
