@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <stdexcept>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

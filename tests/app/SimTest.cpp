@@ -287,7 +287,8 @@ TEST_F(Sim, ManyRunsPrintOneLinePerSeedAndASummaryWhateverTheWorkers) {
     EXPECT_DOUBLE_EQ(summary["meanMovesLeftOnWin"].get<double>(), movesLeft / won);
 
     // Runs that are all lost have no moves left on a win to average.
-    const std::string lose = Write("lose.json", LevelBuilder("B B / R Y").Set("moves", 1).Set("target_1", "1,1000").Text());
+    const std::string lose =
+        Write("lose.json", LevelBuilder("B B / R Y").Set("moves", 1).Set("target_1", "1,1000").Text());
     const Output lost = Call({"--level", lose, "--bot", "greedy", "--runs", "2"});
     ASSERT_EQ(lost.status, 0) << (lost.err.empty() ? "" : lost.err[0]);
     ASSERT_EQ(lost.out.size(), 3u);

@@ -209,10 +209,14 @@ TEST_F(BoardNode, NeighboursAreTheEightSurroundingCellsAndNothingOutside) {
         Node* (Node::*neighbour)() const;
         int di, dj;
     } directions[] = {
-        {"left", &Node::LeftNeighbor, 0, -1},          {"right", &Node::RightNeighbor, 0, 1},
-        {"top", &Node::TopNeighbor, -1, 0},            {"bottom", &Node::BottomNeighbor, 1, 0},
-        {"top left", &Node::TopLeftNeighbor, -1, -1},  {"top right", &Node::TopRightNeighbor, -1, 1},
-        {"bottom left", &Node::BottomLeftNeighbor, 1, -1}, {"bottom right", &Node::BottomRightNeighbor, 1, 1},
+        {"left", &Node::LeftNeighbor, 0, -1},
+        {"right", &Node::RightNeighbor, 0, 1},
+        {"top", &Node::TopNeighbor, -1, 0},
+        {"bottom", &Node::BottomNeighbor, 1, 0},
+        {"top left", &Node::TopLeftNeighbor, -1, -1},
+        {"top right", &Node::TopRightNeighbor, -1, 1},
+        {"bottom left", &Node::BottomLeftNeighbor, 1, -1},
+        {"bottom right", &Node::BottomRightNeighbor, 1, 1},
     };
     // Every cell in every direction: the cell there, or nothing past the edge.
     for (int i = 0; i < 3; ++i)

@@ -94,7 +94,7 @@ struct EndCase {
     int winPopups, losePopups;
     GAME_STATE state;
     itemGrid::Result result;
-    int routinesAlive = 0;            // once settled: 1 while the idle chain goes on
+    int routinesAlive = 0;          // once settled: 1 while the idle chain goes on
     const char* pieces = kRedPair;  // the tap is on cell 0,0
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
