@@ -7,6 +7,7 @@ void ScriptedInput::Tap(Vec3 p) {
     Release(p);
 }
 void ScriptedInput::Back() { script_.push_back({Kind::Back, {}}); }
+void ScriptedInput::Pause(bool paused) { script_.push_back({paused ? Kind::Pause : Kind::Resume, {}}); }
 void ScriptedInput::Close() { script_.push_back({Kind::Close, {}}); }
 
 bool ScriptedInput::Poll(InputState& state) {
@@ -24,6 +25,8 @@ bool ScriptedInput::Poll(InputState& state) {
             state.pointer.screenPosition = e.position;
             break;
         case Kind::Back: state.back = true; break;
+        case Kind::Pause: state.pauseChange = true; break;
+        case Kind::Resume: state.pauseChange = false; break;
         case Kind::Close: return false;
     }
     return true;

@@ -14,6 +14,8 @@ public:
     // Press in one frame, release in the next.
     void Tap(Vec3 screenPosition);
     void Back();
+    // The app goes to the background (true) or comes back (false), as a minimised window does.
+    void Pause(bool paused);
     // Ends the game at the next frame, like closing the window.
     void Close();
     bool idle() const { return script_.empty(); }
@@ -21,7 +23,7 @@ public:
     bool Poll(InputState& state) override;
 
 private:
-    enum class Kind { Press, Release, Back, Close };
+    enum class Kind { Press, Release, Back, Pause, Resume, Close };
     struct Event {
         Kind kind;
         Vec3 position;
