@@ -62,15 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"a data folder not given", {"--data-dir"}, "tapfall: --data-dir needs a folder"},
         RefusedCase{"an empty data folder", {"--data-dir", "", "--level"}, "tapfall: --data-dir needs a folder"},
         RefusedCase{"an unknown command", {"frobnicate"}, "tapfall: unknown command 'frobnicate'"},
-        RefusedCase{"an unknown option after a good one", {"--level", "3", "--fast"},
-                    "tapfall: unknown command '--fast'"},
+        RefusedCase{
+            "an unknown option after a good one", {"--level", "3", "--fast"}, "tapfall: unknown command '--fast'"},
         RefusedCase{"after a word", {"--screenshot", "x.png", "--after", "soon"}, "tapfall: --after needs seconds"},
-        RefusedCase{"after a number with a tail", {"--screenshot", "x.png", "--after", "2s"},
-                    "tapfall: --after needs seconds"},
+        RefusedCase{
+            "after a number with a tail", {"--screenshot", "x.png", "--after", "2s"}, "tapfall: --after needs seconds"},
         RefusedCase{"after no end", {"--screenshot", "x.png", "--after", "inf"}, "tapfall: --after needs seconds"},
-        RefusedCase{"after not a number", {"--screenshot", "x.png", "--after", "nan"},
-                    "tapfall: --after needs seconds"},
-        RefusedCase{"after a time before the start", {"--screenshot", "x.png", "--after", "-1"},
+        RefusedCase{
+            "after not a number", {"--screenshot", "x.png", "--after", "nan"}, "tapfall: --after needs seconds"},
+        RefusedCase{"after a time before the start",
+                    {"--screenshot", "x.png", "--after", "-1"},
                     "tapfall: --after needs seconds"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) {
         std::string name;

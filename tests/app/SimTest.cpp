@@ -22,6 +22,7 @@
 #include "platform/World.h"
 #include "support/LevelBuilder.h"
 #include "support/RunBinary.h"
+#include "support/UnplayableLevels.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -194,23 +195,14 @@ TEST_F(Sim, ALevelThatCannotBePlayedIsOneLineAndStatusTwo) {
     ExpectRefused({"--level", "123456", "--bot", "greedy", "--runs", "3", "--jobs", "2"});
     ExpectRefused({"--level", "0"});
     ExpectRefused({"--level", (dir / "missing.json").string()});
-    ExpectRefused({"--level", Write("broken.json", "{\"width\": 9,\n \"height\": ")});
-    ExpectRefused({"--level", Write("badcell.json",
-                                    "{\"width\": 1, \"height\": 1, \"layers\": [{\"name\": "
-                                    "\"items\", \"data\": [\"x\"]}]}")});
-    Json huge = LevelBuilder("B").Json();
-    huge["width"] = 100000;
-    huge["height"] = 100000;
-    ExpectRefused({"--level", Write("huge.json", huge.dump())});
-    huge["width"] = 0;
-    ExpectRefused({"--level", Write("none.json", huge.dump())});
-    Json shortLayer = LevelBuilder("B G / R Y").Json();
-    for (Json& layer : shortLayer["layers"])
-        if (layer["name"] == "Lock") layer["data"].erase(0);
-    ExpectRefused({"--level", Write("short.json", shortLayer.dump())});
-    const Output r = Call({"--level", Write("broken2.json", "[")});
-    ASSERT_EQ(r.err.size(), 1u);
-    EXPECT_NE(r.err[0].find("broken2.json"), std::string::npos) << "names the file: " << r.err[0];
+    for (const UnplayableLevel& c : UnplayableLevels()) {
+        const std::string file = Write(c.name, c.text);
+        const Output r = Call({"--level", file});
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_TRUE(r.out.empty()) << c.name;
+        ASSERT_EQ(r.err.size(), 1u) << c.name;
+        EXPECT_EQ(r.err[0].rfind("tapfall sim: " + file + ": " + c.fault, 0), 0u) << r.err[0];
+    }
 }
 
 TEST_F(Sim, TheSameArgumentsPrintTheSameLines) {
@@ -307,11 +299,21 @@ TEST_F(Sim, ManyRunsPrintOneLinePerSeedAndASummaryWhateverTheWorkers) {
     EXPECT_EQ(summary["won"], won);
     EXPECT_DOUBLE_EQ(summary["winRate"].get<double>(), won / 5.0);
     EXPECT_DOUBLE_EQ(summary["meanScore"].get<double>(), score / 5);
-    if (won > 0) {
-        EXPECT_DOUBLE_EQ(summary["meanMovesLeftOnWin"].get<double>(), movesLeft / won);
-    } else {
-        EXPECT_TRUE(summary["meanMovesLeftOnWin"].is_null());
-    }
+    ASSERT_GT(won, 0) << "these seeds win some runs and lose others";
+    ASSERT_LT(won, 5);
+    EXPECT_DOUBLE_EQ(summary["meanMovesLeftOnWin"].get<double>(), movesLeft / won);
+
+    // Runs that are all lost have no moves left on a win to average.
+    const std::string lose =
+        Write("lose.json", LevelBuilder("B B / R Y").Set("moves", 1).Set("target_1", "1,1000").Text());
+    const Output lost = Call({"--level", lose, "--bot", "greedy", "--runs", "2"});
+    ASSERT_EQ(lost.status, 0) << (lost.err.empty() ? "" : lost.err[0]);
+    ASSERT_EQ(lost.out.size(), 3u);
+    const Json none = lost.Line(2);
+    EXPECT_EQ(none["won"], 0);
+    EXPECT_DOUBLE_EQ(none["winRate"].get<double>(), 0.0);
+    EXPECT_TRUE(none["meanMovesLeftOnWin"].is_null()) << lost.out[2];
+    EXPECT_TRUE(lost.Line(0)["movesLeftOnWin"].is_null());
 }
 
 TEST_F(Sim, ABotOnABoardThatCanNeverPairEndsLostWithoutTapping) {

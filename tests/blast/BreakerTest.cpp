@@ -125,7 +125,7 @@ TEST_F(SpecialPieces, CollectiblesRefuseDestructionThatIsNotForced) {
 struct MineCase {
     const char* what;
     T mine;
-    T left;                  // NONE: the cell lost its mine
+    T left;                    // NONE: the cell lost its mine
     bool byNeighbour = false;  // hit by a pair blasted beside it rather than by a row breaker
 };
 void PrintTo(const MineCase& c, std::ostream* os) { *os << c.what; }

@@ -1,5 +1,5 @@
-// The cascade routine around a move: the end-of-move decision and its outcomes, the idle chain
-// that keeps the board re-checking itself, and overlapping routines meeting at the decision.
+// The cascade routine around a move: the idle chain that keeps the board re-checking itself, and
+// overlapping routines meeting at the end-of-move decision (its outcomes are the level flow's).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,19 +9,6 @@
 #include "support/BoardFixture.h"
 
 namespace {
-
-// R G / Y B has no group: every tap on it is a tap on a lone piece.
-constexpr const char* kLonePieces = "R G R / Y B Y";
-
-struct OutcomeCase {
-    const char* what;
-    int moves;
-    const char* target;  // "0": none, so every target is met
-    GAME_STATE state;
-    int winPopups, losePopups;
-    int routinesAlive;  // once settled: 1 while the idle chain goes on
-};
-void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.what; }
 
 }  // namespace
 
@@ -57,37 +44,10 @@ private:
     }
 };
 
-class CascadeOutcome : public Cascade, public ::testing::WithParamInterface<OutcomeCase> {};
-
-TEST_P(CascadeOutcome, TheLastRoutineAliveDecidesTheMove) {
-    const OutcomeCase& c = GetParam();
-    Load(LevelBuilder(kLonePieces).Set("moves", c.moves).Set("target_1", c.target));
-    WireResultPopups();
-    ASSERT_TRUE(Tap(0, 0));
-    // A bonus play keeps the level after the move has settled, until its own win popup.
-    ASSERT_TRUE(world.RunUntil(
-        [&] { return board().state == GAME_STATE::WAITING_USER_SWAP || board().resultShown != itemGrid::Result::NONE; },
-        60));
-    EXPECT_EQ(board().state, c.state);
-    EXPECT_EQ(Open("WinPopup(Clone)"), c.winPopups);
-    EXPECT_EQ(Open("LosePopup(Clone)"), c.losePopups);
-    EXPECT_EQ(board().matching, c.routinesAlive);
-    EXPECT_FALSE(board().lockSwap);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CascadeOutcomes, CascadeOutcome,
-    ::testing::Values(OutcomeCase{"moves and targets left", 5, "1,1000", GAME_STATE::WAITING_USER_SWAP, 0, 0, 1},
-                      OutcomeCase{"last move with a target left", 1, "1,1000", GAME_STATE::OPENING_POPUP, 0, 1, 0},
-                      OutcomeCase{"last move with the targets met", 1, "0", GAME_STATE::OPENING_POPUP, 1, 0, 0},
-                      // The bonus play takes over, the idle chain stops, and the win popup opens.
-                      OutcomeCase{"targets met with moves left", 3, "0", GAME_STATE::OPENING_POPUP, 1, 0, 0}),
-    CaseName<OutcomeCase>);
-
 // While the player is idle one routine is alive at a time, and a fresh one takes the decision
 // every swapTime + 0.2 s plus the few frames its polls take.
 TEST_F(Cascade, TheIdleChainRechecksTheBoardWhileThePlayerWaits) {
-    Load(LevelBuilder(kLonePieces));
+    Load(LevelBuilder("R G R / Y B Y"));  // no group: the tap clears nothing
     ASSERT_TRUE(Tap(0, 0));
     const int decisions = board().decisionsTaken;
     const double period = config->swapTime + 0.2;

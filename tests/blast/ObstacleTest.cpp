@@ -323,4 +323,3 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{"purple rock candy", "purple_lego_box", &Configuration::PurpleCookieExplosion},
                       EffectCase{"a cage, in its pieces colour", "R", &Configuration::RedCookieExplosion, "X ."}),
     CaseName<EffectCase>);
-

@@ -204,10 +204,26 @@ TEST_F(BoardNode, RandomPiecesAreOfTheLevelsColoursNeverTheCone) {
 
 TEST_F(BoardNode, NeighboursAreTheEightSurroundingCellsAndNothingOutside) {
     Load(LevelBuilder("B G R / Y B G / R Y B"));
-    Node* centre = Cell(1, 1);
-    EXPECT_EQ(centre->LeftNeighbor(), Cell(1, 0));
-    EXPECT_EQ(centre->TopRightNeighbor(), Cell(0, 2));
-    EXPECT_EQ(centre->BottomLeftNeighbor(), Cell(2, 0));
-    EXPECT_EQ(Cell(0, 0)->TopNeighbor(), nullptr);
-    EXPECT_EQ(Cell(2, 2)->BottomRightNeighbor(), nullptr);
+    const struct {
+        const char* what;
+        Node* (Node::*neighbour)() const;
+        int di, dj;
+    } directions[] = {
+        {"left", &Node::LeftNeighbor, 0, -1},
+        {"right", &Node::RightNeighbor, 0, 1},
+        {"top", &Node::TopNeighbor, -1, 0},
+        {"bottom", &Node::BottomNeighbor, 1, 0},
+        {"top left", &Node::TopLeftNeighbor, -1, -1},
+        {"top right", &Node::TopRightNeighbor, -1, 1},
+        {"bottom left", &Node::BottomLeftNeighbor, 1, -1},
+        {"bottom right", &Node::BottomRightNeighbor, 1, 1},
+    };
+    // Every cell in every direction: the cell there, or nothing past the edge.
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (const auto& d : directions) {
+                const int ni = i + d.di, nj = j + d.dj;
+                Node* expected = ni >= 0 && ni < 3 && nj >= 0 && nj < 3 ? Cell(ni, nj) : nullptr;
+                EXPECT_EQ((Cell(i, j)->*d.neighbour)(), expected) << d.what << " of " << i << "," << j;
+            }
 }

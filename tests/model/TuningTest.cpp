@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "content/Tuning.h"
@@ -13,26 +16,43 @@ protected:
     Configuration c;
 };
 
-// A field missing from the table would silently stay 0 (a free booster, an instant fall).
+// A field missing from the table would silently stay 0 (a free booster, an instant fall). The
+// fields are read from the class itself, so a new one is either tuned here or named below as one
+// the table must leave alone: it cannot be missing from both.
 TEST_F(Tuning, TheTableSetsEveryTuningFieldOnce) {
-    // clang-format off
-    const std::set<std::string> expected = {
-        "swapTime", "destroyTime", "dropTime", "hintDelay", "scoreItem", "finishedScoreItem", "bonus1Star",
-        "bonus2Star", "bonus3Star", "package1Amount", "package2Amount", "beginFiveMovesLevel", "beginRainbowLevel",
-        "beginBombBreakerLevel", "beginFiveMovesCost1", "beginFiveMovesCost2", "beginRainbowCost1",
-        "beginRainbowCost2", "beginBombBreakerCost1", "beginBombBreakerCost2", "keepPlayingCost", "skipLevelCost",
-        "singleBreakerCost1", "singleBreakerCost2", "rowBreakerCost1", "rowBreakerCost2", "columnBreakerCost1",
-        "columnBreakerCost2", "rainbowBreakerCost1", "rainbowBreakerCost2", "ovenBreakerCost1", "ovenBreakerCost2",
-        "showHint", "product1Price", "product2Price", "product3Price", "product4Price", "product5Price",
-        "product1Coin", "product2Coin", "product3Coin", "product4Coin", "product5Coin", "encouragingPopup",
-        "maxLife", "lifeRecoveryHour", "lifeRecoveryMinute", "lifeRecoverySecond", "recoveryCostPerLife"};
-    // clang-format on
+    const std::set<std::string> notTuning = {
+        // live state shared across screens
+        "autoPopup", "beginFiveMoves", "beginRainbow", "beginBombBreaker", "touchIsSwallowed", "life", "timer", "lifeLoaded",
+        // constants the rules fix
+        "plusMoves", "maxLevel"};
+    std::ifstream header(std::string(TAPFALL_SOURCE_ASSETS) + "/../src/model/Configuration.h");
+    ASSERT_TRUE(header) << "the configuration's header is read from the source tree";
+    const std::regex field(R"(^\s+(?:float|int|bool)\s+(\w+)\s*=)");
+    std::set<std::string> fields;
+    for (std::string line; std::getline(header, line);)
+        if (std::smatch m; std::regex_search(line, m, field)) fields.insert(m[1]);
+    ASSERT_GT(fields.size(), notTuning.size()) << "the header's fields were found";
+    for (const std::string& name : notTuning) EXPECT_TRUE(fields.count(name)) << "no field " << name;
+
     std::set<std::string> named;
     for (const TuningValue& t : TuningTable()) {
         EXPECT_TRUE(named.insert(t.name).second) << "set twice: " << t.name;
         EXPECT_STRNE(t.why, "") << t.name;
+        EXPECT_FALSE(notTuning.count(t.name)) << "live state or a fixed constant in the table: " << t.name;
     }
-    EXPECT_EQ(named, expected);
+    for (const std::string& name : fields)
+        if (!notTuning.count(name)) {
+            EXPECT_TRUE(named.count(name)) << "not in the tuning table: " << name;
+        }
+    for (const std::string& name : named) EXPECT_TRUE(fields.count(name)) << "no such field: " << name;
+}
+
+// Each entry lands in its own field with its own value.
+TEST_F(Tuning, EveryEntrySetsItsFieldToItsValue) {
+    for (const TuningValue& t : TuningTable()) {
+        const double set = std::visit([this](auto member) { return static_cast<double>(c.*member); }, t.field);
+        EXPECT_NEAR(set, t.value, 1e-6) << t.name;
+    }
 }
 
 TEST_F(Tuning, ValuesMeetWhatTheGameExpects) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "support/SharedState.h"
 
 namespace {
 std::vector<std::string> gTrace;
@@ -91,7 +92,9 @@ TEST(FrameLoop, VirtualClockAdvancesBySixtiethsAndRunHelpersStopOnTime) {
     EXPECT_NEAR(world.time(), 1.5, 1.0 / 60.0);
 }
 
-TEST(FrameLoop, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
+using FrameLoopLog = SharedStateTest;
+
+TEST_F(FrameLoopLog, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }
     };
@@ -102,6 +105,8 @@ TEST(FrameLoop, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
     World world;
     world.CreateObject("t")->AddComponent<Thrower>();
     auto* c = world.CreateObject("c")->AddComponent<Counter>();
+    const std::vector<std::string>& logged = CaptureLog(Log::Level::Error);
     world.RunFrames(3);
     EXPECT_EQ(c->n, 3);
+    EXPECT_EQ(logged, std::vector<std::string>(3, "Update: boom")) << "once a frame, naming the hook";
 }

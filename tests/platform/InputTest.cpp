@@ -32,3 +32,25 @@ TEST(ScriptedInput, ATapIsAPressFrameThenAReleaseFrameAndCloseQuits) {
     EXPECT_EQ(hand->seen, (std::vector<std::string>{"press held 120", "release 120", "back 120", "120"}));
     EXPECT_TRUE(world.quitRequested());
 }
+
+// A pause change reaches every component's hook in the frame it is polled, before that frame's
+// updates, and only then.
+TEST(ScriptedInput, APauseReachesEveryComponentsHookInItsFrame) {
+    struct Listener : Component {
+        std::vector<std::string>* log = nullptr;
+        void Update() override { log->push_back(gameObject->name + " update"); }
+        void OnApplicationPause(bool paused) override {
+            log->push_back(gameObject->name + (paused ? " paused" : " resumed"));
+        }
+    };
+    World world;
+    ScriptedInput input;
+    world.SetInputSource(&input);
+    std::vector<std::string> log;
+    for (const char* name : {"a", "b"}) world.CreateObject(name)->AddComponent<Listener>()->log = &log;
+    input.Pause(true);
+    input.Pause(false);
+    world.RunFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a paused", "b paused", "a update", "b update", "a resumed", "b resumed",
+                                             "a update", "b update", "a update", "b update"}));
+}

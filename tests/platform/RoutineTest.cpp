@@ -191,10 +191,18 @@ struct Waiter : Component {
     // The wait is the routine's own, not a routine it awaits: the pass must skip the stopped one itself.
     Routine Once(Wait wait, std::string name, Waiter* stops, RoutineHandle* victim) {
         switch (wait) {
-            case Wait::Seconds: co_await WaitSeconds(0.05); break;
-            case Wait::NextFrame: co_await NextFrame(); break;
-            case Wait::EndOfFrame: co_await EndOfFrame(); break;
-            case Wait::FixedStep: co_await FixedStep(); break;
+            case Wait::Seconds:
+                co_await WaitSeconds(0.05);
+                break;
+            case Wait::NextFrame:
+                co_await NextFrame();
+                break;
+            case Wait::EndOfFrame:
+                co_await EndOfFrame();
+                break;
+            case Wait::FixedStep:
+                co_await FixedStep();
+                break;
         }
         trace->push_back(name);
         if (stops) stops->StopAllRoutines();
@@ -229,7 +237,8 @@ TEST_P(StopInPass, ARoutineStoppedEarlierInTheSamePassIsNotResumed) {
     Waiter* first = MakeWaiter("first");
     Waiter* second = MakeWaiter("second");
     RoutineHandle victim;
-    first->StartRoutine(first->Once(c.wait, "first", c.wholeOwner ? second : nullptr, c.wholeOwner ? nullptr : &victim));
+    first->StartRoutine(
+        first->Once(c.wait, "first", c.wholeOwner ? second : nullptr, c.wholeOwner ? nullptr : &victim));
     if (!c.wholeOwner) {
         // Stopping another component's routine needs its handle; started on `first` so it may.
         victim = first->StartRoutine(first->Once(c.wait, "stopped", nullptr, nullptr));
@@ -241,22 +250,22 @@ TEST_P(StopInPass, ARoutineStoppedEarlierInTheSamePassIsNotResumed) {
     EXPECT_EQ(world.routines().runningCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stops, StopInPass,
-    ::testing::Values(StopCase{"one routine waiting seconds", Wait::Seconds, false},
-                      StopCase{"one routine waiting a frame", Wait::NextFrame, false},
-                      StopCase{"one routine waiting the end of the frame", Wait::EndOfFrame, false},
-                      StopCase{"one routine waiting a fixed step", Wait::FixedStep, false},
-                      StopCase{"an owner waiting seconds", Wait::Seconds, true},
-                      StopCase{"an owner waiting a frame", Wait::NextFrame, true},
-                      StopCase{"an owner waiting the end of the frame", Wait::EndOfFrame, true},
-                      StopCase{"an owner waiting a fixed step", Wait::FixedStep, true}),
-    [](const ::testing::TestParamInfo<StopCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Stops, StopInPass,
+                         ::testing::Values(StopCase{"one routine waiting seconds", Wait::Seconds, false},
+                                           StopCase{"one routine waiting a frame", Wait::NextFrame, false},
+                                           StopCase{"one routine waiting the end of the frame", Wait::EndOfFrame,
+                                                    false},
+                                           StopCase{"one routine waiting a fixed step", Wait::FixedStep, false},
+                                           StopCase{"an owner waiting seconds", Wait::Seconds, true},
+                                           StopCase{"an owner waiting a frame", Wait::NextFrame, true},
+                                           StopCase{"an owner waiting the end of the frame", Wait::EndOfFrame, true},
+                                           StopCase{"an owner waiting a fixed step", Wait::FixedStep, true}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
 
 // Waits due in the same frame resume by due time; waits due at the same time, in the order they
 // began (rules with equal waits rely on it), across owners and among many.

@@ -15,6 +15,7 @@
 #include "progress/SaveFile.h"
 #include "support/LevelBuilder.h"
 #include "support/RunBinary.h"
+#include "support/UnplayableLevels.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -61,29 +62,7 @@ TEST_F(LevelCommand, RefusesWhatIsNeitherALevelNumberNorAPlayableFile) {
 }
 
 TEST_F(LevelCommand, ALevelFileThatCannotBePlayedNamesTheFileAndTheFault) {
-    nlohmann::ordered_json badCell = LevelBuilder("B").Json();
-    badCell["layers"][2]["data"][0] = "x";
-    nlohmann::ordered_json huge = LevelBuilder("B").Json();
-    huge["width"] = huge["height"] = 65;
-    nlohmann::ordered_json flat = LevelBuilder("B").Json();
-    flat["height"] = 0;
-    nlohmann::ordered_json shortLayer = LevelBuilder("B B / R Y").Json();
-    shortLayer["layers"][2]["data"].erase(3);
-    nlohmann::ordered_json noCages = LevelBuilder("B B / R Y").Json();
-    noCages["layers"].erase(3);
-    const struct {
-        const char* name;
-        std::string text;
-        const char* fault;
-    } cases[] = {
-        {"broken.json", "{\"width\": 9,\n \"height\": ", "not JSON: "},
-        {"badcell.json", badCell.dump(), "layers[2].data[0]: not an integer: \"x\""},
-        {"huge.json", huge.dump(), "a board of 65 x 65 cells cannot be played"},
-        {"flat.json", flat.dump(), "a board of 0 x 1 cells cannot be played"},
-        {"short.json", shortLayer.dump(), "the \"items\" layer has 3 values for 4 cells"},
-        {"nocages.json", noCages.dump(), "the \"Lock\" layer has 0 values for 4 cells"},
-    };
-    for (const auto& c : cases) {
+    for (const UnplayableLevel& c : UnplayableLevels()) {
         const std::string file = Write(c.name, c.text);
         const BinaryRun r = RunWithoutWindow({"--level", file});
         EXPECT_EQ(r.status, 2) << c.name;

@@ -94,16 +94,19 @@ struct EndCase {
     int winPopups, losePopups;
     GAME_STATE state;
     itemGrid::Result result;
+    int routinesAlive = 0;          // once settled: 1 while the idle chain goes on
+    const char* pieces = kRedPair;  // the tap is on cell 0,0
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
 
 class LevelEnd : public LevelFlow, public ::testing::WithParamInterface<EndCase> {};
 }  // namespace
 
-// The tap clears the red pair; a red target of two is emptied by it.
+// The four ends of a move, taken by the last cascade routine alive. The tap clears the red pair; a
+// red target of two is emptied by it.
 TEST_P(LevelEnd, TheLastRoutineAliveEndsTheMoveInThePlaceItShould) {
     const EndCase& c = GetParam();
-    Play(LevelBuilder(kRedPair).Set("moves", c.moves).Set("target_1", c.target));
+    Play(LevelBuilder(c.pieces).Set("moves", c.moves).Set("target_1", c.target));
     ASSERT_TRUE(Tap(0, 0));
     // A bonus play keeps the level after the move has settled, until its own win popup.
     ASSERT_TRUE(world.RunUntil(
@@ -114,12 +117,18 @@ TEST_P(LevelEnd, TheLastRoutineAliveEndsTheMoveInThePlaceItShould) {
     EXPECT_EQ(board().state, c.state);
     EXPECT_EQ(board().resultShown, c.result);
     EXPECT_EQ(board().flyingItems, 0);
+    EXPECT_EQ(board().matching, c.routinesAlive);
+    EXPECT_FALSE(board().lockSwap);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LevelEnds, LevelEnd,
     ::testing::Values(
-        EndCase{"moves and targets left", 3, "2,5,5", 0, 0, GAME_STATE::WAITING_USER_SWAP, itemGrid::Result::NONE},
+        EndCase{"moves and targets left", 3, "2,5,5", 0, 0, GAME_STATE::WAITING_USER_SWAP, itemGrid::Result::NONE, 1},
+        EndCase{"a tap that clears nothing with moves and targets left", 3, "1,1000", 0, 0,
+                GAME_STATE::WAITING_USER_SWAP, itemGrid::Result::NONE, 1, "R G R / Y B Y"},
+        EndCase{"a last tap that clears nothing with a target left", 1, "1,1000", 0, 1, GAME_STATE::OPENING_POPUP,
+                itemGrid::Result::LOST, 0, "R G R / Y B Y"},
         EndCase{"last move empties the last target", 1, "2,2,5", 1, 0, GAME_STATE::OPENING_POPUP,
                 itemGrid::Result::WON},
         EndCase{"last move with a target left", 1, "2,5,5", 0, 1, GAME_STATE::OPENING_POPUP, itemGrid::Result::LOST},

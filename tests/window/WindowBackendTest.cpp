@@ -226,10 +226,10 @@ TEST_F(WindowBackend, RectanglesLandWhereTheCanvasPutsThemAndCanvasesSortAmongSp
     SceneObject* among = NewCanvas("among the sprites", false, "UI", 0);
     Rectangle(among, "white bar", 0, 400, 600, 100, kWhite);  // 300 x 50 pixels, centre 200 px above the middle
     Rectangle(among, "grey block", 0, 0, 200, 200, kGrey);
-    Square("under the UI layer", 0, 0, 1, kRed, "Items", 100);         // hidden by the grey block
+    Square("under the UI layer", 0, 0, 1, kRed, "Items", 100);          // hidden by the grey block
     Square("over the UI layer", 0.75f, 0, 1, kGreen, "On Top UI", -5);  // over the grey block's right edge
     SceneObject* overlay = NewCanvas("overlay", true);
-    Rectangle(overlay, "blue corner", -260, -540, 200, 200, kBlue);  // bottom-left, 100 x 100 pixels
+    Rectangle(overlay, "blue corner", -260, -540, 200, 200, kBlue);              // bottom-left, 100 x 100 pixels
     Square("under the overlay", -1.25f, -3.75f, 1, kYellow, "On Top UI", 1000);  // pixels 68..132, 528..592
     Capture();
 

@@ -9,6 +9,7 @@ void ScriptedInput::Tap(Vec3 p) {
 void ScriptedInput::MoveTo(Vec3 p) { script_.push_back({Kind::Move, p}); }
 void ScriptedInput::Wheel(float notches) { script_.push_back({Kind::Wheel, {}, notches}); }
 void ScriptedInput::Back() { script_.push_back({Kind::Back, {}}); }
+void ScriptedInput::Pause(bool paused) { script_.push_back({paused ? Kind::Pause : Kind::Resume, {}}); }
 void ScriptedInput::Close() { script_.push_back({Kind::Close, {}}); }
 
 bool ScriptedInput::Poll(InputState& state) {
@@ -28,6 +29,8 @@ bool ScriptedInput::Poll(InputState& state) {
         case Kind::Move: state.pointer.screenPosition = e.position; break;
         case Kind::Wheel: state.wheel += e.amount; break;
         case Kind::Back: state.back = true; break;
+        case Kind::Pause: state.pauseChange = true; break;
+        case Kind::Resume: state.pauseChange = false; break;
         case Kind::Close: return false;
     }
     return true;

@@ -17,6 +17,8 @@ public:
     void MoveTo(Vec3 screenPosition);
     void Wheel(float notches);
     void Back();
+    // The app goes to the background (true) or comes back (false), as a minimised window does.
+    void Pause(bool paused);
     // Ends the game at the next frame, like closing the window.
     void Close();
     bool idle() const { return script_.empty(); }
@@ -24,7 +26,7 @@ public:
     bool Poll(InputState& state) override;
 
 private:
-    enum class Kind { Press, Release, Move, Wheel, Back, Close };
+    enum class Kind { Press, Release, Move, Wheel, Back, Pause, Resume, Close };
     struct Event {
         Kind kind;
         Vec3 position;

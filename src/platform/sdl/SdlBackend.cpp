@@ -212,7 +212,6 @@ void SdlBackend::SyncCamera() const {
     }
 }
 
-
 bool SdlBackend::Poll(InputState& state) {
     SDL_Event e;
     bool keepRunning = true;
