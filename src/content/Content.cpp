@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/BoosterContent.h"
+
 void RegisterContent() {
     static bool done = false;
     if (done) return;
@@ -8,5 +10,6 @@ void RegisterContent() {
     RegisterTemplates();
     RegisterMenuScenes();
     RegisterLevelScene();
+    RegisterBoosterTemplates();
     RegisterGalleryScene();
 }

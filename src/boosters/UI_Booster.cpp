@@ -1,0 +1,84 @@
+#include "boosters/UI_Booster.h"
+
+#include <string>
+
+#include "blast/BlastEffects.h"
+#include "board/itemGrid.h"
+#include "boosters/Booster.h"
+#include "boosters/BoosterKinds.h"
+#include "map/Popup.h"
+#include "map/PopupOpener.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "progress/CoreData.h"
+
+namespace {
+
+void ClosePopupNamed(World& world, const std::string& name) {
+    if (SceneObject* open = world.Find(name))
+        if (auto* popup = open->GetComponent<Popup>()) popup->Close();
+}
+
+itemGrid* FindBoard(World& world) {
+    SceneObject* board = world.Find("Board");
+    return board ? board->GetComponent<itemGrid>() : nullptr;
+}
+
+}  // namespace
+
+void UI_Booster::Start() {
+    const BoosterKind* kind = FindBooster(booster);
+    if (!kind) return;
+    if (cost1) cost1->text = std::to_string(kind->Price(1));
+    if (cost2) cost2->text = std::to_string(kind->Price(2));
+}
+
+void UI_Booster::ButtonClickAudio() { BlastEffects::Play(&SFXManager::ButtonClickAudio); }
+
+Routine UI_Booster::ReleaseClicking() {
+    co_await WaitSeconds(kDebounceSeconds);
+    clicking = false;
+}
+
+void UI_Booster::BuyButtonClick(int package) {
+    if (clicking) return;
+    clicking = true;
+    StartRoutine(ReleaseClicking());
+
+    const BoosterKind* kind = FindBooster(booster);
+    CoreData* purse = CoreData::instance.get();
+    if (!kind || !purse || (package != 1 && package != 2)) return;
+    const int amount = kind->Amount(package);
+    const int price = kind->Price(package);
+    if (purse->GetPlayerCoin() < price) {
+        if (shopPopup && shopPopup->OpenPopup()) return;
+        Log::Debug("Not enough coins for " + std::string(kind->word) + " package " + std::to_string(package) +
+                   ": the coin shop is not available here");
+        return;
+    }
+    purse->SavePlayerCoin(purse->GetPlayerCoin() - price);
+    BlastEffects::Play(&SFXManager::CoinPayAudio);
+    kind->SaveStock(amount);
+
+    if (!kind->inLevel()) {
+        if (beginBoosterBought) beginBoosterBought(booster, amount);
+        ClosePopupNamed(world(), kind->PopupName());
+        if (coinsChanged) coinsChanged();
+        return;
+    }
+    if (Booster* bar = Booster::instance.get()) {
+        if (Text* label = bar->Amount(booster)) label->text = std::to_string(amount);
+        bar->ActiveBooster(booster);
+    }
+    if (world().Find(kind->PopupName())) {
+        ClosePopupNamed(world(), kind->PopupName());
+        if (itemGrid* board = FindBoard(world())) board->state = GAME_STATE::WAITING_USER_SWAP;
+    }
+}
+
+void UI_Booster::CloseButtonClick() {
+    ButtonClickAudio();
+    if (itemGrid* board = FindBoard(world())) board->state = GAME_STATE::WAITING_USER_SWAP;
+}
