@@ -42,6 +42,7 @@ public:
 
     // Nothing when the board offers no cell worth tapping.
     std::optional<BotCell> Choose(const itemGrid& board);
+    BotKind kind() const { return kind_; }
 
 private:
     std::optional<BotCell> ChooseGreedy(const itemGrid& board) const;

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "blast/BlastEffects.h"
+#include "board/Node.h"
 #include "board/itemGrid.h"
 #include "boosters/BoosterKinds.h"
 #include "boosters/BoosterTutorial.h"
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
 #include "map/PopupOpener.h"
+#include "model/Item.h"
 #include "platform/Image.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
@@ -107,8 +109,7 @@ void Booster::Click(BOOSTER_TYPE type) {
     if (kind->Stock() >= 1) {
         if (grid->booster != BOOSTER_TYPE::NONE) {
             // Only the armed booster's own button can be pressed now: this disarms it.
-            grid->booster = BOOSTER_TYPE::NONE;
-            Arm(type, false);
+            CancelBooster(type);
         } else {
             grid->booster = type;
             Arm(type, true);
@@ -131,7 +132,14 @@ void Booster::ActiveBooster(BOOSTER_TYPE type) {
 }
 
 void Booster::CancelBooster(BOOSTER_TYPE type) {
-    if (itemGrid* grid = board.get()) grid->booster = BOOSTER_TYPE::NONE;
+    if (itemGrid* grid = board.get()) {
+        grid->booster = BOOSTER_TYPE::NONE;
+        // An oven disarmed with a piece picked lets the piece go, or its marker would stay on the
+        // board and the next oven would take the old pick as its first piece.
+        if (Item* picked = grid->ovenTouchItem.get())
+            if (Node* cell = picked->node.get()) cell->RemoveOvenBoosterActive();
+        grid->ovenTouchItem = nullptr;
+    }
     Arm(type, false);
 }
 
