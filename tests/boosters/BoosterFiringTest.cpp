@@ -182,3 +182,22 @@ TEST_F(BoosterFiring, OvenPickTouchedTwiceIsCancelled) {
     EXPECT_EQ(Stock(B::OVEN_BREAKER), 1);
     EXPECT_FALSE(board().lockSwap);
 }
+
+// Disarmed with a piece picked, the oven lets the piece go: no marker stays behind, and the next
+// oven starts afresh.
+TEST_F(BoosterFiring, DisarmingTheOvenLetsItsPickGo) {
+    PlayWith(LevelBuilder(Checkerboard(3, 3)), 30, 2);
+    PressButton(BOOSTER_TYPE::OVEN_BREAKER);
+    Touch(0, 0);
+    ASSERT_TRUE(Cell(0, 0)->ovenActive);
+    PressButton(BOOSTER_TYPE::OVEN_BREAKER);
+    EXPECT_EQ(board().booster, BOOSTER_TYPE::NONE);
+    EXPECT_FALSE(board().ovenTouchItem);
+    world.RunFrames(2);
+    EXPECT_FALSE(Cell(0, 0)->ovenActive);
+    PressButton(BOOSTER_TYPE::OVEN_BREAKER);
+    Touch(1, 1);
+    EXPECT_TRUE(Cell(1, 1)->ovenActive);
+    EXPECT_FALSE(board().lockSwap) << "a fresh pick, not the second piece of the old one";
+    EXPECT_EQ(Stock(BOOSTER_TYPE::OVEN_BREAKER), 2);
+}
