@@ -13,6 +13,8 @@ Re-run after changing a colour, a mark or a drawing: `python3 tools/make_sprites
 import math
 import pathlib
 
+import map_sprites
+
 OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "sprites"
 
 # name, light, dark, mark
@@ -866,14 +868,6 @@ def booster_moves():
   {dots}''', defs=defs)
 
 
-def coin():
-    defs = lin("g", [(0, GOLD[0]), (55, GOLD[1]), (100, GOLD[2])])
-    return svg(f'''  <circle cx="50" cy="54" r="42" fill="#000000" opacity="0.18"/>
-  <circle cx="50" cy="50" r="42" fill="url(#g)" stroke="#b07400" stroke-width="4"/>
-  <circle cx="50" cy="50" r="30" fill="none" stroke="#ffffff" stroke-width="4" opacity="0.6"/>
-  <path d="{star_path(50, 52, 18, 8)}" fill="#fff3a0" stroke="#b07400" stroke-width="3" stroke-linejoin="round"/>''', defs=defs)
-
-
 def add_sign():
     """The buy sign on a spent booster: a green plus in a bubble."""
     defs = lin("g", [(0, "#a6f5a0"), (100, "#2e9f3c")])
@@ -892,7 +886,7 @@ def boosters():
         "booster_slot": booster_slot(), "booster_bar": booster_bar(), "booster_armed": booster_armed(),
         "booster_single": booster_single(), "booster_row": line_booster(False),
         "booster_column": line_booster(True), "booster_rainbow": booster_rainbow(), "booster_oven": booster_oven(),
-        "booster_moves": booster_moves(), "coin": coin(), "add_sign": add_sign(), "stock_badge": stock_badge(),
+        "booster_moves": booster_moves(), "add_sign": add_sign(), "stock_badge": stock_badge(),
     }
 
 
@@ -943,6 +937,7 @@ def main():
     files["loading"] = loading_picture()
     files["hint_panel"] = hint_panel()
     files["gallery_plate"] = gallery_plate()
+    files.update(map_sprites.pictures())
 
     for name, text in files.items():
         (OUT / f"{name}.svg").write_text(text)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Drive.h"
 #include "app/LevelCheck.h"
 #include "app/Play.h"
 #include "app/Sim.h"
@@ -25,7 +26,9 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall level check FILE...       load level files and print what was read\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy [--runs K [--jobs J]]\n"
-                 "                                    play a level headless, one JSON line per move\n");
+                 "                                    play a level headless, one JSON line per move\n"
+                 "  tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; ...\"\n"
+                 "                                    the whole game headless, driven by object names\n");
 }
 
 // Pulls "--data-dir DIR" out of the arguments wherever it stands; returns false on a bad use.
@@ -46,6 +49,7 @@ int RunCli(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // The simulator reads its own --data-dir: without one it must not touch the player's folder.
     if (!args.empty() && args[0] == "sim") return RunSim(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "drive") return RunDrive(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!TakeDataDir(args)) {
         std::fprintf(stderr, "tapfall: --data-dir needs a folder\n");
         return 2;

@@ -3,8 +3,6 @@
 // board handed back, a begin booster is ticked in the level start popup.
 #pragma once
 
-#include <functional>
-
 #include "board/BoosterType.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -21,12 +19,6 @@ public:
     Ref<PopupOpener> shopPopup;
 
     static constexpr double kDebounceSeconds = 1.0;
-
-    // The level start popup's side of a begin-booster purchase, set by whoever builds that popup:
-    // show the new stock, hide the buy sign and tick the slot. Empty when there is none.
-    static inline std::function<void(BOOSTER_TYPE type, int amount)> beginBoosterBought;
-    // Refreshes the map's coin label after a begin-booster purchase; empty off the map.
-    static inline std::function<void()> coinsChanged;
 
     void Start() override;  // shows the two prices
     void BuyButtonClick(int package);

@@ -10,6 +10,8 @@ void RegisterContent() {
     RegisterTemplates();
     RegisterMenuScenes();
     RegisterLevelScene();
+    RegisterMapScreen();
+    RegisterResultPopups();
     RegisterBoosterTemplates();
     RegisterGalleryScene();
 }

@@ -8,5 +8,7 @@ void RegisterContent();
 void RegisterTemplates();     // a template at every resource path the game loads
 void RegisterMenuScenes();    // the title menu and the map
 void RegisterLevelScene();    // the level screen and its popups
+void RegisterMapScreen();     // the map's popups: level start, lives, coin shop
+void RegisterResultPopups();  // the win and lose popups of a level
 void RegisterGalleryScene();  // every template laid out for review
 void RegisterSounds();        // the synthesised clips, the music and the audio objects' templates

@@ -39,6 +39,7 @@ const char* const kAmazingPopup = "Prefabs/Popups/AmazingPopup";
 const char* const kExcellentPopup = "Prefabs/Popups/ExcellentPopup";
 const char* const kGreatPopup = "Prefabs/Popups/GreatPopup";
 const char* const kNoMatchesPopup = "Prefabs/Popups/NoMatchesdPopup";
+// The win and lose popups' templates come from ResultPopups.cpp.
 const char* const kWinPopup = "Prefabs/Popups/WinPopup";
 const char* const kLosePopup = "Prefabs/Popups/LosePopup";
 
@@ -72,11 +73,6 @@ public:
 };
 
 int CurrentStage() { return StageLoader::instance ? StageLoader::instance->Stage : 0; }
-
-const itemGrid* Board() {
-    SceneObject* board = Find("Board");
-    return board ? board->GetComponent<itemGrid>() : nullptr;
-}
 
 // ---- the screen ------------------------------------------------------------------------------
 
@@ -268,55 +264,6 @@ std::function<void(SceneObject&)> Banner(const char* text, float scale, float fo
     };
 }
 
-// Leaves the level through the fade.
-AnimatedButton* LeaveButton(World& world, SceneObject* parent, const std::string& name, const std::string& text,
-                            Vec3 pos, Color face, const char* scene, float width = 220) {
-    auto* button = ToyButton(world, parent, name, text, pos, width, 104, face, 44);
-    auto* transition = button->gameObject->AddComponent<SceneTransition>();
-    transition->scene = scene;
-    Ref<SceneTransition> go = transition;
-    Ref<AnimatedButton> self = button;
-    button->m_OnClick.push_back(ClickSound);
-    button->m_OnClick.push_back([go, self] {
-        if (self) self->interactable = false;  // one scene change per press
-        if (go) go->PerformTransition();
-    });
-    return button;
-}
-
-void Stars(World& world, SceneObject* parent, int earned, Vec3 pos) {
-    auto* row = Rect(world, parent, "Stars", pos, 420, 140);
-    for (int k = 0; k < 3; ++k) {
-        const bool middle = k == 1;
-        auto* star = Rect(world, row, "Star" + std::to_string(k + 1), {(k - 1) * 130.0f, middle ? 18.0f : 0.0f, 0},
-                          middle ? 130.0f : 110.0f, middle ? 130.0f : 110.0f);
-        Paint(star, kWhite, Svg(k < earned ? "star_gold" : "star_empty"));
-        star->localRotation.z = (k - 1) * -12.0f;
-    }
-}
-
-void BuildWinPopup(SceneObject& root) {
-    World& world = *root.world();
-    Card(root, 600, 560);
-    const itemGrid* board = Board();
-    Ribbon(world, &root, LevelTitle(), {0, 265, 0});
-    Label(world, &root, "Cheer", "Well done!", {0, 160, 0}, 520, 80, 64, kPink, 5);
-    Stars(world, &root, board ? board->star : 0, {0, 40, 0});
-    Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, -85, 0}, 520, 60, 44, kInk);
-    LeaveButton(world, &root, "ContinueButton", "Continue", {0, -190, 0}, kGreen, kMapScene, 300);
-}
-
-void BuildLosePopup(SceneObject& root) {
-    World& world = *root.world();
-    Card(root, 600, 520);
-    const itemGrid* board = Board();
-    Ribbon(world, &root, LevelTitle(), {0, 245, 0});
-    Label(world, &root, "Sad", "Out of moves!", {0, 130, 0}, 520, 80, 60, kViolet, 5);
-    Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, 30, 0}, 520, 60, 44, kInk);
-    LeaveButton(world, &root, "MapButton", "Map", {-125, -120, 0}, kOrange, kMapScene);
-    LeaveButton(world, &root, "RetryButton", "Retry", {125, -120, 0}, kGreen, kLevelScene);
-}
-
 }  // namespace
 
 void RegisterLevelScene() {
@@ -327,7 +274,5 @@ void RegisterLevelScene() {
     Resources::RegisterTemplate(kExcellentPopup, Banner("Excellent!", 1.1f));
     Resources::RegisterTemplate(kGreatPopup, Banner("Great!", 1.1f));
     Resources::RegisterTemplate(kNoMatchesPopup, Banner("No more matches", 1.1f, 40));
-    Resources::RegisterTemplate(kWinPopup, BuildWinPopup);
-    Resources::RegisterTemplate(kLosePopup, BuildLosePopup);
     World::RegisterScene(kLevelScene, BuildLevel);
 }

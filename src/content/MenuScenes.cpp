@@ -1,4 +1,4 @@
-// The title menu, the placeholder map and the settings popup: the scene content around the levels.
+// The title menu, the map scene and the settings popup: the scene content around the levels.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -10,6 +10,7 @@
 #include "audio/SoundButton.h"
 #include "audio/SpriteSwapper.h"
 #include "content/Content.h"
+#include "content/MapScreen.h"
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
@@ -36,6 +37,8 @@ using namespace kit;
 namespace {
 using kit::Rect;  // the builder, not the rectangle type of the same name
 const char* const kSettingsPopup = "Prefabs/Popups/SettingsPopup";
+// On the map the settings button keeps to the bottom-left corner, clear of the bar of coins and lives.
+constexpr Vec3 kMapSettingsAt{150, 96, 0};
 
 void CreateCamera(World& world) {
     auto* cam = world.CreateObject("Main Camera")->AddComponent<Camera>();
@@ -101,59 +104,6 @@ void ToyChest(World& world, SceneObject* parent) {
     }
     Block(world, chest, "Chest", {0, -20, 0}, 500, 250, kRed);
     Block(world, chest, "Rim", {0, 84, 0}, 540, 56, kSun);
-}
-
-// The highest opened level where its file exists; until the levels are written, the test level.
-int LevelToPlay() {
-    const int opened = CoreData::instance ? std::max(1, CoreData::instance->GetOpendedLevel()) : 1;
-    return Resources::Text("Levels/" + std::to_string(opened)) ? opened : 0;
-}
-
-void PlayButton(World& world, SceneObject* parent, Vec3 pos) {
-    auto* play = ToyButton(world, parent, "PlayButton", "Play", pos, 300, 110, kGreen, 56);
-    auto* toLevel = play->gameObject->AddComponent<SceneTransition>();
-    toLevel->scene = "Level";
-    Ref<MenuScene> scene = play->gameObject->AddComponent<MenuScene>();
-    play->m_OnClick.push_back(ClickSound);
-    play->m_OnClick.push_back([scene] {
-        if (StageLoader::instance) StageLoader::instance->Stage = LevelToPlay();
-        if (scene) scene->PlayButtonClick();
-    });
-}
-
-// The map is a later screen; this stands in for it: a heading, a path of level stones and a way back.
-void MapPlaceholder(World& world, SceneObject* parent, const std::function<void(AnimatedButton&)>& bindBack) {
-    Paint(parent, kMeadow);
-    Block(world, parent, "Hills", {0, 300, 0}, 4000, 600, kMeadowHigh, {0.5f, 0, 0});
-    auto* heading = Label(world, parent, "Heading", "Map", {0, -170, 0}, 600, 150, 120, kSun, 10);
-    heading->gameObject->GetComponent<RectTransform>()->anchor = {0.5f, 1, 0};
-    auto* soon = Label(world, parent, "Soon", "The level map is on its way", {0, 40, 0}, 660, 50, 30, kInk);
-    soon->gameObject->GetComponent<RectTransform>()->anchor = {0.5f, 0, 0};
-    PlayButton(world, parent, {0, 330, 0});
-
-    static const Vec3 kStones[] = {{-160, -330, 0}, {40, -210, 0}, {190, -60, 0}, {20, 80, 0}, {-170, 200, 0}};
-    for (int i = 0; i + 1 < 5; ++i)  // a stepping stone between each two levels
-        Block(world, parent, "Path", Vec3::Lerp(kStones[i], kStones[i + 1], 0.5f), 24, 24, Tint(kWood, 0.6f));
-    for (int i = 0; i < 5; ++i) {
-        const bool current = i == 0;
-        auto* stone = Block(world, parent, "Level " + std::to_string(i + 1), kStones[i], 104, 104,
-                            current ? kOrange : Tint(kWood, 0.45f));
-        stone->localRotation.z = (i % 2 ? 6.0f : -6.0f);
-        Label(world, stone, "Number", std::to_string(i + 1), {0, 0, 0}, 104, 104, 52, kWhite, 5);
-        if (current && SpriteExists("sprites/star_gold.svg")) {
-            auto* star = Rect(world, stone, "Star", {0, 95, 0}, 80, 80);
-            Paint(star, kWhite, "sprites/star_gold.svg");
-            Bob(world, star, 12, 0.9f);
-        }
-    }
-    static const std::pair<const char*, Vec3> kToys[] = {
-        {"toy_3", {250, -330, 0}}, {"toy_8", {-250, -80, 0}}, {"toy_12", {230, 170, 0}}, {"toy_15", {-270, -470, 0}}};
-    for (const auto& [toy, pos] : kToys)
-        if (SpriteExists(std::string("sprites/") + toy + ".svg")) Toy(world, parent, toy, pos, 100, kWhite);
-
-    auto* back = ToyButton(world, parent, "BackButton", "Title", {0, 130, 0}, 300, 110, kPink, 48, {0.5f, 0, 0});
-    back->m_OnClick.push_back(ClickSound);
-    bindBack(*back);
 }
 
 // ---- the settings popup ----------------------------------------------------------------------
@@ -293,9 +243,11 @@ void BuildTitle(World& world) {
     });
     SettingsButton(world, menu, {0, -190, 0}, {0.5f, 0.5f, 0});
 
+    // The map, for a player who has closed the settings once: the title then shows it at once.
     auto* map = Stretched(world, canvas, "MapCanvas");
+    BuildMapScreen(world, map);
     auto* extra = Stretched(world, canvas, "AdditionalCanvas");
-    SettingsButton(world, extra, {-145, -70, 0}, {1, 1, 0});
+    SettingsButton(world, extra, kMapSettingsAt, {0, 0, 0});
     map->SetActive(false);
     extra->SetActive(false);
 
@@ -303,14 +255,6 @@ void BuildTitle(World& world) {
     controller->menucanvas = menu;
     controller->mapCanvas = map;
     controller->AdditionalCanvas = extra;
-    Ref<SceneObject> menuRef = menu, mapRef = map, extraRef = extra;
-    MapPlaceholder(world, map, [menuRef, mapRef, extraRef](AnimatedButton& back) {
-        back.m_OnClick.push_back([menuRef, mapRef, extraRef] {
-            if (mapRef) mapRef->SetActive(false);
-            if (extraRef) extraRef->SetActive(false);
-            if (menuRef) menuRef->SetActive(true);
-        });
-    });
 }
 
 void BuildMap(World& world) {
@@ -318,16 +262,8 @@ void BuildMap(World& world) {
     CreateProcessObjects(world);
     CreateCamera(world);
     auto* canvas = CreateMainCanvas(world);
-    auto* map = Stretched(world, canvas, "MapCanvas");
-    MapPlaceholder(world, map, [](AnimatedButton& back) {
-        auto* toTitle = back.gameObject->AddComponent<SceneTransition>();
-        toTitle->scene = "Title";
-        Ref<MenuScene> scene = back.gameObject->AddComponent<MenuScene>();
-        back.m_OnClick.push_back([scene] {
-            if (scene) scene->PlayButtonClick();
-        });
-    });
-    SettingsButton(world, canvas, {-145, -70, 0}, {1, 1, 0});
+    BuildMapScreen(world, Stretched(world, canvas, "MapCanvas"));
+    SettingsButton(world, canvas, kMapSettingsAt, {0, 0, 0});
 }
 }  // namespace
 

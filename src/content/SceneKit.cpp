@@ -9,6 +9,7 @@
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
 #include "map/DontDestroy.h"
+#include "map/Popup.h"
 #include "model/Configuration.h"
 #include "platform/Canvas.h"
 #include "platform/Ease.h"
@@ -140,6 +141,33 @@ void AddPopupClips(SceneObject& popup) {
                                     o.localScale = {s, s, 1};
                                 }};
     animator->entryState = "Open";
+}
+
+void PopupCard(SceneObject& root, float w, float h) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->width = w;
+    rect->height = h;
+    auto* card = root.AddComponent<Image>();
+    card->sprite.path = "sprites/popup_card.svg";
+    root.AddComponent<Popup>();
+    AddPopupClips(root);
+}
+
+Text* PopupRibbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos, float scale) {
+    auto* ribbon = Rect(world, parent, "Ribbon", pos, 520, 120);
+    ribbon->localScale = {scale, scale, 1};
+    Paint(ribbon, kWhite, "sprites/ribbon.svg");
+    return Label(world, ribbon, "Title", text, {0, 10, 0}, 400, 84, 50, kWhite, 5);
+}
+
+AnimatedButton* PopupCloseButton(World& world, SceneObject& popup, Vec3 pos) {
+    auto* close = ToyButton(world, &popup, "CloseButton", "X", pos, 92, 92, kRed, 48);
+    Ref<Popup> p = popup.GetComponent<Popup>();
+    close->m_OnClick.push_back(ClickSound);
+    close->m_OnClick.push_back([p] {
+        if (p) p->Close();
+    });
+    return close;
 }
 
 void ClickSound() {

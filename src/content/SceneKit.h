@@ -63,6 +63,12 @@ AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& 
 // A popup's "Open" (springing in) and "Close" (shrinking away) clips, opening as it starts.
 void AddPopupClips(SceneObject& popup);
 void ClickSound();
+// A dialog's frame: its card picture (which takes the presses meant for it), the Popup and its clips.
+void PopupCard(SceneObject& root, float w, float h);
+// The title ribbon across a dialog's top; returns its label.
+Text* PopupRibbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos, float scale = 1.0f);
+// The round red "X" in a dialog's corner that closes it.
+AnimatedButton* PopupCloseButton(World& world, SceneObject& popup, Vec3 pos);
 void Bob(World& world, SceneObject* o, float height, float seconds);
 bool SpriteExists(const std::string& path);
 // A piece sprite where the art exists, a flat toy block where it does not yet.

@@ -36,6 +36,8 @@ void Popup::AddBackground() {
 }
 
 void Popup::Close() {
+    if (closing_) return;  // one close per popup: a second would only restart its removal
+    closing_ = true;
     if (auto* animator = gameObject->GetComponent<Animator>(); animator && animator->IsInState("Open"))
         animator->Play("Close");
     RemoveBackground();

@@ -19,7 +19,12 @@ public:
 
     void Open();
     void Close();
+    // Closed and on its way out: no longer open, though still on screen for a moment.
+    bool closing() const { return closing_; }
     void AddBackground();
     void RemoveBackground();
     Routine RunPopupDestroy();
+
+private:
+    bool closing_ = false;
 };

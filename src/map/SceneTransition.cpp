@@ -1,8 +1,9 @@
 #include "map/SceneTransition.h"
 
 #include "map/Transition.h"
+#include "platform/Advertising.h"
 
 void SceneTransition::PerformTransition() {
     Transition::LoadLevel(scene, duration, color);
-    // Advertising hook: request a banner here once advertising exists.
+    Ads::Current().ShowBanner();
 }

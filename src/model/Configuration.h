@@ -253,6 +253,9 @@ public:
     int lifeRecoveryMinute = 0;
     int lifeRecoverySecond = 0;
     int recoveryCostPerLife = 0;
+    // The lives state is read from the preference store once per run: after that the values here
+    // are the newer ones (a life spent or won since is not in the store until the next save).
+    bool lifeLoaded = false;
 
     static inline const int maxItems = 6;  // piece colours
 
@@ -281,6 +284,11 @@ public:
     static inline Ref<Configuration> instance;
 
     void Awake() override;
+    // Lives across pauses and restarts (progress/LifeInfo.cpp).
+    void SaveLifeInfo();
+    void LoadLifeInfo();
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 #define TAPFALL_DECLARE_RESOURCE_PATH(name, path) static std::string name();
     TAPFALL_RESOURCE_PATHS(TAPFALL_DECLARE_RESOURCE_PATH)

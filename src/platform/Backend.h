@@ -17,6 +17,7 @@ struct InputState {
         Vec3 screenPosition;    // pixels, origin bottom-left
     } pointer;
     bool back = false;  // the back key went down in this frame
+    float wheel = 0;    // mouse-wheel notches in this frame, positive away from the player
 };
 
 class Clock {

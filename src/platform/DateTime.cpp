@@ -8,6 +8,10 @@ std::optional<DateTime::TimePoint>& Fixed() {
     static std::optional<DateTime::TimePoint> fixed;
     return fixed;
 }
+DateTime::NowSource& Source() {
+    static DateTime::NowSource source;
+    return source;
+}
 }  // namespace
 
 namespace DateTime {
@@ -16,8 +20,12 @@ const std::string& UnsetText() {
     return text;
 }
 
-TimePoint Now() { return Fixed() ? *Fixed() : std::chrono::system_clock::now(); }
+TimePoint Now() {
+    if (Fixed()) return *Fixed();
+    return Source() ? Source()() : std::chrono::system_clock::now();
+}
 void SetNowForTests(std::optional<TimePoint> fixed) { Fixed() = fixed; }
+void SetNowSource(NowSource source) { Source() = std::move(source); }
 
 std::string ToText(TimePoint t) {
     if (t == TimePoint::min()) return UnsetText();
@@ -39,6 +47,8 @@ std::optional<TimePoint> FromText(const std::string& text) {
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &consumed) != 6 ||
         consumed != static_cast<int>(text.size()))
         return std::nullopt;
+    // Outside these years the clock's nanoseconds would overflow: such a text is no date.
+    if (y < 1900 || y > 2200) return std::nullopt;
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
         return std::nullopt;
     std::tm tm{};

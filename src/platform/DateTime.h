@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,4 +20,8 @@ const std::string& UnsetText();
 double SecondsBetween(const std::string& from, TimePoint to);
 // Tests pin the clock; nullopt restores the real one.
 void SetNowForTests(std::optional<TimePoint> fixed);
+// The wall clock itself is replaceable, so tests and `tapfall drive` can run it on game time and
+// move it; an empty source restores the system clock. A pinned time (above) wins over both.
+using NowSource = std::function<TimePoint()>;
+void SetNowSource(NowSource source);
 }  // namespace DateTime

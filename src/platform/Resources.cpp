@@ -69,6 +69,11 @@ std::optional<std::string> Text(const std::string& path) {
     return Files::ReadAll((fs::path(AssetRoot()) / (path + ".json")).string());
 }
 
+bool HasText(const std::string& path) {
+    std::error_code ec;
+    return SafeRelative(path) && fs::is_regular_file(fs::path(AssetRoot()) / (path + ".json"), ec);
+}
+
 const std::string& AssetRoot() {
     if (RootSetting().empty()) RootSetting() = FindRoot();
     return RootSetting();

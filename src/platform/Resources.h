@@ -22,6 +22,8 @@ std::vector<std::string> TemplatePaths();
 
 // assets/<path>.json; nothing when missing, unreadable or the path tries to leave the asset folder.
 std::optional<std::string> Text(const std::string& path);
+// Whether that file is there, without reading it (the map asks for every level).
+bool HasText(const std::string& path);
 
 // The asset folder: TAPFALL_ASSETS, else "assets" next to the executable or one folder up,
 // else the source tree's copy the build was made from.

@@ -103,8 +103,8 @@ void UITop::DecreaseMoves(bool effect) {
     Show(movesText, moves);
 }
 
-void UITop::Set5Moves() {
+void UITop::Set5Moves(int given) {
     RingEffect();
-    moves = 10;
+    moves = given;
     Show(movesText, moves);
 }

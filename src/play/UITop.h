@@ -36,7 +36,8 @@ public:
     void UpdateScoreAmount(int score);
     void UpdateProgressBar(int score);
     void DecreaseMoves(bool effect);
-    void Set5Moves();
+    // The moves a second chance gave, shown with the ring.
+    void Set5Moves(int given);
     Routine StartUpdateScore(int target);
     Routine StartUpdateProgress(float progress);
     Routine Star2Gold(Ref<Image> star);

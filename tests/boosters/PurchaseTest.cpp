@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "boosters/BoosterFixture.h"
-#include "map/PopupOpener.h"
-#include "platform/Resources.h"
 
 namespace {
 using B = BOOSTER_TYPE;
@@ -94,32 +92,6 @@ TEST(PurchaseDebounce, EndsAfterASecond) {
     EXPECT_TRUE(shop->clicking);
     w.RunFor(0.2);
     EXPECT_FALSE(shop->clicking);
-}
-
-// A begin booster bought stocks it, takes the coins and tells the start popup to tick its slot.
-TEST_F(Purchase, ABeginBoosterBoughtTicksItsSlot) {
-    const BoosterKind& kind = *FindBooster(B::BEGIN_BOMB_BREAKER);
-    PlayWith(LevelBuilder(Checkerboard(4, 4)), 30, 0, 0);
-    CoreData::instance->SavePlayerCoin(kind.Price(2) + 5);
-    B told = B::NONE;
-    int toldAmount = 0;
-    UI_Booster::beginBoosterBought = [&](B type, int amount) {
-        told = type;
-        toldAmount = amount;
-    };
-    auto* opener = world.CreateObject("Opener")->AddComponent<PopupOpener>();
-    opener->popupPrefab = Resources::Template(kind.popupPath);
-    ASSERT_NE(opener->OpenPopup(), nullptr);
-    world.RunFor(0.5);
-    ASSERT_EQ(Open("BeginBooster3Popup(Clone)"), 1);
-    PressNamed("BuyPackage2Button");
-    UI_Booster::beginBoosterBought = nullptr;
-    EXPECT_EQ(told, B::BEGIN_BOMB_BREAKER);
-    EXPECT_EQ(toldAmount, kind.Amount(2));
-    EXPECT_EQ(CoreData::instance->GetPlayerCoin(), 5);
-    EXPECT_EQ(SavedStock(B::BEGIN_BOMB_BREAKER), kind.Amount(2));
-    world.RunFor(1.0);
-    EXPECT_EQ(Open("BeginBooster3Popup(Clone)"), 0);
 }
 
 // The begin boosters ticked before the level: five more moves, then a colour cone and a bomb on

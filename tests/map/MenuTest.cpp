@@ -102,15 +102,14 @@ TEST_F(TitleSceneTest, BuildsTheLongLivedObjectsFirstAndItsPlayButtonFadesToTheM
     ASSERT_TRUE(world.RunUntil([&] { return world.sceneName() == "Map"; }, 2.0));
     EXPECT_NEAR(world.time() - tapped, 0.1 + 0.5, 0.1);  // the click delay, then half the fade
     EXPECT_TRUE(Transition::m_canvas);                   // still covered
-    EXPECT_EQ(world.Find("Heading")->GetComponent<Text>()->text, "Map");
+    EXPECT_NE(world.Find("MapScene"), nullptr);
     EXPECT_EQ(Configuration::instance, config);  // the long-lived objects came along
     ASSERT_TRUE(music);
     EXPECT_EQ(world.Find("BGSoundFX"), music.get());  // the tune plays on, not started again
 
     Ref<SceneObject> cover = Transition::m_canvas;
     ASSERT_TRUE(world.RunUntil([&] { return !cover; }, 1.0));
-    game.Tap("BackButton", 0);
-    EXPECT_TRUE(world.RunUntil([&] { return world.sceneName() == "Title"; }, 2.0));
+    EXPECT_NE(world.Find("Level 200"), nullptr);
 }
 
 TEST_F(SettingsPopupTest, ClosingItOnceMakesTheNextStartGoStraightToTheMap) {

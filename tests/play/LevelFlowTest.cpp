@@ -135,7 +135,7 @@ TEST_F(LevelFlow, AWonLevelIsSavedBeforeItsPopupShowsIt) {
     EXPECT_EQ(board().star, 1);
     EXPECT_EQ(CoreData::instance->GetLevelStar(4), 1);
     EXPECT_EQ(CoreData::instance->GetLevelScore(4), 20);
-    SceneObject* score = world.Find("WinPopup(Clone)")->FindChild("Score");
+    SceneObject* score = world.Find("WinPopup(Clone)")->FindChild("ScoreText");
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->GetComponent<Text>()->text, "Score: 20");
 }
@@ -155,7 +155,8 @@ struct WayOut {
     const char* popup;
     const char* button;
     const char* scene;
-    int stage = 7;  // a retry loads the level's file again
+    double buttonsAfter = 0.5;  // the popup has sprung open (the win shows its button after its stars)
+    int stage = 7;
 };
 void PrintTo(const WayOut& c, std::ostream* os) { *os << c.what; }
 class ResultButton : public LevelFlow, public ::testing::WithParamInterface<WayOut> {};
@@ -165,7 +166,7 @@ TEST_P(ResultButton, LeavesThroughTheFade) {
     const WayOut& c = GetParam();
     Play(LevelBuilder(kRedPair).Set("moves", 1).Set("target_1", c.target), 1, c.stage);
     ASSERT_TRUE(Tap(0, 0));
-    world.RunFor(0.5);  // the popup has sprung open
+    world.RunFor(c.buttonsAfter);
     SceneObject* popup = world.Find(c.popup);
     ASSERT_NE(popup, nullptr);
     SceneObject* button = popup->FindChild(c.button);
@@ -179,10 +180,10 @@ TEST_P(ResultButton, LeavesThroughTheFade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ResultButtons, ResultButton,
-                         ::testing::Values(WayOut{"win to the map", "0", "WinPopup(Clone)", "ContinueButton", "Map"},
-                                           WayOut{"lose to the map", "2,5,5", "LosePopup(Clone)", "MapButton", "Map"},
-                                           WayOut{"lose and retry", "2,5,5", "LosePopup(Clone)", "RetryButton", "Level",
-                                                  999}),
+                         ::testing::Values(WayOut{"win to the map", "0", "WinPopup(Clone)", "ButtonRow", "Map", 3.1},
+                                           WayOut{"lose to the map", "2,5,5", "LosePopup(Clone)", "ExitButton", "Map"},
+                                           WayOut{"lose and replay on the map", "2,5,5", "LosePopup(Clone)",
+                                                  "ReplayButton", "Map"}),
                          CaseName<WayOut>);
 
 TEST_F(LevelFlow, WithNoLevelChosenTheTestLevelIsPlayed) {
@@ -233,18 +234,22 @@ TEST_F(LevelFlow, ALevelThatCannotBeLoadedIsReportedAndLeadsBackToTheMap) {
     }
 }
 
-// Until level files exist for the map's levels, its play button opens the test level.
-TEST_F(LevelFlow, TheMapsPlayButtonOpensALevel) {
+// A level without its file is "coming soon" on the map: a tap says so, and no level starts.
+TEST_F(LevelFlow, AMapLevelWithoutItsFileNeverStartsTheTestLevel) {
     RegisterContent();
     UseOwnDataDir();
+    Resources::SetAssetRoot(std::filesystem::temp_directory_path().string());  // no level files here
     world.SetInputSource(&input);
     ASSERT_TRUE(world.LoadSceneNow("Map"));
     world.RunFrames(2);
-    SceneObject* play = world.Find("PlayButton");
-    ASSERT_NE(play, nullptr);
-    input.Tap(ScreenPoint(play));
+    SceneObject* level = world.Find("Level 1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->FindChild("ComingSoon")->activeSelf());
+    input.Tap(ScreenPoint(level));
     world.RunFor(1.5);
-    EXPECT_EQ(world.sceneName(), "Level");
-    EXPECT_EQ(StageLoader::instance->Stage, 999);
-    EXPECT_NE(world.Find("Board"), nullptr);
+    Resources::SetAssetRoot("");
+    EXPECT_EQ(world.sceneName(), "Map");
+    EXPECT_EQ(StageLoader::instance->Stage, 0);
+    EXPECT_EQ(world.Find("LevelPopup(Clone)"), nullptr);
+    EXPECT_EQ(world.Find("MessageText")->GetComponent<Text>()->text, "Level 1 is coming soon");
 }

@@ -162,7 +162,7 @@ TEST_F(Score, AStarMarkTurnsGoldHalfASecondAfterItsScore) {
     EXPECT_EQ(Marks()[0], "gold");
 }
 
-TEST_F(Score, TheMoveCounterStopsAtZeroAndTheRewardShowsTen) {
+TEST_F(Score, TheMoveCounterStopsAtZeroAndTheRewardShowsTheMovesGiven) {
     PlayWithThresholds();
     top().moves = 1;
     const struct {
@@ -170,8 +170,8 @@ TEST_F(Score, TheMoveCounterStopsAtZeroAndTheRewardShowsTen) {
         const char* shown;
     } steps[] = {{[](UITop& t) { t.DecreaseMoves(false); }, "0"},
                  {[](UITop& t) { t.DecreaseMoves(true); }, "0"},
-                 {[](UITop& t) { t.Set5Moves(); }, "10"},
-                 {[](UITop& t) { t.DecreaseMoves(true); }, "9"}};
+                 {[](UITop& t) { t.Set5Moves(7); }, "7"},
+                 {[](UITop& t) { t.DecreaseMoves(true); }, "6"}};
     for (const auto& step : steps) {
         step.act(top());
         EXPECT_EQ(top().movesText->text, step.shown);

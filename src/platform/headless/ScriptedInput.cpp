@@ -6,6 +6,8 @@ void ScriptedInput::Tap(Vec3 p) {
     Press(p);
     Release(p);
 }
+void ScriptedInput::MoveTo(Vec3 p) { script_.push_back({Kind::Move, p}); }
+void ScriptedInput::Wheel(float notches) { script_.push_back({Kind::Wheel, {}, notches}); }
 void ScriptedInput::Back() { script_.push_back({Kind::Back, {}}); }
 void ScriptedInput::Close() { script_.push_back({Kind::Close, {}}); }
 
@@ -23,6 +25,8 @@ bool ScriptedInput::Poll(InputState& state) {
             state.pointer.held = false;
             state.pointer.screenPosition = e.position;
             break;
+        case Kind::Move: state.pointer.screenPosition = e.position; break;
+        case Kind::Wheel: state.wheel += e.amount; break;
         case Kind::Back: state.back = true; break;
         case Kind::Close: return false;
     }

@@ -13,6 +13,9 @@ public:
     void Release(Vec3 screenPosition);
     // Press in one frame, release in the next.
     void Tap(Vec3 screenPosition);
+    // The held pointer moves to a new place (a drag), and the mouse wheel turns by notches.
+    void MoveTo(Vec3 screenPosition);
+    void Wheel(float notches);
     void Back();
     // Ends the game at the next frame, like closing the window.
     void Close();
@@ -21,10 +24,11 @@ public:
     bool Poll(InputState& state) override;
 
 private:
-    enum class Kind { Press, Release, Back, Close };
+    enum class Kind { Press, Release, Move, Wheel, Back, Close };
     struct Event {
         Kind kind;
         Vec3 position;
+        float amount = 0;
     };
     std::deque<Event> script_;
 };

@@ -267,6 +267,9 @@ bool SdlBackend::Poll(InputState& state) {
             case SDL_MOUSEMOTION:
                 if (state.pointer.held && primaryFinger_ < 0) at(e.motion.x * pointScaleX_, e.motion.y * pointScaleY_);
                 break;
+            case SDL_MOUSEWHEEL:
+                state.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                break;
             case SDL_FINGERDOWN:
                 if (primaryFinger_ >= 0) break;
                 primaryFinger_ = e.tfinger.fingerId;

@@ -1,0 +1,367 @@
+#include "app/Drive.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "board/itemGrid.h"
+#include "content/Content.h"
+#include "content/Sounds.h"
+#include "level/LevelNumbers.h"
+#include "map/Popup.h"
+#include "model/Configuration.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/DateTime.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "platform/headless/ScriptedInput.h"
+#include "progress/CoreData.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+// The longest single wait, in game seconds: a typo must not run for hours.
+constexpr double kMostWaitSeconds = 24 * 3600;
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<double> Seconds(const std::string& text) {
+    double value = 0;
+    const char* begin = text.data();
+    if (!text.empty() && text[0] == '+') ++begin;
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(begin, end, value);
+    if (begin == end || ec != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> Whole(const std::string& text) {
+    int value = 0;
+    auto [at, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || at != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "tapfall-drive-XXXXXX").string();
+        if (ec) pattern = "/tmp/tapfall-drive-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        if (path_.empty()) return;
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+int ScreenWidth() { return Camera::main ? Camera::main->pixelWidth : 720; }
+int ScreenHeight() { return Camera::main ? Camera::main->pixelHeight : 1280; }
+
+// Where a finger would touch the object: the centre of its place on the interface, or of the
+// point the camera shows it at.
+Vec3 ScreenPoint(const SceneObject* o) {
+    if (const Canvas* canvas = CanvasOf(o)) {
+        const Rect r = CanvasRectOf(o);
+        return canvas->CanvasToScreen({r.x, r.y, 0}, ScreenWidth(), ScreenHeight());
+    }
+    return Camera::main ? Camera::main->WorldToScreenPoint(o->position()) : Vec3::zero();
+}
+
+bool OnScreen(Vec3 p) { return p.x >= 0 && p.y >= 0 && p.x <= ScreenWidth() && p.y <= ScreenHeight(); }
+
+// Depth-first over active objects, as Find walks them.
+void Walk(SceneObject* o, const std::function<bool(SceneObject*)>& visit) {
+    if (!o->activeSelf() || o->destroyPending()) return;
+    if (!visit(o)) return;
+    for (size_t k = 0; k < o->childCount(); ++k) Walk(o->GetChild(k), visit);
+}
+void WalkWorld(const World& world, const std::function<bool(SceneObject*)>& visit) {
+    for (const auto& root : world.roots()) Walk(root.get(), visit);
+}
+}  // namespace
+
+// ---- Arguments ----
+
+std::optional<std::string> ParseDriveArgs(const std::vector<std::string>& args, DriveOptions& out) {
+    out = DriveOptions{};
+    bool stepsGiven = false, dataDirGiven = false, seedGiven = false;
+    for (size_t k = 0; k < args.size(); ++k) {
+        const std::string& word = args[k];
+        if (word == "--data-dir" || word == "--seed" || word == "--now") {
+            if (k + 1 >= args.size()) return word + " needs a value";
+            const std::string& value = args[++k];
+            if (word == "--data-dir") {
+                if (dataDirGiven) return "--data-dir given twice";
+                if (value.empty()) return "--data-dir needs a folder";
+                dataDirGiven = true;
+                out.dataDir = value;
+            } else if (word == "--seed") {
+                if (seedGiven) return "--seed given twice";
+                seedGiven = true;
+                auto seed = PlainNumber(value) ? ParseDecimal(value) : std::nullopt;
+                if (!seed) return "--seed needs a whole number, not '" + value + "'";
+                out.seed = static_cast<std::uint64_t>(*seed);
+            } else {
+                if (out.now) return "--now given twice";
+                std::string text = value;
+                if (text.size() == 19 && text[10] == 'T') text[10] = ' ';
+                if (text.size() != 19 || !DateTime::FromText(text) || text == DateTime::UnsetText())
+                    return "--now needs YYYY-MM-DDTHH:MM:SS, not '" + value + "'";
+                out.now = text;
+            }
+        } else if (word.rfind("--", 0) == 0) {
+            return "unknown argument '" + word + "'";
+        } else {
+            if (stepsGiven) return "the steps go in one argument: \"STEP; STEP; ...\"";
+            stepsGiven = true;
+            out.steps = word;
+        }
+    }
+    if (!stepsGiven) return "no steps given";
+    return std::nullopt;
+}
+
+std::vector<std::string> SplitSteps(const std::string& steps) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at <= steps.size()) {
+        const size_t end = std::min(steps.find(';', at), steps.size());
+        std::string step = Trim(steps.substr(at, end - at));
+        if (!step.empty()) out.push_back(std::move(step));
+        at = end + 1;
+    }
+    return out;
+}
+
+// ---- The game ----
+
+struct Driver::Impl {
+    std::unique_ptr<TempDir> tempDir;  // before the world: removed after it is gone
+    Log::Level logLevel = Log::GetLevel();
+    std::unique_ptr<World> world;
+    ScriptedInput input;
+    DateTime::TimePoint start;
+    double clockShift = 0;  // seconds the `clock` steps moved the wall clock
+    bool ended = false;
+};
+
+World& Driver::world() { return *impl_->world; }
+
+Driver::Driver(const DriveOptions& options) : impl_(std::make_unique<Impl>()) {
+    Log::SetLevel(Log::Level::Error);
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        impl_->tempDir = std::make_unique<TempDir>();
+        dataDir = impl_->tempDir->path();
+        if (dataDir.empty()) {
+            error_ = "cannot create a temporary data folder";
+            return;
+        }
+    } else {
+        std::error_code ec;
+        fs::create_directories(dataDir, ec);
+        if (!fs::is_directory(dataDir, ec)) {
+            error_ = "cannot use '" + dataDir + "' as the data folder";
+            return;
+        }
+    }
+    Files::SetDataDir(dataDir);
+    Prefs::Reload();
+    Random::InitState(options.seed);
+
+    impl_->world = std::make_unique<World>();
+    World& w = *impl_->world;
+    w.SetInputSource(&impl_->input);
+    // The wall clock runs with game time from where it starts, and the `clock` steps move it.
+    impl_->start = options.now ? *DateTime::FromText(*options.now) : DateTime::Now();
+    Impl* impl = impl_.get();
+    DateTime::SetNowSource([impl] {
+        const double seconds = (impl->world ? impl->world->time() : 0.0) + impl->clockShift;
+        return impl->start + std::chrono::duration_cast<DateTime::TimePoint::duration>(
+                                 std::chrono::duration<double>(seconds));
+    });
+    RegisterContent();
+    if (!w.LoadSceneNow("Title")) error_ = "there is no title scene";
+}
+
+Driver::~Driver() {
+    // Leaving is closing the game: it hears the quit, as it would from a window.
+    if (impl_->world && !impl_->world->quitRequested()) impl_->world->Quit();
+    impl_->world.reset();
+    DateTime::SetNowSource({});
+    // The sound worker writes its cache into the data folder: it must be done before that goes.
+    if (impl_->tempDir) Sounds::WaitForAll();
+    impl_->tempDir.reset();
+    Log::SetLevel(impl_->logLevel);
+}
+
+bool Driver::ended() const { return impl_->ended || (impl_->world && impl_->world->quitRequested()); }
+
+std::optional<std::string> Driver::Step(const std::string& step) {
+    World& w = *impl_->world;
+    const size_t blank = step.find(' ');
+    const std::string verb = step.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? "" : Trim(step.substr(blank + 1));
+    auto press = [&](Vec3 at) {
+        impl_->input.Tap(at);
+        w.RunFrames(2);  // the press in its own frame, then the release
+    };
+
+    if (verb == "click") {
+        if (rest.empty()) return std::string("click needs the name of an object");
+        SceneObject* found = nullptr;
+        bool offScreen = false;
+        WalkWorld(w, [&](SceneObject* o) {
+            if (found) return false;
+            if (o->name == rest) {
+                if (OnScreen(ScreenPoint(o)))
+                    found = o;
+                else
+                    offScreen = true;
+            }
+            return !found;
+        });
+        if (!found) return offScreen ? "'" + rest + "' is off the screen" : "no active object named '" + rest + "'";
+        press(ScreenPoint(found));
+        return std::nullopt;
+    }
+    if (verb == "tap") {
+        const size_t comma = rest.find(',');
+        const auto row = comma == std::string::npos ? std::nullopt : Whole(Trim(rest.substr(0, comma)));
+        const auto column = comma == std::string::npos ? std::nullopt : Whole(Trim(rest.substr(comma + 1)));
+        if (!row || !column) return std::string("tap needs ROW,COLUMN");
+        SceneObject* o = w.Find("Board");
+        itemGrid* board = o ? o->GetComponent<itemGrid>() : nullptr;
+        if (!board) return std::string("there is no board on the screen");
+        if (!board->GetNode(*row, *column)) return "the board has no cell " + rest;
+        const Vec3 centre = board->gameObject->TransformPoint(board->NodeLocalPosition(*row, *column));
+        press(Camera::main ? Camera::main->WorldToScreenPoint(centre) : Vec3::zero());
+        return std::nullopt;
+    }
+    if (verb == "wait") {
+        const auto seconds = Seconds(rest);
+        if (!seconds || *seconds < 0 || *seconds > kMostWaitSeconds) return std::string("wait needs seconds");
+        w.RunFor(*seconds);
+        return std::nullopt;
+    }
+    if (verb == "clock") {
+        const auto seconds = Seconds(rest);
+        if (!seconds) return std::string("clock needs +SECONDS or -SECONDS");
+        impl_->clockShift += *seconds;
+        return std::nullopt;
+    }
+    if (!rest.empty()) return verb + " takes nothing after it";
+    if (verb == "back") {
+        impl_->input.Back();
+        w.RunFrames(1);
+    } else if (verb == "pause") {
+        w.SetPaused(true);
+    } else if (verb == "resume") {
+        w.SetPaused(false);
+    } else if (verb == "quit") {
+        w.Quit();
+        impl_->ended = true;
+    } else if (verb == "dump") {
+        output.push_back(Dump());
+    } else {
+        return "unknown step '" + verb + "'";
+    }
+    return std::nullopt;
+}
+
+std::string Driver::Dump() const {
+    const World& w = *impl_->world;
+    Json line;
+    line["scene"] = w.sceneName();
+    line["t"] = std::round(w.time() * 1000.0) / 1000.0;
+    Json popups = Json::array();
+    Json texts = Json::object();
+    WalkWorld(w, [&](SceneObject* o) {
+        if (const Popup* popup = o->GetComponent<Popup>(); popup && !popup->closing()) popups.push_back(o->name);
+        if (const Text* text = o->GetComponent<Text>(); text && text->enabled && !texts.contains(o->name))
+            texts[o->name] = text->text;
+        return true;
+    });
+    line["popups"] = popups;
+    line["texts"] = texts;
+    line["life"] = Configuration::instance ? Configuration::instance->life : 0;
+    line["coins"] = CoreData::instance ? CoreData::instance->GetPlayerCoin() : 0;
+    line["openedLevel"] = CoreData::instance ? CoreData::instance->GetOpendedLevel() : 0;
+    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// ---- The command ----
+
+int RunDrive(const std::vector<std::string>& args) {
+    auto fail = [](const std::string& message, int status) {
+        std::fprintf(stderr, "tapfall drive: %s\n", OneLine(message).c_str());
+        std::fflush(stderr);
+        return status;
+    };
+    try {
+        if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+            std::printf(
+                "usage: tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; STEP; ...\"\n"
+                "steps: click NAME | tap R,C | wait SECONDS | back | clock +SECONDS | pause | resume | quit | dump\n");
+            return 0;
+        }
+        DriveOptions options;
+        if (auto error = ParseDriveArgs(args, options)) return fail(*error, 2);
+        const std::vector<std::string> steps = SplitSteps(options.steps);
+        Driver driver(options);
+        if (!driver.error().empty()) return fail(driver.error(), 2);
+        for (size_t k = 0; k < steps.size() && !driver.ended(); ++k) {
+            const auto error = driver.Step(steps[k]);
+            for (const std::string& line : driver.output) {
+                std::fwrite(line.data(), 1, line.size(), stdout);
+                std::fputc('\n', stdout);
+            }
+            std::fflush(stdout);
+            driver.output.clear();
+            if (error) return fail("step " + std::to_string(k + 1) + " '" + steps[k] + "': " + *error, 2);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(std::string("internal error: ") + e.what(), 1);
+    } catch (...) {
+        return fail("internal error", 1);
+    }
+}

@@ -1,0 +1,55 @@
+// `tapfall drive`: the whole game headless on the virtual clock, from the title scene, driven by
+// steps that name what a player would touch ("click PlayButton; wait 2; dump"). Every screen can
+// be checked this way without a window; a run on the same data folder continues one player's story.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class World;
+
+// `args` are the words after "drive". Exit status: 0 when every step ran, 2 on bad arguments or a
+// step that cannot be done (one line on stderr naming it), 1 on anything else.
+int RunDrive(const std::vector<std::string>& args);
+
+struct DriveOptions {
+    std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
+    std::uint64_t seed = 1;
+    std::optional<std::string> now;  // "YYYY-MM-DDTHH:MM:SS", local time; the wall clock starts there
+    std::string steps;
+};
+
+// The error text when the words are not a valid use.
+std::optional<std::string> ParseDriveArgs(const std::vector<std::string>& args, DriveOptions& out);
+// "a; b; c" into its steps, blanks around each trimmed, empty ones dropped.
+std::vector<std::string> SplitSteps(const std::string& steps);
+
+// One game on a headless world. Only one exists at a time: the runtime's services are shared.
+class Driver {
+public:
+    explicit Driver(const DriveOptions& options);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Empty when the game is running; otherwise why it could not start.
+    const std::string& error() const { return error_; }
+
+    // Runs one step. The error text when it cannot be done; a `dump` adds a line to `output`.
+    std::optional<std::string> Step(const std::string& step);
+    // The game has ended (a `quit` step, or the game itself ended the app).
+    bool ended() const;
+    // The state `dump` prints, as one JSON line.
+    std::string Dump() const;
+
+    std::vector<std::string> output;
+    World& world();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+};

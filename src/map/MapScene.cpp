@@ -1,0 +1,193 @@
+#include "map/MapScene.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "audio/SFXManager.h"
+#include "level/PlayableLevel.h"
+#include "level/StageLoader.h"
+#include "map/Popup.h"
+#include "map/PopupOpener.h"
+#include "map/UIScrollViewport.h"
+#include "model/Configuration.h"
+#include "platform/Advertising.h"
+#include "platform/Canvas.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "progress/CoreData.h"
+
+namespace {
+constexpr float kMessageSeconds = 2.5f;
+
+bool IsOpen(const char* name) {
+    SceneObject* o = Find(name);
+    const Popup* popup = o ? o->GetComponent<Popup>() : nullptr;
+    return o && !(popup && popup->closing());
+}
+
+Configuration* Config() { return Configuration::instance.get(); }
+}  // namespace
+
+MapScene* MapScene::Current() {
+    World* world = World::Current();
+    SceneObject* o = world ? world->Find("MapScene") : nullptr;
+    return o ? o->GetComponent<MapScene>() : nullptr;
+}
+
+void MapScene::Awake() { Ads::Current().HideBanner(); }
+
+void MapScene::Measure() {
+    // The height the canvas shows in its own units, on whatever window shape.
+    if (const Canvas* canvas = CanvasOf(gameObject)) canvasHeight = canvas->Size().y;
+    if (const auto* rect = scrollContent ? scrollContent->GetComponent<RectTransform>() : nullptr)
+        lowestContentY = std::min(0.0f, canvasHeight - rect->height);
+}
+
+void MapScene::Start() {
+    Measure();
+    UpdateCoinAmountLabel();
+    const Configuration* config = Config();
+    if (config && config->autoPopup > 0 && config->autoPopup <= config->maxLevel) StartRoutine(OpenLevelPopup());
+
+    const CoreData* data = CoreData::instance.get();
+    const int opened = data ? data->GetOpendedLevel() : 1;
+    int earned = 0;
+    for (int level = 1; data && level <= opened; ++level) earned += data->GetLevelStar(level);
+    if (starText) starText->text = std::to_string(earned) + "/" + std::to_string(opened * 3);
+
+    const int stage = StageLoader::instance ? StageLoader::instance->Stage : 0;
+    Vec3 at = TargetPosition();
+    if (stage != 0 && levels && stage > 0 && static_cast<size_t>(stage) < levels->childCount())
+        at = levels->GetChild(static_cast<size_t>(stage))->localPosition;
+    if (scrollContent) {
+        const float y = std::clamp(canvasHeight * 0.5f - at.y, lowestContentY, 0.0f);
+        scrollContent->localPosition = {0, y, 0};
+    }
+}
+
+void MapScene::Update() {
+    Measure();
+    if (!world().input().back) return;
+    SceneObject* popup = world().Find("LevelPopup(Clone)");
+    Popup* p = popup ? popup->GetComponent<Popup>() : nullptr;
+    if (!popup || (p && p->closing())) {
+        Quit_App();
+        return;
+    }
+    if (p) p->Close();
+    if (SceneObject* help = world().Find("Help"); help && help->childCount() > 0) help->GetChild(0)->SetActive(false);
+}
+
+void MapScene::UpdateCoinAmountLabel() {
+    if (coinText && CoreData::instance) coinText->text = std::to_string(CoreData::instance->GetPlayerCoin());
+}
+
+void MapScene::LifeButtonClick() {
+    if (IsOpen("LifePopup(Clone)") || IsOpen("ShopPopupMap(Clone)")) return;
+    if (lifePopup) lifePopup->OpenPopup();
+}
+
+void MapScene::CoinButtonClick() {
+    if (IsOpen("ShopPopupMap(Clone)")) return;
+    if (shopPopup) shopPopup->OpenPopup();
+}
+
+void MapScene::FoundTargetButtonClick() {
+    ButtonClickAudio();
+    StopScrolling();
+    scrolling_ = StartRoutine(ScrollContent({0, canvasHeight * 0.5f - TargetPosition().y, 0}));
+}
+
+void MapScene::StopScrolling() {
+    if (scrolling_.running()) StopRoutine(scrolling_);
+    scrolling_ = {};
+}
+
+void MapScene::ButtonClickAudio() {
+    if (SFXManager::instance) SFXManager::instance->ButtonClickAudio();
+}
+
+void MapScene::Quit_App() { world().Quit(); }
+
+Vec3 MapScene::TargetPosition() const {
+    const CoreData* data = CoreData::instance.get();
+    if (!levels || !data) return Vec3::zero();
+    const int opened = data->GetOpendedLevel();
+    if (opened < 1 || static_cast<size_t>(opened) >= levels->childCount()) return Vec3::zero();
+    return levels->GetChild(static_cast<size_t>(opened))->localPosition;
+}
+
+Routine MapScene::OpenLevelPopup() {
+    co_await WaitSeconds(0.5);
+    Configuration* config = Config();
+    const int level = config ? config->autoPopup : 0;
+    if (config) config->autoPopup = 0;
+    ChooseLevel(level);
+    co_await WaitSeconds(0.5);
+    // The map's tutorial step comes with the tutorials.
+}
+
+Routine MapScene::ScrollContent(Vec3 target) {
+    if (target.y > 0) target.y = 0;
+    // Never past the top of the content either, so the last levels never show empty sky below.
+    target.y = std::max(target.y, std::min(0.0f, lowestContentY));
+    if (!scrollContent) co_return;
+    const Vec3 from = scrollContent->localPosition;
+    const float step = static_cast<float>(World::kFixedDeltaTime);
+    float t = 0;
+    while (true) {
+        t += step;
+        if (scrollContent) scrollContent->localPosition = Vec3::Lerp(from, target, std::min(t, 1.0f));
+        co_await FixedStep();
+        if (t > 1) break;
+    }
+    if (scrollContent) scrollContent->localPosition = target;
+    scrolling_ = {};
+}
+
+bool MapScene::LevelExists(int level) { return level >= 1 && Resources::HasText("Levels/" + std::to_string(level)); }
+
+bool MapScene::ChooseLevel(int level) {
+    StageLoader* loader = StageLoader::instance.get();
+    const Configuration* config = Config();
+    if (!loader || level < 1 || (config && level > config->maxLevel)) return false;
+    const std::string name = "Level " + std::to_string(level);
+    auto text = Resources::Text("Levels/" + std::to_string(level));
+    if (!text) {
+        Log::Debug("Can not load level data");
+        ShowMessage(name + " is coming soon");
+        return false;
+    }
+    std::string problem;
+    try {
+        loader->LoadLevelText(*text);
+        if (auto reason = UnplayableReason(*loader)) problem = *reason;
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (!problem.empty()) {
+        Log::Error(name + " cannot be loaded: " + problem);
+        ShowMessage(name + " cannot be loaded");
+        return false;
+    }
+    loader->Stage = level;
+    if (levelPopup) levelPopup->OpenPopup();
+    return true;
+}
+
+void MapScene::ShowMessage(const std::string& text) {
+    if (!messageText) return;
+    messageText->text = text;
+    messageText->gameObject->parent()->SetActive(true);
+    StartRoutine(HideMessageLater(++messagesShown_));
+}
+
+Routine MapScene::HideMessageLater(int shown) {
+    co_await WaitSeconds(kMessageSeconds);
+    if (shown == messagesShown_ && messageText) messageText->gameObject->parent()->SetActive(false);
+}

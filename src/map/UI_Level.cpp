@@ -1,0 +1,138 @@
+#include "map/UI_Level.h"
+
+#include <string>
+
+#include "audio/SFXManager.h"
+#include "level/StageLoader.h"
+#include "map/MapScene.h"
+#include "map/PopupOpener.h"
+#include "map/SceneTransition.h"
+#include "model/Configuration.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "progress/CoreData.h"
+#include "progress/Life.h"
+
+struct UI_Level::Slot {
+    Ref<Image> tick, add, booster;
+    Ref<Text> number, lockedText;
+    Ref<SceneObject> locked;
+    Ref<PopupOpener> purchase;
+    bool* available = nullptr;
+    bool* chosen = nullptr;  // the choice flag in Configuration
+    int unlockLevel = 0;
+    int stock = 0;
+};
+
+namespace {
+int CurrentLevel() { return StageLoader::instance ? StageLoader::instance->Stage : 0; }
+void SetShown(const Ref<Image>& image, bool shown) {
+    if (image) image->gameObject->SetActive(shown);
+}
+void SetShown(const Ref<Text>& text, bool shown) {
+    if (text) text->gameObject->SetActive(shown);
+}
+}  // namespace
+
+UI_Level::Slot UI_Level::SlotOf(int booster) {
+    Slot s;
+    Configuration* c = Configuration::instance.get();
+    const CoreData* data = CoreData::instance.get();
+    switch (booster) {
+        case 1:
+            s = {tick1, add1, booster1, number1, lockedText1, locked1, beginBooster1Popup, &avaialbe1};
+            if (c) s.chosen = &c->beginFiveMoves, s.unlockLevel = c->beginFiveMovesLevel;
+            if (data) s.stock = data->GetBeginFiveMoves();
+            break;
+        case 2:
+            s = {tick2, add2, booster2, number2, lockedText2, locked2, beginBooster2Popup, &avaialbe2};
+            if (c) s.chosen = &c->beginRainbow, s.unlockLevel = c->beginRainbowLevel;
+            if (data) s.stock = data->GetBeginRainbow();
+            break;
+        case 3:
+            s = {tick3, add3, booster3, number3, lockedText3, locked3, beginBooster3Popup, &avaialbe3};
+            if (c) s.chosen = &c->beginBombBreaker, s.unlockLevel = c->beginBombBreakerLevel;
+            if (data) s.stock = data->GetBeginBombBreaker();
+            break;
+        default:
+            break;
+    }
+    return s;
+}
+
+void UI_Level::Start() {
+    const int level = CurrentLevel();
+    if (levelText) levelText->text = "Level " + std::to_string(level);
+    if (Configuration* c = Configuration::instance.get())
+        c->beginFiveMoves = c->beginRainbow = c->beginBombBreaker = false;
+    const int stars = CoreData::instance ? CoreData::instance->GetLevelStar(level) : 0;
+    const bool known = stars >= 1 && stars <= 3;
+    SetShown(star1, known && stars >= 1);
+    SetShown(star2, known && stars >= 2);
+    SetShown(star3, known && stars == 3);
+    if (targetText && StageLoader::instance) targetText->text = StageLoader::instance->targetlbl;
+
+    for (int k = 1; k <= 3; ++k) {
+        Slot s = SlotOf(k);
+        const bool unlocked = s.unlockLevel <= level;
+        *s.available = unlocked;
+        if (unlocked) {
+            if (s.number) s.number->text = s.stock < 1 ? "0" : std::to_string(s.stock);
+            SetShown(s.add, s.stock < 1);
+            SetShown(s.tick, false);
+            if (s.locked) s.locked->SetActive(false);
+        } else {
+            if (s.number) {
+                s.number->text = "0";
+                if (SceneObject* holder = s.number->gameObject->parent()) holder->SetActive(false);
+            }
+            SetShown(s.add, false);
+            SetShown(s.tick, false);
+            SetShown(s.booster, false);
+            if (s.locked) s.locked->SetActive(true);
+            if (s.lockedText) s.lockedText->text = "Require\nLevel " + std::to_string(s.unlockLevel);
+        }
+    }
+}
+
+void UI_Level::BeginBoosterClick(int booster) {
+    if (booster < 1 || booster > 3) return;
+    Slot s = SlotOf(booster);
+    if (!*s.available) return;
+    // The tutorial's begin-booster steps (levels 10, 20, 23) close here once tutorials exist.
+    ButtonClickAudio();
+    if (s.stock < 1) {
+        // The booster shop's popup sells the slot's booster; the slot ticks itself once bought.
+        if (!s.purchase || !s.purchase->OpenPopup())
+            Log::Debug("begin booster " + std::to_string(booster) + " has no stock and no shop yet");
+        return;
+    }
+    if (!s.chosen) return;
+    *s.chosen = !*s.chosen;
+    SetShown(s.tick, *s.chosen);
+    SetShown(s.number, !*s.chosen);
+}
+
+void UI_Level::PlayButtonClick() {
+    ButtonClickAudio();
+    Configuration* config = Configuration::instance.get();
+    if (!config || started_) return;
+    if (config->life < 1) {
+        if (MapScene* map = MapScene::Current()) map->LifeButtonClick();
+        return;
+    }
+    started_ = true;
+    SceneObject* bar = world().Find("LifeBar");
+    if (Life* life = bar ? bar->GetComponent<Life>() : nullptr)
+        life->ReduceLife();
+    else
+        config->life -= 1;
+    if (transition) transition->PerformTransition();
+}
+
+void UI_Level::ButtonClickAudio() {
+    if (SFXManager::instance) SFXManager::instance->ButtonClickAudio();
+}

@@ -1,0 +1,20 @@
+// The map's coin shop ("ShopPopupMap(Clone)"): five coin packages with their prices.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class Image;
+class Text;
+
+class UI_MapShop : public Component {
+public:
+    Ref<Image> topBar;
+    Ref<Text> coin1, cost1, coin2, cost2, coin3, cost3, coin4, cost4, coin5, cost5;
+
+    void Start() override;
+    // A package's buy button: the coin purchase starts here.
+    void BuyButtonClick(int package);
+    // "$" and a price in the general number format: $0.99, $5.
+    static std::string PriceText(float price);
+};

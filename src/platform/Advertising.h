@@ -1,0 +1,31 @@
+// The advertising the game shows (a banner, an interstitial when a level ends, a rewarded video
+// that can grant more moves), behind one interface. The default has nothing loaded, so every
+// caller works without ads; the real services replace it.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class AdService {
+public:
+    virtual ~AdService() = default;
+
+    virtual void ShowBanner() {}
+    virtual void HideBanner() {}
+    virtual bool IsInterstitialLoaded() const { return false; }
+    virtual void ShowInterstitial() {}
+    // Whether a rewarded video could be shown now.
+    virtual bool IsRewardedVideoReady() const { return false; }
+    // Shows the video; `ended` hears, on the game thread, whether it earned its reward and how much.
+    // Without a video it ends at once with no reward.
+    virtual void ShowRewardedVideo(std::function<void(bool rewarded, int reward)> ended) {
+        if (ended) ended(false, 0);
+    }
+};
+
+namespace Ads {
+// The installed service; the nothing-loaded default until one is installed.
+AdService& Current();
+// Replaces the service; null goes back to the default.
+void Install(std::unique_ptr<AdService> service);
+}  // namespace Ads

@@ -1,0 +1,21 @@
+// The lives popup ("LifePopup(Clone)"): the lives held and the price of refilling the missing ones.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class SceneObject;
+class Text;
+
+class LifePopup : public Component {
+public:
+    Ref<Text> lifeRemain;
+    Ref<Text> recoveryCost;
+    Ref<SceneObject> recoveryButton;
+    int cost = 0;
+
+    void Start() override;
+    // Refills every missing life for the price shown; without the coins it opens the map's coin
+    // shop instead and takes nothing.
+    void RefillButtonClick();
+};

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "level/StageLoader.h"
+#include "map/MapFixture.h"
+#include "map/UILevel.h"
+#include "map/UIScrollViewport.h"
+#include "model/Configuration.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/headless/ScriptedInput.h"
+#include "progress/CoreData.h"
+
+namespace {
+class Map : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        for (int n = 1; n <= 8; ++n) WriteLevel(n, OneTapWin());
+    }
+    // From the title to the map, once the fade has gone.
+    void OpenMap() { Do("click PlayButton; wait 1.6"); }
+    UILevel& Button(int n) { return *Find("Level " + std::to_string(n))->GetComponent<UILevel>(); }
+    std::string StarLooks(int n) {
+        std::string out;
+        for (const auto& star : {Button(n).star1, Button(n).star2, Button(n).star3})
+            out += star->sprite.path.find("gold") != std::string::npos ? 'G' : '-';
+        return out;
+    }
+    float ContentY() { return map().scrollContent->localPosition.y; }
+    // Where the map shows level n: the content's place that puts its button mid-screen.
+    float CentredOn(int n) {
+        return map().canvasHeight * 0.5f - map().levels->GetChild(static_cast<size_t>(n))->localPosition.y;
+    }
+};
+}  // namespace
+
+TEST_F(Map, ANewPlayerSeesLevelOneCurrentWithThePointerAndTheRestLocked) {
+    Start();
+    OpenMap();
+    EXPECT_EQ(Dump()["scene"], "Map");
+    EXPECT_EQ(Button(1).status, MAP_LEVEL_STATUS::CURRENT);
+    EXPECT_NE(Button(1).background->sprite.path.find("level_current"), std::string::npos);
+    for (int n : {2, 3, 100, 200}) EXPECT_EQ(Button(n).status, MAP_LEVEL_STATUS::LOCKED) << n;
+    EXPECT_EQ(map().levels->GetChild(200)->name, "Level 200");
+    EXPECT_EQ(TextOf("StarText"), "0/3");
+    SceneObject* pointer = Find("TargetPointer");
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->parent(), map().levels.get());
+    EXPECT_NEAR(pointer->localPosition.x, Find("Level 1")->localPosition.x, 0.01);
+    EXPECT_GT(pointer->localPosition.y, Find("Level 1")->localPosition.y);
+    float low = pointer->localPosition.y, high = low;
+    for (int k = 0; k < 20; ++k) {
+        Do("wait 0.1");
+        low = std::min(low, pointer->localPosition.y);
+        high = std::max(high, pointer->localPosition.y);
+    }
+    EXPECT_GT(high - low, 15) << "it bobs";
+    // Levels without a file are "soon"; those with one are not.
+    EXPECT_FALSE(Find("Level 8")->FindChild("ComingSoon")->activeSelf());
+    EXPECT_TRUE(Find("Level 9")->FindChild("ComingSoon")->activeSelf());
+}
+
+TEST_F(Map, AnAdvancedPlayerSeesStatesAndStars) {
+    Start();
+    CoreData& data = *CoreData::instance;
+    data.SaveOpendedLevel(6);
+    const int stars[] = {0, 3, 2, 1, 0, 2};  // levels 1..5; level 0 unused
+    for (int n = 1; n <= 5; ++n) data.SaveLevelStatistics(n, 100 * n, stars[n]);
+    OpenMap();
+    EXPECT_EQ(TextOf("StarText"), "8/18");
+    EXPECT_EQ(StarLooks(1), "GGG");
+    EXPECT_EQ(StarLooks(2), "GG-");
+    EXPECT_EQ(StarLooks(3), "G--");
+    EXPECT_EQ(StarLooks(4), "---");  // no star earned: as the scene made them
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(Button(n).status, MAP_LEVEL_STATUS::OPENED) << n;
+    EXPECT_EQ(Button(6).status, MAP_LEVEL_STATUS::CURRENT);
+    EXPECT_EQ(StarLooks(6), "---");
+    EXPECT_EQ(Button(7).status, MAP_LEVEL_STATUS::LOCKED);
+    EXPECT_NEAR(ContentY(), CentredOn(6), 0.01) << "no level played yet: centred on the current one";
+}
+
+TEST_F(Map, TheLastLevelWhenCurrentShowsItsStars) {
+    Start();
+    CoreData::instance->SaveOpendedLevel(200);
+    CoreData::instance->SaveLevelStatistics(200, 500, 2);
+    OpenMap();
+    EXPECT_EQ(Button(200).status, MAP_LEVEL_STATUS::CURRENT);
+    EXPECT_EQ(StarLooks(200), "GG-");
+    EXPECT_LE(ContentY(), 0.0f);
+    EXPECT_GE(ContentY(), map().lowestContentY) << "the top of the map, not beyond";
+}
+
+TEST_F(Map, TappingALockedLevelOnlyClicks) {
+    Start();
+    OpenMap();
+    Do("click Level 3; wait 1");
+    EXPECT_TRUE(Dump()["popups"].empty());
+    EXPECT_EQ(StageLoader::instance->Stage, 0);
+    Do("click Level 1; wait 1");
+    EXPECT_TRUE(IsOpen("LevelPopup(Clone)")) << Dump().dump();
+    EXPECT_EQ(StageLoader::instance->Stage, 1);
+}
+
+TEST_F(Map, TheBackKeyClosesTheStartPopupThenEndsTheApp) {
+    Start();
+    OpenMap();
+    Do("click Level 1; wait 1; back; wait 0.1");
+    EXPECT_FALSE(IsOpen("LevelPopup(Clone)"));
+    EXPECT_FALSE(driver->ended());
+    Do("wait 1; back");
+    EXPECT_TRUE(driver->ended());
+}
+
+TEST_F(Map, AnUnloadableLevelShowsAMessageAndNothingElse) {
+    WriteLevelText(2, "{ this is not a level");
+    Start();
+    CoreData::instance->SaveOpendedLevel(2);
+    OpenMap();
+    const int life = Dump()["life"];
+    Do("click Level 2; wait 1");
+    EXPECT_TRUE(Dump()["popups"].empty());
+    EXPECT_EQ(TextOf("MessageText"), "Level 2 cannot be loaded");
+    EXPECT_EQ(StageLoader::instance->Stage, 0);
+    EXPECT_EQ(Dump()["life"], life);
+    Do("wait 3");
+    EXPECT_EQ(Find("MessageText"), nullptr) << "the message goes away";
+}
+
+TEST_F(Map, FindingTheCurrentLevelScrollsThereInAboutASecondAndNeverPastTheBottom) {
+    Start();
+    CoreData::instance->SaveOpendedLevel(60);
+    OpenMap();
+    ASSERT_NEAR(ContentY(), CentredOn(60), 0.01);
+    map().scrollContent->localPosition.y = map().lowestContentY;  // the player went to the top
+    Do("click FindCurrentButton; wait 0.6");
+    const float halfway = ContentY();
+    EXPECT_GT(halfway, map().lowestContentY);
+    EXPECT_LT(halfway, CentredOn(60));
+    Do("wait 0.7");
+    EXPECT_NEAR(ContentY(), CentredOn(60), 0.01);
+
+    CoreData::instance->SaveOpendedLevel(1);  // level 1 sits low: its centring would go past y = 0
+    Do("click FindCurrentButton; wait 1.5");
+    EXPECT_EQ(ContentY(), 0.0f);
+}
+
+TEST_F(Map, ADragScrollsAFlingGlidesToAStopAndAPressThatDragsOpensNothing) {
+    Start();
+    CoreData::instance->SaveOpendedLevel(30);
+    OpenMap();
+    World& w = world();
+    // The driver's own hand is for taps; a drag is made here, frame by frame, over level 30.
+    ScriptedInput hand;
+    w.SetInputSource(&hand);
+    const float before = ContentY();
+    const Rect r = CanvasRectOf(Find("Level 30"));
+    const Vec3 at = CanvasOf(Find("Level 30"))->CanvasToScreen({r.x, r.y, 0}, 720, 1280);
+    hand.Press(at);
+    for (int k = 1; k <= 6; ++k) hand.MoveTo(at - Vec3{0, 40.0f * k, 0});  // pulling down, quickly
+    hand.Release(at - Vec3{0, 240, 0});
+    w.RunFrames(8);
+    const float released = ContentY();
+    EXPECT_LT(released, before - 200) << "the content follows the hand";
+    w.RunFor(0.5);
+    EXPECT_LT(ContentY(), released - 20) << "and glides on";
+    w.RunFor(3);
+    const float stopped = ContentY();
+    w.RunFor(0.5);
+    EXPECT_EQ(ContentY(), stopped) << "then stops";
+    EXPECT_TRUE(Dump()["popups"].empty()) << "a drag is not a tap";
+
+    hand.Wheel(-3);  // the wheel towards the player goes down the map
+    w.RunFrames(1);
+    EXPECT_NEAR(ContentY(), stopped + 3 * UIScrollViewport::kWheelStep, 0.01);
+    for (int k = 0; k < 400; ++k) hand.Wheel(-5);
+    w.RunFrames(400);
+    EXPECT_EQ(ContentY(), 0.0f) << "the wheel stops at the end";
+}
