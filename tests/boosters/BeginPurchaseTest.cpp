@@ -50,3 +50,23 @@ TEST_F(BeginPurchase, ShortOfCoinsTheSlotStaysAsItWas) {
     EXPECT_EQ(moves.Stock(), 0);
     EXPECT_FALSE(Configuration::instance->beginFiveMoves);
 }
+
+// The whole way by object names, as `tapfall drive` goes: from the map into level 25 with a
+// ticked begin booster, then a bar booster armed by its button and fired on a cell.
+TEST_F(BeginPurchase, ByNameFromTheMapToAFiredBooster) {
+    for (int n = 1; n <= 25; ++n)
+        WriteLevel(n, LevelBuilder("B B G O / P G P O / G P G B / O O P G").Set("moves", 10));
+    Start();
+    CoreData::instance->SaveOpendedLevel(25);
+    for (int k = 0; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(1);
+    Do("click PlayButton; wait 1.6; click Level 25; wait 1; click BeginBooster1Button; wait 0.3");
+    EXPECT_TRUE(Configuration::instance->beginFiveMoves);
+    // The start popup's play button, then the level's own start sequence.
+    Do("click PlayButton; wait 5");
+    ASSERT_EQ(Dump()["scene"], "Level") << Dump().dump();
+    EXPECT_EQ(FindBooster(BOOSTER_TYPE::BEGIN_FIVE_MOVES)->Stock(), 0);
+    Do("click RowBoosterButton; wait 0.3");
+    Do("tap 1,1; wait 3");
+    EXPECT_EQ(FindBooster(BOOSTER_TYPE::ROW_BREAKER)->Stock(), 0);
+    EXPECT_EQ(TextOf("Amount"), "1") << "the single breaker's label, first in the bar, is untouched";
+}
