@@ -50,7 +50,7 @@ int CurrentLevel() { return StageLoader::instance ? StageLoader::instance->Stage
 
 // A button that cannot be pressed is drawn greyed, so the player sees why it does nothing.
 constexpr Color kUsable{1, 1, 1, 1};
-constexpr Color kGreyed{0.55f, 0.55f, 0.6f, 1};
+constexpr Color kGreyed{0.45f, 0.45f, 0.5f, 1};
 
 void SetInteractable(SceneObject* button, bool interactable) {
     if (!button) return;

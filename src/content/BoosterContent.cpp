@@ -167,9 +167,9 @@ std::function<void(SceneObject&)> PurchasePopup(BOOSTER_TYPE type) {
         auto* icon = Rect(world, &root, "Picture", {0, 150, 0}, 190, 190);
         Paint(icon, kWhite, Svg(look.picture));
         Bob(world, icon, 8, 1.2f);
-        Label(world, &root, "Tells", look.tells, {0, 20, 0}, 540, 60, 34, kInk);
+        Label(world, &root, "Tells", look.tells, {0, 30, 0}, 540, 90, 32, kInk);
         const int coins = CoreData::instance ? CoreData::instance->GetPlayerCoin() : 0;
-        Label(world, &root, "Purse", "You have " + std::to_string(coins) + " coins", {0, -30, 0}, 540, 50, 30,
+        Label(world, &root, "Purse", "You have " + std::to_string(coins) + " coins", {0, -45, 0}, 540, 44, 28,
               Shade(kInk, 1.2f));
         auto* shortOf = Label(world, &root, "NotEnoughCoins", "Not enough coins", {0, -290, 0}, 540, 50, 34, kRed, 2);
         shortOf->gameObject->SetActive(false);
