@@ -1,6 +1,7 @@
 // The board's side of the boosters: a touch while one is armed fires it on the touched piece, and
 // the begin boosters are spent as the board is built. Each booster ends in the cascade routine,
 // which settles the board and hands it back to the player.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,32 @@ void Complete(itemGrid& grid) {
         grid.booster = BOOSTER_TYPE::NONE;
 }
 
-// The colour's line beam down the column (0 degrees) or across the row (90).
+using Effects = std::array<std::string (*)(), 6>;  // by colour 1..6
+
+// The touched piece's colour for the effects; gold (yellow) for colourless pieces.
+int EffectColour(const Item& piece) { return piece.color >= 1 && piece.color <= 6 ? piece.color : 6; }
+
+// A flash on the touched piece and the colour's beam down the column (0 degrees) or across the
+// row (90), so the walk that follows reads as one sweep.
 void Beam(const Item& touched, float degrees) {
-    static const std::array<std::string (*)(), 6> beams = {
-        &Configuration::ColumnBreakerAnimation1, &Configuration::ColumnBreakerAnimation2,
-        &Configuration::ColumnBreakerAnimation3, &Configuration::ColumnBreakerAnimation4,
-        &Configuration::ColumnBreakerAnimation5, &Configuration::ColumnBreakerAnimation6};
-    const int colour = touched.color >= 1 && touched.color <= 6 ? touched.color : 6;
+    static const Effects beams = {&Configuration::ColumnBreakerAnimation1, &Configuration::ColumnBreakerAnimation2,
+                                  &Configuration::ColumnBreakerAnimation3, &Configuration::ColumnBreakerAnimation4,
+                                  &Configuration::ColumnBreakerAnimation5, &Configuration::ColumnBreakerAnimation6};
+    static const Effects flashes = {&Configuration::ColRowBreaker1, &Configuration::ColRowBreaker2,
+                                    &Configuration::ColRowBreaker3, &Configuration::ColRowBreaker4,
+                                    &Configuration::ColRowBreaker5, &Configuration::ColRowBreaker6};
+    const int colour = EffectColour(touched);
+    BlastEffects::Spawn(flashes[colour - 1](), touched.gameObject->position());
     BlastEffects::Stripe(beams[colour - 1](), touched.gameObject->position(), degrees);
+}
+
+// The mallet's knock: a burst in the piece's colour under the sparkle.
+void Knock(const Item& piece) {
+    static const Effects bursts = {&Configuration::BreakerExplosion1, &Configuration::BreakerExplosion2,
+                                   &Configuration::BreakerExplosion3, &Configuration::BreakerExplosion4,
+                                   &Configuration::BreakerExplosion5, &Configuration::BreakerExplosion6};
+    BlastEffects::Spawn(bursts[EffectColour(piece) - 1](), piece.gameObject->position());
+    Sparkle(piece);
 }
 
 }  // namespace
@@ -89,7 +108,7 @@ void itemGrid::DestroyBoosterItems(Item* item) {
 void itemGrid::DestroySingleBooster(Item* item) {
     HideHint();
     BlastEffects::Play(&SFXManager::SingleBoosterAudio);
-    Sparkle(*item);
+    Knock(*item);
     DestroyWithColour(*item);
     FindMatches();
 }

@@ -2,10 +2,14 @@
 // what it refuses, and the oven's exchange.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "boosters/BoosterFixture.h"
+#include "content/Sounds.h"
+#include "platform/Audio.h"
+#include "platform/headless/RecordingAudio.h"
 
 namespace {
 using B = BOOSTER_TYPE;
@@ -201,3 +205,51 @@ TEST_F(BoosterFiring, DisarmingTheOvenLetsItsPickGo) {
     EXPECT_FALSE(board().lockSwap) << "a fresh pick, not the second piece of the old one";
     EXPECT_EQ(Stock(BOOSTER_TYPE::OVEN_BREAKER), 2);
 }
+
+struct SoundCase {
+    const char* what;
+    BOOSTER_TYPE type;
+    const char* clip;
+};
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.what; }
+
+class BoosterSound : public BoosterFixture, public ::testing::WithParamInterface<SoundCase> {
+protected:
+    void SetUp() override {
+        RegisterSounds();
+        Sounds::WaitForAll();
+        auto recorder = std::make_unique<RecordingAudio>();
+        audio = recorder.get();
+        Audio::InstallDevice(std::move(recorder));
+    }
+    void TearDown() override {
+        Audio::InstallDevice(nullptr);
+        BoosterFixture::TearDown();
+    }
+    int Played(const std::string& clip) const {
+        int n = 0;
+        for (const auto& shot : audio->shots) n += shot.clip == clip ? 1 : 0;
+        return n;
+    }
+    RecordingAudio* audio = nullptr;
+};
+
+// Each booster is heard as it fires, once.
+TEST_P(BoosterSound, PlaysAsItFires) {
+    const SoundCase& c = GetParam();
+    PlayWith(LevelBuilder(Checkerboard(4, 4)));
+    Bar().ActiveBooster(c.type);
+    EXPECT_EQ(Played(c.clip), 0);
+    Touch(1, 1);
+    if (c.type == BOOSTER_TYPE::OVEN_BREAKER) Touch(2, 3);
+    ASSERT_TRUE(SettleBooster());
+    EXPECT_EQ(Played(c.clip), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, BoosterSound,
+                         ::testing::Values(SoundCase{"single", BOOSTER_TYPE::SINGLE_BREAKER, "singleBooster"},
+                                           SoundCase{"row", BOOSTER_TYPE::ROW_BREAKER, "rowBooster"},
+                                           SoundCase{"column", BOOSTER_TYPE::COLUMN_BREAKER, "columnBooster"},
+                                           SoundCase{"rainbow", BOOSTER_TYPE::RAINBOW_BREAKER, "rainbowBooster"},
+                                           SoundCase{"oven", BOOSTER_TYPE::OVEN_BREAKER, "ovenBooster"}),
+                         CaseName<SoundCase>);
