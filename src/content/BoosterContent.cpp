@@ -120,7 +120,9 @@ SceneObject* BarButton(World& world, SceneObject* parent, const BoosterKind& kin
     marker->SetActive(false);
     auto* badge = Rect(world, button, "Badge", {42, -40, 0}, 50, 50);
     Paint(badge, kWhite, Svg("stock_badge"));
-    Label(world, badge, "Amount", "0", {0, 1, 0}, 50, 44, 30, kWhite, 3);
+    // Named for its booster, so a driver's dump tells the five stocks apart.
+    const std::string word = kind.buttonName;
+    Label(world, badge, word.substr(0, word.size() - 6) + "Amount", "0", {0, 1, 0}, 50, 44, 30, kWhite, 3);
     auto* add = Rect(world, button, "Add", {42, -40, 0}, 50, 50);
     Paint(add, kWhite, Svg("add_sign"));
     add->SetActive(false);
@@ -141,7 +143,7 @@ AnimatedButton* PackageButton(World& world, SceneObject* parent, int package, in
     Label(world, button->gameObject, "Amount", "x" + std::to_string(amount), {0, 38, 0}, 200, 60, 52, kWhite, 4);
     auto* price = Rect(world, button->gameObject, "Price", {0, -22, 0}, 200, 56);
     Paint(Rect(world, price, "Coin", {-52, 0, 0}, 48, 48), kWhite, Svg("coin"));
-    cost = Label(world, price, "Cost", "0", {22, 0, 0}, 120, 52, 42, kWhite, 4);
+    cost = Label(world, price, "Cost" + std::to_string(package), "0", {22, 0, 0}, 120, 52, 42, kWhite, 4);
     return button;
 }
 
@@ -215,7 +217,8 @@ Booster* BuildBoosterBar(World& world, SceneObject* canvas, itemGrid* board) {
         const BarFields& f = kBarFields[k];
         bar->*f.button = button;
         bar->*f.active = button->FindChild("Active");
-        bar->*f.amount = button->FindChild("Badge")->FindChild("Amount")->GetComponent<Text>();
+        SceneObject* badge = button->FindChild("Badge");
+        bar->*f.amount = badge->GetChild(0)->GetComponent<Text>();
         auto* opener = button->AddComponent<PopupOpener>();
         opener->popupPrefab = Resources::Template(kind.popupPath);
         bar->*f.popup = opener;

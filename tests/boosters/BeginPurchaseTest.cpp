@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "boosters/Booster.h"
 #include "boosters/BoosterKinds.h"
+#include "platform/Text.h"
 #include "map/MapFixture.h"
 #include "model/Configuration.h"
 #include "progress/CoreData.h"
@@ -31,7 +33,8 @@ TEST_F(BeginPurchase, ASpentSlotSellsItsBoosterAndTicksItself) {
     OpenStartPopup(bomb, 1, 7);
     Do("click BeginBooster3Button; wait 0.6");
     ASSERT_TRUE(IsOpen("BeginBooster3Popup(Clone)")) << Dump().dump();
-    EXPECT_EQ(TextOf("Cost"), std::to_string(bomb.Price(1)));
+    EXPECT_EQ(TextOf("Cost1"), std::to_string(bomb.Price(1)));
+    EXPECT_EQ(TextOf("Cost2"), std::to_string(bomb.Price(2)));
     Do("click BuyPackage1Button; wait 1");
     EXPECT_FALSE(IsOpen("BeginBooster3Popup(Clone)"));
     EXPECT_EQ(CoreData::instance->GetPlayerCoin(), 7);
@@ -66,7 +69,12 @@ TEST_F(BeginPurchase, ByNameFromTheMapToAFiredBooster) {
     ASSERT_EQ(Dump()["scene"], "Level") << Dump().dump();
     EXPECT_EQ(FindBooster(BOOSTER_TYPE::BEGIN_FIVE_MOVES)->Stock(), 0);
     Do("click RowBoosterButton; wait 0.3");
+    EXPECT_EQ(Dump()["armed"], "row");
     Do("tap 1,1; wait 3");
-    EXPECT_EQ(FindBooster(BOOSTER_TYPE::ROW_BREAKER)->Stock(), 0);
-    EXPECT_EQ(TextOf("Amount"), "1") << "the single breaker's label, first in the bar, is untouched";
+    const auto state = Dump();
+    EXPECT_EQ(state["armed"], "");
+    EXPECT_EQ(state["boosters"]["row"], 0);
+    EXPECT_EQ(Booster::instance->Amount(BOOSTER_TYPE::ROW_BREAKER)->text, "0") << "the label and the save agree";
+    EXPECT_FALSE(state["texts"].contains("RowBoosterAmount")) << "a spent booster shows its buy sign instead";
+    EXPECT_EQ(state["texts"]["SingleBoosterAmount"], "1");
 }
