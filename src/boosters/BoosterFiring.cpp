@@ -182,9 +182,22 @@ Routine itemGrid::OvenBoosterSteps(Ref<Item> touched) {
     Ref<Item> a = first, b = second;
     Ref<Node> cellA = firstCell, cellB = secondCell;
     const float seconds = SwapTime();
+    // While they slide the two pieces count as moving, as a falling piece does: the board's idle
+    // re-check would otherwise drop each back towards the cell it is leaving, and whatever waits
+    // for falls waits for the exchange too.
+    for (Item* piece : {first, second}) {
+        piece->dropping = true;
+        droppingItems += 1;
+    }
     world().tweens().MoveTo(first->gameObject, second->gameObject->position(), {.time = seconds, .ease = Ease::Linear});
     world().tweens().MoveTo(second->gameObject, first->gameObject->position(), {.time = seconds, .ease = Ease::Linear});
     co_await WaitSeconds(seconds);
+    // A piece destroyed on the way has already given its count back.
+    for (const Ref<Item>& piece : {a, b})
+        if (piece && piece->dropping) {
+            piece->dropping = false;
+            droppingItems -= 1;
+        }
 
     if (cellA) cellA->RemoveOvenBoosterActive();
     if (cellB) cellB->RemoveOvenBoosterActive();

@@ -2,6 +2,7 @@
 // what it refuses, and the oven's exchange.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,3 +254,37 @@ INSTANTIATE_TEST_SUITE_P(Sounds, BoosterSound,
                                            SoundCase{"rainbow", BOOSTER_TYPE::RAINBOW_BREAKER, "rainbowBooster"},
                                            SoundCase{"oven", BOOSTER_TYPE::OVEN_BREAKER, "ovenBooster"}),
                          CaseName<SoundCase>);
+
+// The exchange slides both pieces straight to their new cells whenever it starts: the board's
+// idle re-check, which drops any piece that is away from its cell, must not pull them back.
+TEST_F(BoosterFiring, OvenPiecesSlideStraightToTheirNewCellsWhateverTheMoment) {
+    PlayWith(LevelBuilder(Checkerboard(5, 5, {{0, 0, "B"}, {4, 4, "G"}})), 30, 30);
+    const Vec3 corner = board().NodeLocalPosition(0, 0), far = board().NodeLocalPosition(4, 4);
+    for (int wait = 0; wait < 24; ++wait) {
+        Item* a = PieceAt(0, 0);
+        Item* b = PieceAt(4, 4);
+        Bar().ActiveBooster(BOOSTER_TYPE::OVEN_BREAKER);
+        world.RunFrames(wait);
+        Touch(0, 0);
+        input.Tap(ScreenPoint(4, 4));
+        // Each piece only ever comes nearer to where it is going.
+        auto gap = [](const Item* p, Vec3 to) {
+            const Vec3 at = p->gameObject->localPosition;
+            return std::hypot(at.x - to.x, at.y - to.y);
+        };
+        float gapA = gap(a, far), gapB = gap(b, corner);
+        for (int frame = 0; frame < 30; ++frame) {
+            world.RunFrames(1);
+            ASSERT_LE(gap(a, far), gapA + 1e-4f) << "wait " << wait << ", frame " << frame;
+            ASSERT_LE(gap(b, corner), gapB + 1e-4f) << "wait " << wait << ", frame " << frame;
+            gapA = gap(a, far);
+            gapB = gap(b, corner);
+        }
+        ASSERT_TRUE(SettleBooster()) << "wait " << wait;
+        ASSERT_EQ(PieceAt(4, 4), a) << "wait " << wait;
+        ASSERT_EQ(PieceAt(0, 0), b) << "wait " << wait;
+        EXPECT_NEAR(gapA, 0, 1e-3) << "wait " << wait;
+        EXPECT_NEAR(gapB, 0, 1e-3) << "wait " << wait;
+        EXPECT_EQ(board().droppingItems, 0);
+    }
+}
