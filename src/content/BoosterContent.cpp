@@ -13,11 +13,13 @@
 #include "map/AnimatedButton.h"
 #include "map/Popup.h"
 #include "map/PopupOpener.h"
+#include "platform/Ease.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
+#include "platform/Tween.h"
 #include "platform/World.h"
 #include "progress/CoreData.h"
 
@@ -117,6 +119,9 @@ SceneObject* BarButton(World& world, SceneObject* parent, const BoosterKind& kin
     Paint(Rect(world, button, "Icon", {0, 4, 0}, 84, 84), kWhite, Svg(LookOf(kind.type).picture));
     auto* marker = Rect(world, button, "Active", {0, 0, 0}, kButton + 22, kButton + 22);
     Paint(marker, kWhite, Svg("booster_armed"));
+    // The armed ring breathes, so an armed booster is seen at a glance.
+    world.tweens().ScaleTo(marker, {1.07f, 1.07f, 1},
+                           {.time = 0.45f, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong});
     marker->SetActive(false);
     auto* badge = Rect(world, button, "Badge", {42, -40, 0}, 50, 50);
     Paint(badge, kWhite, Svg("stock_badge"));
