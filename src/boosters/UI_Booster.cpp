@@ -58,7 +58,7 @@ void UI_Booster::BuyButtonClick(int package) {
     if (purse->GetPlayerCoin() < price) {
         if (shopPopup && shopPopup->OpenPopup()) return;
         Log::Debug("Not enough coins for " + std::string(kind->word) + " package " + std::to_string(package) +
-                   ": the coin shop is not available here");
+                   " and no coin shop to open");
         return;
     }
     purse->SavePlayerCoin(purse->GetPlayerCoin() - price);

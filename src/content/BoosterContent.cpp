@@ -30,6 +30,8 @@ using kit::Rect;
 
 std::string Svg(const char* name) { return std::string("sprites/") + name + ".svg"; }
 
+const char* const kCoinShop = "Prefabs/Popups/ShopPopupMap";
+
 // How each booster looks and is named to the player.
 struct Look {
     BOOSTER_TYPE type;
@@ -165,8 +167,10 @@ std::function<void(SceneObject&)> PurchasePopup(BOOSTER_TYPE type) {
         AddPopupClips(root);
         auto* shop = root.AddComponent<UI_Booster>();
         shop->booster = type;
-        // The coin shop comes with the shop's own screen; until then there is no template to open.
-        shop->shopPopup = root.AddComponent<PopupOpener>();
+        // Short of coins the player is shown the coin shop, the map's, in a level too.
+        auto* coinShop = root.AddComponent<PopupOpener>();
+        coinShop->popupPrefab = Resources::Template(kCoinShop);
+        shop->shopPopup = coinShop;
 
         auto* ribbon = Rect(world, &root, "Ribbon", {0, 320, 0}, 560, 130);
         Paint(ribbon, kWhite, Svg("ribbon"));

@@ -52,6 +52,7 @@ TEST_F(BeginPurchase, ShortOfCoinsTheSlotStaysAsItWas) {
     EXPECT_EQ(CoreData::instance->GetPlayerCoin(), moves.Price(2) - 1);
     EXPECT_EQ(moves.Stock(), 0);
     EXPECT_FALSE(Configuration::instance->beginFiveMoves);
+    EXPECT_TRUE(IsOpen("ShopPopupMap(Clone)")) << "the coin shop is shown";
 }
 
 // The whole way by object names, as `tapfall drive` goes: from the map into level 25 with a
