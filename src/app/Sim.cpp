@@ -33,9 +33,9 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
-#include "platform/RectTransform.h"
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
 
@@ -266,7 +266,8 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
             auto taps = ParseTaps(value);
             if (!taps)
                 return "--taps needs \"row,column ...\" with booster steps as single:r,c row:r,c column:r,c "
-                       "rainbow:r,c oven:r,c:r2,c2, not '" + value + "'";
+                       "rainbow:r,c oven:r,c:r2,c2, not '" +
+                       value + "'";
             out.taps = std::move(*taps);
         } else if (word == "--boosters") {
             if (!once(boostersGiven)) return "--boosters given twice";
@@ -618,7 +619,8 @@ std::optional<SimStep> Simulation::BoosterChoice(BotKind kind, std::uint64_t dra
         if (fit.size() < (type == BOOSTER_TYPE::OVEN_BREAKER ? 2u : 1u)) return std::nullopt;
         const size_t first = (draw / 32) % fit.size();
         SimStep step = stepOn(type, fit[first]);
-        if (type == BOOSTER_TYPE::OVEN_BREAKER) step.second = at(fit[(first + 1 + (draw / 1024) % (fit.size() - 1)) % fit.size()]);
+        if (type == BOOSTER_TYPE::OVEN_BREAKER)
+            step.second = at(fit[(first + 1 + (draw / 1024) % (fit.size() - 1)) % fit.size()]);
         return step;
     }
 

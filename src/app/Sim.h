@@ -42,9 +42,9 @@ struct SimOptions {
     std::vector<BOOSTER_TYPE> begin;  // begin boosters ticked before the board is built
     std::optional<BotKind> bot;       // plays instead of the taps
     bool botBoosters = false;         // the bot may use boosters
-    int runs = 0;                // with a bot: seeds seed … seed + runs - 1, one result line each
-    int jobs = 0;                // worker processes for the runs; 0: one per core
-    std::string dataDir;         // empty: a fresh temporary folder, removed afterwards
+    int runs = 0;                     // with a bot: seeds seed … seed + runs - 1, one result line each
+    int jobs = 0;                     // worker processes for the runs; 0: one per core
+    std::string dataDir;              // empty: a fresh temporary folder, removed afterwards
     bool help = false;
 };
 

@@ -35,7 +35,9 @@ void DestroyWithColour(Item& piece) {
     piece.Destroy(false);
 }
 
-void Sparkle(const Item& piece) { BlastEffects::Spawn(Configuration::RainbowExplosion(), piece.gameObject->position()); }
+void Sparkle(const Item& piece) {
+    BlastEffects::Spawn(Configuration::RainbowExplosion(), piece.gameObject->position());
+}
 
 // Disarms the fired booster and takes it from the stock; a bare board has no bar to do it.
 void Complete(itemGrid& grid) {

@@ -6,9 +6,9 @@
 
 #include "boosters/Booster.h"
 #include "boosters/BoosterKinds.h"
-#include "platform/Text.h"
 #include "map/MapFixture.h"
 #include "model/Configuration.h"
+#include "platform/Text.h"
 #include "progress/CoreData.h"
 
 namespace {
@@ -58,8 +58,7 @@ TEST_F(BeginPurchase, ShortOfCoinsTheSlotStaysAsItWas) {
 // The whole way by object names, as `tapfall drive` goes: from the map into level 25 with a
 // ticked begin booster, then a bar booster armed by its button and fired on a cell.
 TEST_F(BeginPurchase, ByNameFromTheMapToAFiredBooster) {
-    for (int n = 1; n <= 25; ++n)
-        WriteLevel(n, LevelBuilder("B B G O / P G P O / G P G B / O O P G").Set("moves", 10));
+    for (int n = 1; n <= 25; ++n) WriteLevel(n, LevelBuilder("B B G O / P G P O / G P G B / O O P G").Set("moves", 10));
     Start();
     CoreData::instance->SaveOpendedLevel(25);
     for (int k = 0; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(1);

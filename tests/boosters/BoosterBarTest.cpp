@@ -32,15 +32,15 @@ TEST_P(BarAtLevel, ShowsTheBoostersUnlockedSoFar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Unlocks, BarAtLevel,
-    ::testing::Values(UnlockCase{"level 6 none", 6, {}}, UnlockCase{"level 7 single", 7, {B::SINGLE_BREAKER}},
-                      UnlockCase{"level 12 single and row", 12, {B::SINGLE_BREAKER, B::ROW_BREAKER}},
-                      UnlockCase{"level 17 adds column", 17, {B::SINGLE_BREAKER, B::ROW_BREAKER, B::COLUMN_BREAKER}},
-                      UnlockCase{"level 18 adds rainbow",
-                                 18,
-                                 {B::SINGLE_BREAKER, B::ROW_BREAKER, B::COLUMN_BREAKER, B::RAINBOW_BREAKER}},
-                      UnlockCase{"level 25 all five", 25,
-                                 {B::SINGLE_BREAKER, B::ROW_BREAKER, B::COLUMN_BREAKER, B::RAINBOW_BREAKER,
-                                  B::OVEN_BREAKER}}),
+    ::testing::Values(
+        UnlockCase{"level 6 none", 6, {}}, UnlockCase{"level 7 single", 7, {B::SINGLE_BREAKER}},
+        UnlockCase{"level 12 single and row", 12, {B::SINGLE_BREAKER, B::ROW_BREAKER}},
+        UnlockCase{"level 17 adds column", 17, {B::SINGLE_BREAKER, B::ROW_BREAKER, B::COLUMN_BREAKER}},
+        UnlockCase{
+            "level 18 adds rainbow", 18, {B::SINGLE_BREAKER, B::ROW_BREAKER, B::COLUMN_BREAKER, B::RAINBOW_BREAKER}},
+        UnlockCase{"level 25 all five",
+                   25,
+                   {B::SINGLE_BREAKER, B::ROW_BREAKER, B::COLUMN_BREAKER, B::RAINBOW_BREAKER, B::OVEN_BREAKER}}),
     CaseName<UnlockCase>);
 
 using BoosterBar = BoosterFixture;

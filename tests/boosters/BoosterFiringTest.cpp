@@ -33,7 +33,9 @@ TEST_F(BoosterFiring, SingleBreakerClearsTheTouchedPieceAlone) {
 
 // On the rainbow piece it first clears a random colour of the level (here the level has only red).
 TEST_F(BoosterFiring, SingleBreakerOnTheRainbowPieceClearsAColourFirst) {
-    PlayWith(LevelBuilder(Checkerboard(5, 5, {{2, 2, "colorcone"}})).Set("items", "0,0,0,0,1,0").Set("items_weight", "0,0,0,0,10,0"));
+    PlayWith(LevelBuilder(Checkerboard(5, 5, {{2, 2, "colorcone"}}))
+                 .Set("items", "0,0,0,0,1,0")
+                 .Set("items_weight", "0,0,0,0,10,0"));
     ASSERT_EQ(KindAt(2, 2), ITEM_TYPE::ITEM_COLORCONE) << Kinds();
     Bar().ActiveBooster(B::SINGLE_BREAKER);
     const auto before = Pieces();
@@ -45,7 +47,7 @@ TEST_F(BoosterFiring, SingleBreakerOnTheRainbowPieceClearsAColourFirst) {
 struct LineCase {
     const char* what;
     B type;
-    int i, j;       // the touched cell
+    int i, j;                        // the touched cell
     int fromI, fromJ, stepI, stepJ;  // the walk
 };
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.what; }

@@ -11,8 +11,8 @@
 #include "boosters/UI_Booster.h"
 #include "map/AnimatedButton.h"
 #include "map/Popup.h"
-#include "platform/Text.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "progress/CoreData.h"
 #include "progress/SaveFile.h"
 #include "support/BoardFixture.h"
@@ -32,9 +32,7 @@ protected:
     Booster& Bar() const { return *Booster::instance; }
     int Stock(BOOSTER_TYPE type) const { return FindBooster(type)->Stock(); }
     std::string Label(BOOSTER_TYPE type) const { return Bar().Amount(type)->text; }
-    bool Armed(BOOSTER_TYPE type) const {
-        return board().booster == type && Bar().Marker(type)->activeSelf();
-    }
+    bool Armed(BOOSTER_TYPE type) const { return board().booster == type && Bar().Marker(type)->activeSelf(); }
 
     // A finger on the button; its handlers run a moment after the press.
     void PressButton(BOOSTER_TYPE type) {
@@ -68,15 +66,24 @@ protected:
     }
     static std::string KeyOf(BOOSTER_TYPE type) {
         switch (type) {
-            case BOOSTER_TYPE::SINGLE_BREAKER: return Configuration::single_breaker;
-            case BOOSTER_TYPE::ROW_BREAKER: return Configuration::row_breaker;
-            case BOOSTER_TYPE::COLUMN_BREAKER: return Configuration::column_breaker;
-            case BOOSTER_TYPE::RAINBOW_BREAKER: return Configuration::rainbow_breaker;
-            case BOOSTER_TYPE::OVEN_BREAKER: return Configuration::oven_breaker;
-            case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return Configuration::begin_five_moves;
-            case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return Configuration::begin_rainbow;
-            case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return Configuration::begin_bomb_breaker;
-            default: return "";
+            case BOOSTER_TYPE::SINGLE_BREAKER:
+                return Configuration::single_breaker;
+            case BOOSTER_TYPE::ROW_BREAKER:
+                return Configuration::row_breaker;
+            case BOOSTER_TYPE::COLUMN_BREAKER:
+                return Configuration::column_breaker;
+            case BOOSTER_TYPE::RAINBOW_BREAKER:
+                return Configuration::rainbow_breaker;
+            case BOOSTER_TYPE::OVEN_BREAKER:
+                return Configuration::oven_breaker;
+            case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+                return Configuration::begin_five_moves;
+            case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+                return Configuration::begin_rainbow;
+            case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+                return Configuration::begin_bomb_breaker;
+            default:
+                return "";
         }
     }
 };

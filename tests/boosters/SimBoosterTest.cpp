@@ -51,18 +51,19 @@ TEST_P(SimArgs, AreReadOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, SimArgs,
-    ::testing::Values(ArgsCase{"every booster step", {"--taps", "single:1,1 row:2,2 column:3,3 rainbow:4,4 oven:0,0:8,8 1,1"}, true},
-                      ArgsCase{"oven without its second cell", {"--taps", "oven:0,0"}, false},
-                      ArgsCase{"a second cell for a row", {"--taps", "row:0,0:1,1"}, false},
-                      ArgsCase{"a begin booster as a step", {"--taps", "moves:1,1"}, false},
-                      ArgsCase{"an unknown booster", {"--taps", "hammer:1,1"}, false},
-                      ArgsCase{"boosters count", {"--boosters", "3"}, true},
-                      ArgsCase{"negative boosters", {"--boosters", "-1"}, false},
-                      ArgsCase{"begin subset", {"--begin", "bomb,moves"}, true},
-                      ArgsCase{"begin twice the same", {"--begin", "bomb,bomb"}, false},
-                      ArgsCase{"begin trailing comma", {"--begin", "moves,"}, false},
-                      ArgsCase{"bot boosters with a bot", {"--bot", "greedy", "--bot-boosters"}, true},
-                      ArgsCase{"bot boosters alone", {"--bot-boosters"}, false}),
+    ::testing::Values(
+        ArgsCase{"every booster step", {"--taps", "single:1,1 row:2,2 column:3,3 rainbow:4,4 oven:0,0:8,8 1,1"}, true},
+        ArgsCase{"oven without its second cell", {"--taps", "oven:0,0"}, false},
+        ArgsCase{"a second cell for a row", {"--taps", "row:0,0:1,1"}, false},
+        ArgsCase{"a begin booster as a step", {"--taps", "moves:1,1"}, false},
+        ArgsCase{"an unknown booster", {"--taps", "hammer:1,1"}, false},
+        ArgsCase{"boosters count", {"--boosters", "3"}, true},
+        ArgsCase{"negative boosters", {"--boosters", "-1"}, false},
+        ArgsCase{"begin subset", {"--begin", "bomb,moves"}, true},
+        ArgsCase{"begin twice the same", {"--begin", "bomb,bomb"}, false},
+        ArgsCase{"begin trailing comma", {"--begin", "moves,"}, false},
+        ArgsCase{"bot boosters with a bot", {"--bot", "greedy", "--bot-boosters"}, true},
+        ArgsCase{"bot boosters alone", {"--bot-boosters"}, false}),
     [](const ::testing::TestParamInfo<ArgsCase>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)
