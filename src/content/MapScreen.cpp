@@ -97,7 +97,7 @@ void LevelButton(World& world, SceneObject* levels, int n) {
     button->interactable = false;
     auto* level = o->AddComponent<UILevel>();
     level->background = face;
-    level->number = Label(world, o, "Number", std::to_string(n), {0, 6, 0}, 110, 70, 46, kWhite, 4);
+    level->number = Label(world, o, "Number", std::to_string(n), {0, 6, 0}, 110, 70, n < 100 ? 46.0f : 38.0f, kWhite, 4);
     level->openedBackgroundSprite = {Svg("level_open"), 1, 1};
     level->currentBackgroundSprite = {Svg("level_current"), 1, 1};
     level->lockedBackgroundSprite = {Svg("level_locked"), 1, 1};
@@ -140,12 +140,12 @@ SceneObject* Content(World& world, SceneObject* viewport, int maxLevel) {
 
 // A rounded plate with an icon at its left end and a value beside it.
 Text* Pill(World& world, SceneObject* parent, const std::string& name, Vec3 pos, float w, const std::string& icon,
-           const std::string& textName, const std::string& text) {
+           const std::string& textName, const std::string& text, float textWidth) {
     auto* pill = Rect(world, parent, name, pos, w, 76, {0.5f, 1, 0});
     Paint(pill, kWhite, Svg("hud_pill"))->preserveAspect = false;
     auto* picture = Rect(world, pill, "Icon", {-w / 2 + 30, 2, 0}, 70, 70);
     Paint(picture, kWhite, Svg(icon));
-    return Label(world, pill, textName, text, {18, 0, 0}, w - 90, 60, 36, kWhite, 3);
+    return Label(world, pill, textName, text, {-w / 2 + 66 + textWidth / 2, 0, 0}, textWidth, 60, 30, kWhite, 3);
 }
 
 AnimatedButton* PlusButton(World& world, SceneObject* pill, const std::string& name, float w) {
@@ -156,21 +156,21 @@ void Hud(World& world, SceneObject* parent, MapScene& map) {
     auto* hud = Stretched(world, parent, "MapHud");
     Ref<MapScene> m = &map;
 
-    map.coinText = Pill(world, hud, "Coins", {-228, -58, 0}, 220, "coin", "CoinText", "0");
-    auto* shop = PlusButton(world, map.coinText->gameObject->parent(), "ShopButton", 220);
+    map.coinText = Pill(world, hud, "Coins", {-236, -58, 0}, 224, "coin", "CoinText", "0", 104);
+    auto* shop = PlusButton(world, map.coinText->gameObject->parent(), "ShopButton", 224);
     shop->m_OnClick.push_back(ClickSound);
     shop->m_OnClick.push_back([m] {
         if (m) m->CoinButtonClick();
     });
 
-    map.starText = Pill(world, hud, "Stars", {0, -58, 0}, 180, "star_gold", "StarText", "0/3");
+    map.starText = Pill(world, hud, "Stars", {0, -58, 0}, 232, "star_gold", "StarText", "0/3", 160);
 
-    Text* timer = Pill(world, hud, "LifeBar", {228, -58, 0}, 220, "heart", "TimerText", "5/5");
+    Text* timer = Pill(world, hud, "LifeBar", {236, -58, 0}, 224, "heart", "TimerText", "5/5", 104);
     SceneObject* bar = timer->gameObject->parent();
     auto* life = bar->AddComponent<Life>();
     life->timerText = timer;
     life->lifeText = Label(world, bar->FindChild("Icon"), "LifeText", "5", {0, 2, 0}, 60, 50, 32, kWhite, 3);
-    auto* lives = PlusButton(world, bar, "LivesButton", 220);
+    auto* lives = PlusButton(world, bar, "LivesButton", 224);
     lives->m_OnClick.push_back(ClickSound);
     lives->m_OnClick.push_back([m] {
         if (m) m->LifeButtonClick();
