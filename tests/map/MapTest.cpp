@@ -181,3 +181,23 @@ TEST_F(Map, ADragScrollsAFlingGlidesToAStopAndAPressThatDragsOpensNothing) {
     w.RunFrames(400);
     EXPECT_EQ(ContentY(), 0.0f) << "the wheel stops at the end";
 }
+
+// After a win on level 5 the map opens centred on level 5, and level 6's popup comes 0.5 s later.
+TEST_F(Map, AfterAWinTheNextLevelsPopupOpensHalfASecondAfterTheMapStarts) {
+    Start();
+    CoreData::instance->SaveOpendedLevel(6);
+    StageLoader::instance->Stage = 5;
+    Configuration::instance->autoPopup = 6;
+    Do("click PlayButton");
+    ASSERT_TRUE(world().RunUntil([&] { return world().sceneName() == "Map"; }, 2));
+    world().Step();  // the map's first frame
+    const double started = world().time();
+    EXPECT_NEAR(ContentY(), CentredOn(5), 0.01);
+    EXPECT_LT(ContentY(), 0.0f) << "level 5 sits above the first screen";
+    world().RunUntil([&] { return world().time() >= started + 0.45; }, 1);
+    EXPECT_FALSE(IsOpen("LevelPopup(Clone)"));
+    world().RunUntil([&] { return world().time() >= started + 0.55; }, 1);
+    EXPECT_TRUE(IsOpen("LevelPopup(Clone)"));
+    EXPECT_EQ(StageLoader::instance->Stage, 6);
+    EXPECT_EQ(Configuration::instance->autoPopup, 0);
+}
