@@ -287,15 +287,18 @@ void BuildLifePopup(SceneObject& root) {
     PopupCard(root, 580, 600);
     auto* popup = root.AddComponent<LifePopup>();
     PopupRibbon(world, &root, "Lives", {0, 265, 0});
-    auto* heart = Rect(world, &root, "Heart", {0, 110, 0}, 170, 170);
+    auto* heart = Rect(world, &root, "Heart", {0, 120, 0}, 170, 170);
     Paint(heart, kWhite, Svg("heart"));
-    popup->lifeRemain = Label(world, &root, "LifeRemain", "Life: 5/5", {0, -20, 0}, 500, 64, 46, kInk, 0);
-    Label(world, &root, "RefillTitle", "Refill every life now", {0, -80, 0}, 500, 44, 30, kViolet, 0);
+    popup->lifeRemain = Label(world, &root, "LifeRemain", "Life: 5/5", {0, -10, 0}, 500, 64, 46, kInk, 0);
+    popup->nextLife = Label(world, &root, "NextLife", "", {0, -62, 0}, 500, 40, 28, kPink, 0);
 
-    auto* refill = ToyButton(world, &root, "RefillButton", "", {0, -180, 0}, 300, 110, kGreen, 44);
+    auto* refill = ToyButton(world, &root, "RefillButton", "", {0, -190, 0}, 300, 110, kGreen, 44);
     Paint(Rect(world, refill->gameObject, "Coin", {-70, 5, 0}, 66, 66), kWhite, Svg("coin"));
     popup->recoveryCost = Label(world, refill->gameObject, "RecoveryCost", "0", {30, 5, 0}, 160, 70, 48, kWhite, 4);
     popup->recoveryButton = refill->gameObject;
+    // Above the button and hidden with it.
+    Label(world, refill->gameObject, "RefillTitle", "Refill every life now", {0, 86, 0}, 500, 40, 28, kViolet, 0)
+        ->outline = 0;
     Ref<LifePopup> p = popup;
     refill->m_OnClick.push_back([p] {
         if (p) p->RefillButtonClick();
