@@ -131,7 +131,8 @@ SceneObject* Content(World& world, SceneObject* viewport, int maxLevel) {
     auto* levels = Rect(world, content, "Levels", {0, 0, 0}, 0, 0);
     world.CreateObject("LevelsStart", levels);  // index 0: the buttons stand at their level's index
     for (int n = 1; n <= maxLevel; ++n) LevelButton(world, levels, n);
-    auto* pointer = Rect(world, content, "TargetPointer", {0, 0, 0}, 84, 84);
+    // Below the map until the current level takes it (a save past the last level has none).
+    auto* pointer = Rect(world, content, "TargetPointer", {0, -300, 0}, 84, 84);
     Paint(pointer, kWhite, Svg("map_pointer"));
     return content;
 }
