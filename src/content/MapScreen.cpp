@@ -365,6 +365,7 @@ void BuildMapScreen(World& world, SceneObject* parent) {
     map->levelPopup = Opener(mapObject, kLevelPopup);
     map->lifePopup = Opener(mapObject, kLifePopup);
     map->shopPopup = Opener(mapObject, kShopPopup);
+    view->map = map;
     Hud(world, parent, *map);
 }
 
