@@ -7,6 +7,7 @@
 #include "map/MapFixture.h"
 #include "map/UILevel.h"
 #include "map/UIScrollViewport.h"
+#include "map/UI_MapShop.h"
 #include "model/Configuration.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -200,4 +201,21 @@ TEST_F(Map, AfterAWinTheNextLevelsPopupOpensHalfASecondAfterTheMapStarts) {
     EXPECT_TRUE(IsOpen("LevelPopup(Clone)"));
     EXPECT_EQ(StageLoader::instance->Stage, 6);
     EXPECT_EQ(Configuration::instance->autoPopup, 0);
+}
+
+TEST_F(Map, TheShopOpensOnceAndItsPackagesComeFromTheConfiguration) {
+    Start();
+    OpenMap();
+    Do("click ShopButton; wait 0.1; click ShopButton; wait 1");
+    const auto state = Dump();
+    EXPECT_EQ(state["popups"], nlohmann::json::array({"ShopPopupMap(Clone)"}));
+    const Configuration& c = *Configuration::instance;
+    EXPECT_EQ(TextOf("Coin5"), std::to_string(c.product5Coin));
+    EXPECT_EQ(InPopup("ShopPopupMap(Clone)", "BuyButton5")->FindChild("Label")->GetComponent<Text>()->text,
+              UI_MapShop::PriceText(c.product5Price));
+    const int coins = state["coins"];
+    Do("click BuyButton1; wait 0.5");
+    EXPECT_EQ(Dump()["coins"], coins) << "no store yet: nothing bought, nothing taken";
+    Do("click CloseButton; wait 1");
+    EXPECT_TRUE(Dump()["popups"].empty());
 }
