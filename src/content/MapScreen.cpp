@@ -44,7 +44,7 @@ const char* const kBeginBoosterPopups[] = {"Prefabs/Popups/BeginBooster1Popup", 
 constexpr float kLevelGap = 150;      // content units between two levels, upwards
 constexpr float kFirstLevelY = 170;
 constexpr float kSceneryHeight = kLevelGap * kLevelsPerScenery;
-constexpr float kSceneryWidth = 960;  // wider than the reference, so wide windows show no edge
+constexpr float kSceneryWidth = 1200;  // wider than the reference, so wide windows show no edge
 constexpr int kSceneries = 10;
 constexpr float kButtonSize = 112;
 constexpr Color kDark{0.16f, 0.09f, 0.28f, 1};
