@@ -180,6 +180,7 @@ struct Driver::Impl {
     std::unique_ptr<World> world;
     ScriptedInput input;
     DateTime::TimePoint start;
+    std::function<bool(World&, const std::string&)> shoot;
     double clockShift = 0;  // seconds the `clock` steps moved the wall clock
     bool ended = false;
 };
@@ -207,6 +208,7 @@ Driver::Driver(const DriveOptions& options) : impl_(std::make_unique<Impl>()) {
     Files::SetDataDir(dataDir);
     Prefs::Reload();
     Random::InitState(options.seed);
+    impl_->shoot = options.shoot;
 
     impl_->world = std::make_unique<World>();
     World& w = *impl_->world;
@@ -283,6 +285,12 @@ std::optional<std::string> Driver::Step(const std::string& step) {
         w.RunFor(*seconds);
         return std::nullopt;
     }
+    if (verb == "shot") {
+        if (rest.empty()) return std::string("shot needs a file name");
+        if (!impl_->shoot) return std::string("no screen to take a picture of");
+        if (!impl_->shoot(w, rest)) return "cannot write the picture " + rest;
+        return std::nullopt;
+    }
     if (verb == "clock") {
         const auto seconds = Seconds(rest);
         if (!seconds) return std::string("clock needs +SECONDS or -SECONDS");
@@ -343,7 +351,7 @@ std::string Driver::Dump() const {
 
 // ---- The command ----
 
-int RunDrive(const std::vector<std::string>& args) {
+int RunDrive(const std::vector<std::string>& args, std::function<bool(World&, const std::string&)> shoot) {
     auto fail = [](const std::string& message, int status) {
         std::fprintf(stderr, "tapfall drive: %s\n", OneLine(message).c_str());
         std::fflush(stderr);
@@ -353,11 +361,13 @@ int RunDrive(const std::vector<std::string>& args) {
         if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
             std::printf(
                 "usage: tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; STEP; ...\"\n"
-                "steps: click NAME | tap R,C | wait SECONDS | back | clock +SECONDS | pause | resume | quit | dump\n");
+                "steps: click NAME | tap R,C | wait SECONDS | back | clock +SECONDS | pause | resume | quit | dump\n"
+                "       shot FILE (a PNG of the screen; SDL_VIDEODRIVER=offscreen needs no display)\n");
             return 0;
         }
         DriveOptions options;
         if (auto error = ParseDriveArgs(args, options)) return fail(*error, 2);
+        options.shoot = std::move(shoot);
         const std::vector<std::string> steps = SplitSteps(options.steps);
         Driver driver(options);
         if (!driver.error().empty()) return fail(driver.error(), 2);

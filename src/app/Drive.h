@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,13 +14,16 @@ class World;
 
 // `args` are the words after "drive". Exit status: 0 when every step ran, 2 on bad arguments or a
 // step that cannot be done (one line on stderr naming it), 1 on anything else.
-int RunDrive(const std::vector<std::string>& args);
+int RunDrive(const std::vector<std::string>& args,
+             std::function<bool(World&, const std::string&)> shoot = {});
 
 struct DriveOptions {
     std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
     std::uint64_t seed = 1;
     std::optional<std::string> now;  // "YYYY-MM-DDTHH:MM:SS", local time; the wall clock starts there
     std::string steps;
+    // Writes a picture of the screen for the `shot FILE` step; empty where no window exists.
+    std::function<bool(World&, const std::string&)> shoot;
 };
 
 // The error text when the words are not a valid use.

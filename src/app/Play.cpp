@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "content/Content.h"
 #include "content/SceneKit.h"
@@ -139,4 +140,25 @@ int RunGame(const PlayOptions& options) {
         }
     }
     return 0;
+}
+
+bool ShootWorld(World& world, const std::string& path) {
+    static std::unique_ptr<SdlBackend> screen;
+    if (!screen) {
+        screen = std::make_unique<SdlBackend>();
+        if (!screen->Open("Tapfall")) {
+            screen.reset();
+            return false;
+        }
+        screen->SetPacing(false);
+    }
+    // The art is made on worker threads: draw until a frame has all of it (or give up and shoot).
+    for (int k = 0; k < 200; ++k) {
+        screen->Draw(world);
+        if (screen->lastFrameComplete()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    screen->RequestScreenshot(path);
+    screen->Draw(world);
+    return screen->screenshotTaken();
 }

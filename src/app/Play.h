@@ -21,3 +21,9 @@ struct PlayOptions {
 // With TAPFALL_TIMING=1 it prints to stderr when the first frame was on screen and when the first
 // scene was drawn with all its art, in milliseconds after start and as wall-clock seconds.
 int RunGame(const PlayOptions& options);
+
+class World;
+// Draws the world as it is into a PNG through the window's renderer (opened on first use, with
+// SDL_VIDEODRIVER=offscreen it needs no screen), once every picture is ready: `tapfall drive`'s
+// `shot` step. False when no window can be opened or the file cannot be written.
+bool ShootWorld(World& world, const std::string& path);

@@ -1,6 +1,5 @@
-// The board's side of the boosters: a touch while one is armed fires it on the touched piece, and
-// the begin boosters are spent as the board is built. Each booster ends in the cascade routine,
-// which settles the board and hands it back to the player.
+// The board's side of the boosters: a touch while one is armed fires it on the touched piece. Each
+// booster ends in the cascade routine, which settles the board and hands it back to the player.
 #include <array>
 #include <string>
 #include <vector>
@@ -14,8 +13,6 @@
 #include "level/StageLoader.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -238,59 +235,4 @@ void Node::AddOvenBoosterActive() {
 void Node::RemoveOvenBoosterActive() {
     if (SceneObject* marker = ovenActive.get()) world().Destroy(marker);
     ovenActive = nullptr;
-}
-
-// ---- Begin boosters ----
-
-namespace {
-
-// Takes one unit of a ticked begin booster; false when the stock has none to give.
-bool Spend(BOOSTER_TYPE type) {
-    const BoosterKind* kind = FindBooster(type);
-    if (!kind || kind->Stock() < 1) {
-        Log::Warning(std::string("A begin booster was ticked with none in stock: ") + (kind ? kind->word : "?"));
-        return false;
-    }
-    kind->SaveStock(kind->Stock() - 1);
-    return true;
-}
-
-std::vector<Item*> PlainMovablePieces(const itemGrid& grid) {
-    std::vector<Item*> pieces;
-    for (Item* piece : grid.GetListItems())
-        if (piece && piece->IsCookie() && piece->Movable()) pieces.push_back(piece);
-    return pieces;
-}
-
-}  // namespace
-
-void itemGrid::BeginBooster() {
-    Configuration* config = Configuration::instance.get();
-    if (!config) return;
-    if (config->beginFiveMoves) {
-        // The flag stays: the extra-moves banner shows the bonus and clears it.
-        if (Spend(BOOSTER_TYPE::BEGIN_FIVE_MOVES))
-            moveLeft += config->plusMoves;
-        else
-            config->beginFiveMoves = false;
-    }
-    struct Placement {
-        bool Configuration::*flag;
-        BOOSTER_TYPE type;
-        void (Item::*change)();
-    };
-    // Rainbow first: the bomb's candidates are drawn after it, so the two never share a piece.
-    const Placement placements[] = {
-        {&Configuration::beginRainbow, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, &Item::ChangeToRainbow},
-        {&Configuration::beginBombBreaker, BOOSTER_TYPE::BEGIN_BOMB_BREAKER, &Item::ChangeToBombBreaker},
-    };
-    for (const Placement& p : placements) {
-        if (!(config->*p.flag)) continue;
-        config->*p.flag = false;
-        const std::vector<Item*> candidates = PlainMovablePieces(*this);
-        // A board with no plain piece that can move has nowhere to put it: the unit is kept.
-        if (candidates.empty() || !Spend(p.type)) continue;
-        Item* chosen = candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
-        (chosen->*p.change)();
-    }
 }

@@ -5,9 +5,11 @@
 
 #include "audio/SFXManager.h"
 #include "model/Configuration.h"
+#include "monetisation/CoinPurchase.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 
@@ -20,7 +22,11 @@ std::string UI_MapShop::PriceText(float price) {
 void UI_MapShop::Start() {
     const Camera* cam = Camera::main.get();
     const float w = cam ? static_cast<float>(cam->pixelWidth) : 720, h = cam ? static_cast<float>(cam->pixelHeight) : 1280;
-    if (topBar) topBar->gameObject->localPosition = {0, 720 * h / w * 0.5f, 0};
+    // Along the top edge of the screen, hanging down from it.
+    if (topBar) {
+        const auto* rect = topBar->gameObject->GetComponent<RectTransform>();
+        topBar->gameObject->localPosition = {0, 720 * h / w * 0.5f - (rect ? rect->height * 0.5f : 0), 0};
+    }
     const Configuration* c = Configuration::instance.get();
     if (!c) return;
     const struct {
@@ -41,6 +47,5 @@ void UI_MapShop::Start() {
 
 void UI_MapShop::BuyButtonClick(int package) {
     if (SFXManager::instance) SFXManager::instance->ButtonClickAudio();
-    // The store comes with the coin purchases; until then a press only says what it would buy.
-    Log::Debug("coin package " + std::to_string(package) + " asked for; no store is connected");
+    CoinPurchase::Start(package);
 }

@@ -14,7 +14,11 @@ void Configuration::SaveLifeInfo() {
     if (!lifeLoaded) return;
     Prefs::SetFloat(stringTimer, timer);
     Prefs::SetInt(stringLife, life);
-    Prefs::SetString(exit_date_time, DateTime::NowText());
+    // Away from the map the clock stands still at the moment of `exitDateTime`; storing "now"
+    // with it would lose the time spent in a level.
+    const bool clockStill = life < maxLife && !world().Find("LifeBar") && DateTime::FromText(exitDateTime) &&
+                            exitDateTime != DateTime::UnsetText();
+    Prefs::SetString(exit_date_time, clockStill ? exitDateTime : DateTime::NowText());
     Prefs::Save();
 }
 

@@ -19,14 +19,16 @@
 #include "platform/World.h"
 #include "support/LevelBuilder.h"
 
+// A small level of red, blue and green whose board always holds pairs.
+inline LevelBuilder SmallLevel() {
+    return LevelBuilder("R R G / B B G / G B B").Set("items", "1,1,0,0,1,0").Set("items_weight", "10,10,0,0,10,0");
+}
 // A level won by its first tap: the red pair at the top left is the whole target.
 inline LevelBuilder OneTapWin() {
-    return LevelBuilder("R R G / B G B / G B G").Set("moves", 1).Set("target_1", "2,2,5").Set("score_star_1", "20");
+    return SmallLevel().Set("moves", 1).Set("target_1", "2,2,5").Set("score_star_1", "20");
 }
 // A level lost by its first tap.
-inline LevelBuilder OneTapLoss() {
-    return LevelBuilder("R R G / B G B / G B G").Set("moves", 1).Set("target_1", "2,9,5");
-}
+inline LevelBuilder OneTapLoss() { return SmallLevel().Set("moves", 1).Set("target_1", "2,9,5"); }
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -83,6 +85,17 @@ protected:
         return false;
     }
     MapScene& map() { return *MapScene::Current(); }
+    // An object inside an open popup, shown or not.
+    SceneObject* InPopup(const std::string& popup, const std::string& name) {
+        SceneObject* p = Find(popup);
+        return p ? Named(p, name) : nullptr;
+    }
+    static SceneObject* Named(SceneObject* o, const std::string& name) {
+        if (o->name == name) return o;
+        for (size_t k = 0; k < o->childCount(); ++k)
+            if (SceneObject* found = Named(o->GetChild(k), name)) return found;
+        return nullptr;
+    }
 
     std::unique_ptr<Driver> driver;
 

@@ -360,6 +360,10 @@ void SdlBackend::Gather(World& world, Frame& frame) {
         base.angle = -in.rotation;
         base.flipX = in.scaleX < 0;
         base.flipY = in.scaleY < 0;
+        // Wholly off the screen (most of a tall scrolling map): nothing to draw or to make.
+        const float reach = 0.5f * std::hypot(base.w, base.h);
+        if (base.cx + reach < 0 || base.cx - reach > pixelW_ || base.cy + reach < 0 || base.cy - reach > pixelH_)
+            continue;
 
         if (Image* img = el.image; img && img->color.a > 0 && img->fillAmount > 0 && base.w >= 0.5f && base.h >= 0.5f) {
             DrawItem d = base;
@@ -557,6 +561,7 @@ void SdlBackend::Draw(World& world) {
         svg_->FlushWarnings();
         Render(frame);
         const bool complete = pictures_->complete() && labels_->complete();
+        lastFrameComplete_ = complete;
         pictures_->EndFrame();
         labels_->EndFrame();
         if (complete && !sceneReady_) {

@@ -44,6 +44,8 @@ public:
     // When the first frame was on screen, and when the current scene was first drawn with all its art.
     std::optional<TimePoint> firstFrameAt() const { return firstFrameAt_; }
     std::optional<TimePoint> artReadyAt() const { return artReadyAt_; }
+    // Whether the last frame drawn had all its pictures and labels.
+    bool lastFrameComplete() const { return lastFrameComplete_; }
     // A change of the app's background state since the last call (minimised, restored).
     std::optional<bool> TakePauseChange();
 
@@ -76,7 +78,8 @@ private:
     bool screenshotTaken_ = false;
     std::optional<TimePoint> firstFrameAt_, artReadyAt_;
     std::string scene_;        // the scene whose art readiness is tracked
-    bool sceneReady_ = false;  // drawn complete once: its hidden parts are then prewarmed
+    bool sceneReady_ = false;
+    bool lastFrameComplete_ = false;  // drawn complete once: its hidden parts are then prewarmed
     std::optional<bool> pauseChange_;
     long long primaryFinger_ = -1;  // the touch that drives the pointer; others are ignored
     std::string lastError_;         // a failing frame is reported once, not sixty times a second

@@ -1,0 +1,91 @@
+// `tapfall drive`: its steps, its one-line JSON dumps and its errors, through the built binary.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Drive.h"
+#include "support/RunBinary.h"
+
+namespace {
+using Json = nlohmann::ordered_json;
+class DriveCommand : public ScratchFolderTest {
+protected:
+    BinaryRun Drive(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"drive"};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunTapfall(all, dir);
+    }
+    std::string data() const { return (dir / "data").string(); }
+};
+}  // namespace
+
+TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
+    const BinaryRun r = Drive({"--data-dir", data(), "click PlayButton; wait 2; dump"});
+    ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+    ASSERT_EQ(r.out.size(), 1u);
+    const Json state = Json::parse(r.out[0]);
+    std::vector<std::string> keys;
+    for (auto it = state.begin(); it != state.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "t", "popups", "texts", "life", "coins", "openedLevel",
+                                              "boosters"}));
+    EXPECT_EQ(state["scene"], "Map");
+    EXPECT_NEAR(state["t"].get<double>(), 2.033, 0.01);
+    EXPECT_TRUE(state["popups"].empty());
+    EXPECT_EQ(state["texts"]["CoinText"], "0");
+    EXPECT_EQ(state["texts"]["StarText"], "0/3");
+    EXPECT_EQ(state["texts"]["TimerText"], "5/5");
+    EXPECT_EQ(state["life"], 5);
+    EXPECT_EQ(state["coins"], 0);
+    EXPECT_EQ(state["openedLevel"], 1);
+
+    // The same folder is the same player: a new purse of 0 reads as 250 at the next start.
+    const BinaryRun again = Drive({"--data-dir", data(), "dump; click PlayButton; wait 2; click LivesButton; wait 1; dump"});
+    ASSERT_EQ(again.status, 0);
+    ASSERT_EQ(again.out.size(), 2u);
+    EXPECT_EQ(Json::parse(again.out[0])["scene"], "Title");
+    const Json map = Json::parse(again.out[1]);
+    EXPECT_EQ(map["coins"], 250);
+    EXPECT_EQ(map["popups"], Json::array({"LifePopup(Clone)"}));
+    EXPECT_EQ(map["texts"]["LifeRemain"], "Life: 5/5");
+}
+
+TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"dump; click No Such Button; dump"}, "step 2 'click No Such Button': no active object named 'No Such Button'"},
+        {{"jump"}, "step 1 'jump': unknown step 'jump'"},
+        {{"wait soon"}, "step 1 'wait soon': wait needs seconds"},
+        {{"tap 1,1"}, "step 1 'tap 1,1': there is no board on the screen"},
+        {{"click PlayButton; wait 2; click Level 150"}, "step 3 'click Level 150': 'Level 150' is off the screen"},
+        {{"--now", "tomorrow", "dump"}, "--now needs YYYY-MM-DDTHH:MM:SS, not 'tomorrow'"},
+        {{}, "no steps given"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const BinaryRun r = Drive(c.args);
+        EXPECT_EQ(r.status, 2);
+        ASSERT_EQ(r.err.size(), 1u);
+        EXPECT_EQ(r.err[0], std::string("tapfall drive: ") + c.said);
+        EXPECT_LE(r.out.size(), 1u) << "the dumps before the fault are printed";
+    }
+}
+
+TEST_F(DriveCommand, QuitEndsTheRunAndTheLivesAreKept) {
+    const BinaryRun r = Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:00",
+                               "click PlayButton; wait 2; quit; dump"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.empty()) << "nothing runs after quit";
+    const BinaryRun later = Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:05", "click PlayButton; wait 2; dump"});
+    ASSERT_EQ(later.out.size(), 1u);
+    EXPECT_EQ(Json::parse(later.out[0])["life"], 5);
+}
+
+TEST(DriveSteps, AreSplitAtSemicolonsAndTrimmed) {
+    EXPECT_EQ(SplitSteps(" click Level 1 ;wait 2;; dump "),
+              (std::vector<std::string>{"click Level 1", "wait 2", "dump"}));
+    EXPECT_TRUE(SplitSteps(" ; ").empty());
+}

@@ -1,0 +1,194 @@
+// The loop a player goes round: the map, a level's start popup, the level, its result, and back
+// to the map where the next level's popup opens by itself; driven as `tapfall drive` drives it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "level/StageLoader.h"
+#include "map/MapFixture.h"
+#include "model/Configuration.h"
+#include "progress/CoreData.h"
+
+namespace {
+class ProgressLoop : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        WriteLevel(1, OneTapWin());
+        WriteLevel(2, OneTapLoss());
+        WriteLevel(3, OneTapWin());
+    }
+    float ContentY() { return map().scrollContent->localPosition.y; }
+    float CentredOn(int n) {
+        return map().canvasHeight * 0.5f - map().levels->GetChild(static_cast<size_t>(n))->localPosition.y;
+    }
+};
+}  // namespace
+
+TEST_F(ProgressLoop, ANewPlayerWinsLevelOneAndComesBackToLevelTwosPopup) {
+    Start();
+    Do("click PlayButton; wait 1.6");
+    auto state = Dump();
+    EXPECT_EQ(state["scene"], "Map");
+    EXPECT_EQ(state["life"], 5);
+    EXPECT_EQ(state["openedLevel"], 1);
+    const int coins = state["coins"];
+
+    Do("click Level 1; wait 1");
+    ASSERT_TRUE(IsOpen("LevelPopup(Clone)"));
+    EXPECT_EQ(TextOf("Title"), "Level 1");
+    EXPECT_EQ(TextOf("TargetText"), "Reach the score");
+    Do("click PlayButton; wait 3.5");
+    state = Dump();
+    EXPECT_EQ(state["scene"], "Level");
+    EXPECT_EQ(state["life"], 4);
+
+    Do("tap 0,0; wait 4.5");
+    ASSERT_TRUE(IsOpen("WinPopup(Clone)")) << Dump().dump();
+    EXPECT_EQ(Dump()["life"], 5) << "the win gives the life back";
+    EXPECT_EQ(Find("WinPopup(Clone)")->FindChild("ScoreText")->GetComponent<Text>()->text, "Score: 20");
+    Do("click CloseButton; wait 2");
+    state = Dump();
+    EXPECT_EQ(state["scene"], "Map");
+    EXPECT_EQ(state["openedLevel"], 2);
+    EXPECT_EQ(state["coins"], coins + Configuration::instance->bonus1Star);
+    EXPECT_EQ(TextOf("CoinText"), std::to_string(coins + Configuration::instance->bonus1Star));
+    // Centred on the level just played, as far as the map goes (level 1 is low on it).
+    EXPECT_NEAR(ContentY(), std::clamp(CentredOn(1), map().lowestContentY, 0.0f), 0.01);
+    Do("wait 0.6");
+    EXPECT_TRUE(IsOpen("LevelPopup(Clone)"));
+    EXPECT_EQ(TextOf("Title"), "Level 2");
+    EXPECT_EQ(StageLoader::instance->Stage, 2);
+    EXPECT_EQ(Configuration::instance->autoPopup, 0);
+    EXPECT_EQ(TextOf("StarText"), "1/6");
+}
+
+// Lose level 2, then each way out of the lose popup.
+TEST_F(ProgressLoop, EveryButtonOfTheLosePopupLeadsWhereItShould) {
+    Start();
+    CoreData::instance->SaveOpendedLevel(2);
+    CoreData::instance->SavePlayerCoin(Configuration::instance->skipLevelCost);
+    const struct {
+        const char* button;
+        const char* popupAfter;  // the start popup the map opens by itself, if any
+        int openedLevel;
+    } ways[] = {{"ExitButton", "", 2}, {"ReplayButton", "Level 2", 2}, {"SkipButton", "Level 3", 3}};
+    Do("click PlayButton; wait 1.6");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.button);
+        if (!IsOpen("LevelPopup(Clone)")) Do("click Level 2; wait 1");
+        ASSERT_EQ(TextOf("Title"), "Level 2");
+        Do("click PlayButton; wait 3.5; tap 0,0; wait 4");
+        ASSERT_TRUE(IsOpen("LosePopup(Clone)"));
+        EXPECT_EQ(Find("KeepButton"), nullptr) << "no rewarded video to show";
+        Do("click " + std::string(way.button) + "; wait 2.2");
+        auto state = Dump();
+        EXPECT_EQ(state["scene"], "Map");
+        EXPECT_EQ(state["openedLevel"], way.openedLevel);
+        if (*way.popupAfter) {
+            ASSERT_TRUE(IsOpen("LevelPopup(Clone)"));
+            EXPECT_EQ(TextOf("Title"), way.popupAfter);
+        } else {
+            EXPECT_FALSE(IsOpen("LevelPopup(Clone)"));
+        }
+    }
+    EXPECT_EQ(Dump()["coins"], 0) << "skipping cost exactly what the purse held";
+    EXPECT_EQ(CoreData::instance->GetLevelStar(2), 0) << "recorded, with the stars its score earned";
+    EXPECT_EQ(Dump()["life"], 2) << "three losses";
+}
+
+TEST_F(ProgressLoop, WithoutLivesPlayOpensTheLivesPopupAndARefillFillsThemAll) {
+    Start();
+    Do("click PlayButton; wait 1.6");
+    Configuration::instance->life = 1;
+    CoreData::instance->SavePlayerCoin(100);
+    const int cost = 4 * Configuration::instance->recoveryCostPerLife;
+    Do("click Level 1; wait 1; click PlayButton; wait 3.5; tap 0,0; wait 4.5; click CloseButton; wait 2.6");
+    ASSERT_TRUE(IsOpen("LevelPopup(Clone)"));  // level 2's, with the life back: 1
+    Configuration::instance->life = 0;
+    Do("click PlayButton; wait 1");
+    EXPECT_EQ(Dump()["scene"], "Map");
+    ASSERT_TRUE(IsOpen("LifePopup(Clone)"));
+    EXPECT_EQ(TextOf("LifeRemain"), "Life: 0/5");
+    EXPECT_EQ(TextOf("RecoveryCost"), std::to_string(5 * Configuration::instance->recoveryCostPerLife));
+    const int coins = Dump()["coins"];
+    Do("click RefillButton; wait 1");
+    EXPECT_EQ(Dump()["life"], 5);
+    EXPECT_EQ(Dump()["coins"], coins - 5 * Configuration::instance->recoveryCostPerLife);
+    EXPECT_EQ(TextOf("CoinText"), std::to_string(coins - 5 * Configuration::instance->recoveryCostPerLife));
+    EXPECT_EQ(TextOf("TimerText"), "5/5");
+    (void)cost;
+}
+
+TEST_F(ProgressLoop, ARefillWithTooFewCoinsOpensTheShopAndTakesNothing) {
+    Start();
+    Do("click PlayButton; wait 1.6");
+    Configuration::instance->life = 3;
+    CoreData::instance->SavePlayerCoin(2 * Configuration::instance->recoveryCostPerLife - 1);
+    Do("click LivesButton; wait 1");
+    ASSERT_TRUE(IsOpen("LifePopup(Clone)"));
+    EXPECT_EQ(TextOf("LifeRemain"), "Life: 3/5");
+    Do("click RefillButton; wait 1");
+    EXPECT_EQ(Dump()["life"], 3);
+    EXPECT_EQ(Dump()["coins"], 2 * Configuration::instance->recoveryCostPerLife - 1);
+    EXPECT_TRUE(IsOpen("ShopPopupMap(Clone)"));
+    EXPECT_FALSE(IsOpen("LifePopup(Clone)"));
+    EXPECT_EQ(TextOf("Coin1"), std::to_string(Configuration::instance->product1Coin));
+    EXPECT_EQ(Find("BuyButton1")->FindChild("Label")->GetComponent<Text>()->text, "$0.99");
+    // With the shop open the lives popup stays shut.
+    Do("click LivesButton; wait 1");
+    EXPECT_FALSE(IsOpen("LifePopup(Clone)"));
+}
+
+TEST_F(ProgressLoop, AFullLivesPopupHidesItsRefill) {
+    Start();
+    Do("click PlayButton; wait 1.6; click LivesButton; wait 1");
+    ASSERT_TRUE(IsOpen("LifePopup(Clone)"));
+    EXPECT_EQ(TextOf("LifeRemain"), "Life: 5/5");
+    EXPECT_EQ(Find("RefillButton"), nullptr);
+}
+
+// One player's story over several starts of the game on one data folder, with 30 minutes a life.
+TEST_F(ProgressLoop, LivesCountDownAcrossRestartsAndPauses) {
+    Start("2026-06-01T12:00:00");
+    Do("click PlayButton; wait 1.6; click Level 1; wait 1; click PlayButton; wait 3.5");
+    EXPECT_EQ(Dump()["life"], 4);
+    Do("wait 120; quit");  // two minutes in the level, then the game is closed
+
+    Start("2026-06-01T12:10:00");  // ten minutes after the life was spent
+    Do("click PlayButton; wait 1.6");
+    EXPECT_EQ(Dump()["life"], 4);
+    const std::string shown = TextOf("TimerText");  // mm:ss
+    ASSERT_EQ(shown.size(), 5u) << shown;
+    const int left = std::stoi(shown.substr(0, 2)) * 60 + std::stoi(shown.substr(3));
+    EXPECT_NEAR(left, 30 * 60 - 10 * 60, 10) << shown << ": the time in the level counted too";
+
+    Do("pause; clock +1300; resume; wait 0.1");  // away for longer than the life takes
+    EXPECT_EQ(Dump()["life"], 5);
+    EXPECT_EQ(TextOf("TimerText"), "5/5");
+    Do("quit");
+
+    Start("2026-06-01T13:00:00");
+    Do("click PlayButton; wait 1.6");
+    EXPECT_EQ(Dump()["life"], 5);
+}
+
+TEST_F(ProgressLoop, ALevelWithoutAFileIsComingSoonAndNeverStartsTheTestLevel) {
+    Start();
+    CoreData::instance->SaveOpendedLevel(4);  // level 4 has no file
+    Do("click PlayButton; wait 1.6; click Level 4; wait 1");
+    EXPECT_TRUE(Dump()["popups"].empty());
+    EXPECT_EQ(TextOf("MessageText"), "Level 4 is coming soon");
+    EXPECT_EQ(Dump()["life"], 5);
+    EXPECT_EQ(StageLoader::instance->Stage, 0);
+
+    // Winning level 3 leads to the map, whose level 4 popup cannot open: the message says why.
+    CoreData::instance->SaveOpendedLevel(3);
+    Do("click FindCurrentButton; wait 1.5; click Level 3; wait 1; click PlayButton; wait 3.5; tap 0,0; wait 4.5");
+    Do("click CloseButton; wait 2.8");
+    EXPECT_EQ(Dump()["scene"], "Map");
+    EXPECT_TRUE(Dump()["popups"].empty());
+    EXPECT_EQ(TextOf("MessageText"), "Level 4 is coming soon");
+    EXPECT_EQ(StageLoader::instance->Stage, 3);
+}
