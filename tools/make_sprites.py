@@ -765,6 +765,131 @@ def gallery_plate():
     return svg('  <rect x="3" y="3" width="94" height="94" rx="14" fill="#ffffff" opacity="0.06" stroke="#ffffff" stroke-opacity="0.12" stroke-width="2"/>')
 
 
+# ---------------------------------------------------------------- boosters
+
+
+def booster_slot():
+    """The face of a booster button: a raised candy-violet tile the booster's picture sits on."""
+    defs = lin("face", [(0, "#b58cff"), (100, "#6a3fc4")]) + gloss_def()
+    return svg(f'''  <rect x="6" y="10" width="88" height="88" rx="24" fill="#000000" opacity="0.25"/>
+  <rect x="5" y="5" width="90" height="88" rx="24" fill="#4a2a8a"/>
+  <rect x="5" y="3" width="90" height="82" rx="24" fill="url(#face)" stroke="{INK}" stroke-width="3"/>
+  <rect x="14" y="8" width="72" height="28" rx="14" fill="url(#gloss)"/>''', defs=defs)
+
+
+def booster_bar():
+    """The shelf the five booster buttons stand on."""
+    defs = lin("p", [(0, "#fff6e6"), (100, "#f0d9ff")])
+    return svg(f'''  <rect x="8" y="14" width="684" height="152" rx="46" fill="#000000" opacity="0.22"/>
+  <rect x="6" y="6" width="688" height="150" rx="46" fill="url(#p)" stroke="{INK}" stroke-width="6"/>
+  <rect x="20" y="18" width="660" height="126" rx="36" fill="none" stroke="#c9b3f0" stroke-width="4" stroke-dasharray="14 10"/>''',
+               700, 170, defs)
+
+
+def booster_armed():
+    """The armed marker: a gold ring with sparkles round the button; a thick ring and four stars,
+    so it reads without colour too."""
+    defs = lin("g", [(0, GOLD[0]), (55, GOLD[1]), (100, GOLD[2])])
+    parts = ['  <rect x="3" y="3" width="94" height="94" rx="27" fill="#fff3a0" opacity="0.35"/>',
+             f'  <rect x="4" y="4" width="92" height="92" rx="26" fill="none" stroke="{INK}" stroke-width="9"/>',
+             '  <rect x="4" y="4" width="92" height="92" rx="26" fill="none" stroke="url(#g)" stroke-width="5"/>']
+    for x, y, r in ((10, 10, 10), (90, 10, 7), (10, 90, 7), (90, 90, 10)):
+        parts.append(f'  <path d="{star_path(x, y, r, r * 0.35, 4)}" fill="#ffffff" stroke="{GOLD[2]}" stroke-width="1.5"/>')
+    return svg("\n".join(parts), defs=defs)
+
+
+def booster_single():
+    """A toy mallet: one piece, one knock."""
+    defs = lin("head", [(0, "#ff9a9a"), (100, "#d92f3a")]) + lin("wood", [(0, "#f7c98a"), (100, "#c9873e")])
+    return svg(f'''  <ellipse cx="50" cy="92" rx="26" ry="4" fill="#000000" opacity="0.2"/>
+  <g transform="rotate(-35 50 50)">
+    <rect x="44" y="34" width="12" height="60" rx="6" fill="url(#wood)" stroke="{INK}" stroke-width="3"/>
+    <rect x="18" y="12" width="64" height="30" rx="10" fill="url(#head)" stroke="{INK}" stroke-width="3"/>
+    <rect x="14" y="10" width="12" height="34" rx="5" fill="#ffe14d" stroke="{INK}" stroke-width="3"/>
+    <rect x="74" y="10" width="12" height="34" rx="5" fill="#ffe14d" stroke="{INK}" stroke-width="3"/>
+    <rect x="28" y="15" width="44" height="9" rx="4" fill="#ffffff" opacity="0.6"/>
+  </g>
+  <path d="{star_path(80, 76, 11, 4, 4)}" fill="#ffffff" stroke="{INK}" stroke-width="2"/>''', defs=defs)
+
+
+def line_booster(vertical):
+    """A double-headed arrow through a row of three blocks: clears a row (or, turned, a column)."""
+    defs = lin("beam", [(0, "#e2f4ff"), (100, "#4fb4ff")])
+    body = [f'  <rect x="8" y="38" width="84" height="24" rx="12" fill="url(#beam)" stroke="{INK}" stroke-width="3"/>']
+    for x in (24, 50, 76):
+        body.append(f'  <rect x="{x - 9}" y="41" width="18" height="18" rx="5" fill="#ffffff" stroke="{INK}" stroke-width="2.5"/>')
+    body.append(arrow(4, 50, 180, INK, 20, 2))
+    body.append(arrow(96, 50, 0, INK, 20, 2))
+    g = "\n".join(body)
+    if vertical:
+        g = f'  <g transform="rotate(90 50 50)">\n{g}\n  </g>'
+    return svg(g, defs=defs)
+
+
+def booster_rainbow():
+    """A magic wand with a star tip and a rainbow trail: clears every piece of one colour."""
+    defs = lin("star", [(0, GOLD[0]), (100, GOLD[1])])
+    arcs = []
+    for k, c in enumerate(RAINBOW[:4]):
+        r = 40 - k * 6
+        arcs.append(f'  <path d="M{50 - r} 66 A{r} {r} 0 0 1 {50 + r} 66" fill="none" stroke="{c}" stroke-width="6" stroke-linecap="round"/>')
+    return svg("\n".join(arcs) + f'''
+  <rect x="46" y="40" width="9" height="56" rx="4" transform="rotate(35 50 66)" fill="{INK}"/>
+  <rect x="47.5" y="42" width="6" height="14" rx="3" transform="rotate(35 50 66)" fill="#ffffff"/>
+  <path d="{rounded_star_path(66, 34, 24, 11)}" fill="url(#star)" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>
+  <path d="{star_path(18, 18, 7, 2.5, 4)}" fill="#ffffff" stroke="{INK}" stroke-width="1.5"/>
+  <path d="{star_path(90, 76, 6, 2.2, 4)}" fill="#ffffff" stroke="{INK}" stroke-width="1.5"/>''', defs=defs)
+
+
+def booster_oven():
+    """A toy oven with two curved arrows chasing each other: any two pieces change places."""
+    defs = lin("body", [(0, "#ffe7c2"), (100, "#f0a35a")]) + lin("door", [(0, "#6b5a7e"), (100, "#3a2458")])
+    return svg(f'''  <ellipse cx="50" cy="94" rx="34" ry="4" fill="#000000" opacity="0.2"/>
+  <rect x="12" y="22" width="76" height="68" rx="12" fill="url(#body)" stroke="{INK}" stroke-width="3"/>
+  <rect x="16" y="25" width="68" height="12" rx="6" fill="#ffffff" opacity="0.45"/>
+  <circle cx="28" cy="31" r="4" fill="{INK}"/><circle cx="42" cy="31" r="4" fill="{INK}"/>
+  <rect x="20" y="42" width="60" height="42" rx="8" fill="url(#door)" stroke="{INK}" stroke-width="3"/>
+  <path d="M30 58 C36 48 56 46 64 55" fill="none" stroke="#ffe14d" stroke-width="5" stroke-linecap="round"/>
+  <path d="M60 46 L70 57 L56 60 Z" fill="#ffe14d"/>
+  <path d="M70 70 C64 80 44 82 36 73" fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round"/>
+  <path d="M40 82 L30 71 L44 68 Z" fill="#ffffff"/>
+  <path d="M34 18 C30 12 38 8 34 2 M50 18 C46 12 54 8 50 2 M66 18 C62 12 70 8 66 2" fill="none" stroke="{STEEL[1]}" stroke-width="3" stroke-linecap="round" opacity="0.8"/>''',
+               defs=defs)
+
+
+def booster_moves():
+    """Five extra moves: five dots round a bold plus."""
+    defs = lin("g", [(0, "#a6f5a0"), (100, "#2e9f3c")])
+    dots = "".join(f'<circle cx="{50 + 36 * math.cos(math.radians(-90 + k * 72)):.1f}" '
+                   f'cy="{52 + 36 * math.sin(math.radians(-90 + k * 72)):.1f}" r="8" fill="#ffe14d" stroke="{INK}" stroke-width="2.5"/>'
+                   for k in range(5))
+    return svg(f'''  <circle cx="50" cy="52" r="26" fill="url(#g)" stroke="{INK}" stroke-width="3"/>
+  <path d="M44 36 L56 36 L56 46 L66 46 L66 58 L56 58 L56 68 L44 68 L44 58 L34 58 L34 46 L44 46 Z" fill="#ffffff" stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"/>
+  {dots}''', defs=defs)
+
+
+def add_sign():
+    """The buy sign on a spent booster: a green plus in a bubble."""
+    defs = lin("g", [(0, "#a6f5a0"), (100, "#2e9f3c")])
+    return svg(f'''  <circle cx="50" cy="50" r="44" fill="url(#g)" stroke="{INK}" stroke-width="5"/>
+  <path d="M42 22 L58 22 L58 42 L78 42 L78 58 L58 58 L58 78 L42 78 L42 58 L22 58 L22 42 L42 42 Z" fill="#ffffff" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>''',
+               defs=defs)
+
+
+def stock_badge():
+    return svg(f'  <circle cx="50" cy="50" r="44" fill="#ff5f8a" stroke="{INK}" stroke-width="6"/>\n'
+               '  <ellipse cx="50" cy="30" rx="26" ry="12" fill="#ffffff" opacity="0.35"/>')
+
+
+def boosters():
+    return {
+        "booster_slot": booster_slot(), "booster_bar": booster_bar(), "booster_armed": booster_armed(),
+        "booster_single": booster_single(), "booster_row": line_booster(False),
+        "booster_column": line_booster(True), "booster_rainbow": booster_rainbow(), "booster_oven": booster_oven(),
+        "booster_moves": booster_moves(), "add_sign": add_sign(), "stock_badge": stock_badge(),
+    }
+
+
 # ---------------------------------------------------------------- writing
 
 
@@ -806,6 +931,7 @@ def main():
         files[f"border_{name}"] = picture
 
     files.update(particles())
+    files.update(boosters())
     files["booster_active"] = booster_active()
     files["star_gold"] = star_gold()
     files["loading"] = loading_picture()

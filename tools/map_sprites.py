@@ -21,7 +21,8 @@ THEMES = [
     ("night", "#6f64c8", "#20184f", ["#8a7fe0", "#7468cf", "#5f54b8", "#4c43a0"], ["moon", "planet", "star"]),
 ]
 
-W, H = 960, 3000
+W, H = 1200, 3000  # wider than the reference screen, so wide windows show no edge
+MID = W // 2
 
 
 def _svg(body, w, h, defs=""):
@@ -158,6 +159,11 @@ def scenery(k):
     rng = random.Random(1000 + k)
     defs = _lin("sky", [(0, top, 1), (100, bottom, 1)])
     parts = [f'  <rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>']
+    if name not in ("night", "clouds"):
+        # a few soft clouds in the sky above the far hills
+        for _ in range(3):
+            x, y, sc = rng.randint(MID - 360, MID + 360), rng.randint(60, 300), rng.uniform(0.7, 1.2)
+            parts.append(f'  <g transform="translate({x} {y}) scale({sc:.2f})" opacity="0.85">{_prop("cloud", rng)}</g>')
     if name == "night":
         for _ in range(60):
             x, y, r = rng.randint(0, W), rng.randint(0, H), rng.choice([2, 3, 4])
@@ -179,17 +185,24 @@ def scenery(k):
             y = base + amp * math.sin(x / 170.0 + phase) + 30 * math.sin(x / 61.0 + 2 * phase)
             rim.append(f"L{x} {y + 14:.0f}")
         parts.append(f'  <path d="{" ".join(rim)}" fill="none" stroke="#ffffff" stroke-width="10" opacity="0.28"/>')
+        # speckles on the ground: a lighter and a darker shade of the band
+        for _ in range(14):
+            x = rng.randint(20, W - 20)
+            y = base + amp + 60 + rng.randint(0, 520)
+            shade = _mix(colour, "#ffffff" if rng.random() < 0.5 else "#000000", 0.14)
+            rx = rng.randint(10, 26)
+            parts.append(f'  <ellipse cx="{x}" cy="{y}" rx="{rx}" ry="{rx * 0.45:.0f}" fill="{shade}" opacity="0.7"/>')
         # props standing on this band, near the sides, clear of the road in the middle
         for side in (-1, 1):
-            for _ in range(2):
-                x = 480 + side * rng.randint(250, 420)
+            for _ in range(3):
+                x = MID + side * rng.randint(230, 420)
                 y = base + 160 + rng.randint(0, 300)
                 s = rng.uniform(0.8, 1.25)
                 kind = rng.choice(props)
                 parts.append(f'  <g transform="translate({x} {y}) scale({s:.2f})">{_prop(kind, rng)}</g>')
     # a few small ones in the middle, far behind the road
     for _ in range(3):
-        x, y = rng.randint(300, 660), rng.randint(200, H - 200)
+        x, y = rng.randint(MID - 180, MID + 180), rng.randint(200, H - 200)
         parts.append(f'  <g transform="translate({x} {y}) scale(0.5)" opacity="0.55">{_prop(rng.choice(props), rng)}</g>')
     return _svg("\n".join(parts), W, H, defs)
 
@@ -201,8 +214,8 @@ def map_top():
     rng = random.Random(7)
     for _ in range(25):
         parts.append(f'  <circle cx="{rng.randint(0, W)}" cy="{rng.randint(0, 400)}" r="{rng.choice([2, 3])}" fill="#ffffff" opacity="0.8"/>')
-    parts.append(f'  <path d="{_star(480, 150, 80, 34)}" fill="#ffd84d" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>')
-    parts.append(f'  <path d="{_star(480, 150, 50, 22)}" fill="#fff3a0" opacity="0.8"/>')
+    parts.append(f'  <path d="{_star(MID, 150, 80, 34)}" fill="#ffd84d" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>')
+    parts.append(f'  <path d="{_star(MID, 150, 50, 22)}" fill="#fff3a0" opacity="0.8"/>')
     return _svg("\n".join(parts), W, 400, defs)
 
 

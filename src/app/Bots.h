@@ -72,6 +72,7 @@ public:
 
     // Nothing when the board offers no cell worth tapping.
     std::optional<BotCell> Choose(const itemGrid& board);
+    BotKind kind() const { return kind_; }
 
     bool needsForesight() const { return kind_ == BotKind::Lookahead; }
     void SetForesee(Foresee foresee) { foresee_ = std::move(foresee); }

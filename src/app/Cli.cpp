@@ -29,6 +29,8 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall level check FILE...       load level files and print what was read\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--runs K [--jobs J]]\n"
+                 "      either with [--boosters N] [--begin moves,rainbow,bomb]; taps may fire boosters\n"
+                 "      (single:r,c row:r,c column:r,c rainbow:r,c oven:r,c:r2,c2); bots with --bot-boosters\n"
                  "                                    play a level headless, one JSON line per move\n"
                  "  tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; ...\"\n"
                  "                                    the whole game headless, driven by object names\n");

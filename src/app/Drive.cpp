@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "board/itemGrid.h"
+#include "boosters/BoosterKinds.h"
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "level/LevelNumbers.h"
@@ -333,6 +334,18 @@ std::string Driver::Dump() const {
     line["life"] = Configuration::instance ? Configuration::instance->life : 0;
     line["coins"] = CoreData::instance ? CoreData::instance->GetPlayerCoin() : 0;
     line["openedLevel"] = CoreData::instance ? CoreData::instance->GetOpendedLevel() : 0;
+    // The booster stocks as saved, and on a level the booster armed ("" for none).
+    Json boosters = Json::object();
+    for (int k = 0; k < kBoosterKinds; ++k) {
+        const BoosterKind& kind = *AllBoosters()[k];
+        boosters[kind.inLevel() ? kind.word : std::string("begin_") + kind.word] = kind.Stock();
+    }
+    line["boosters"] = boosters;
+    if (const SceneObject* board = w.Find("Board"))
+        if (const itemGrid* grid = board->GetComponent<itemGrid>()) {
+            const BoosterKind* armed = FindBooster(grid->booster);
+            line["armed"] = armed ? armed->word : "";
+        }
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

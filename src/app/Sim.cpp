@@ -18,6 +18,8 @@
 #include "app/TempFolder.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
+#include "boosters/Booster.h"
+#include "boosters/BoosterKinds.h"
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "level/LevelError.h"
@@ -28,10 +30,12 @@
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -53,6 +57,9 @@ constexpr int kMostJobs = 256;
 // A bot facing a board that takes taps but offers nothing waits this long for the reshuffle.
 constexpr double kDeadBoardSeconds = 30;
 constexpr double kRefusedSeconds = 30;
+constexpr double kBoosterPressSeconds = 0.3;  // a button's handlers run a moment after its press
+constexpr double kBoosterButtonSeconds = 10;
+constexpr int kMostBoosters = 1000000;
 
 const char* StateName(GAME_STATE state) {
     static const char* const names[] = {"PREPARING_LEVEL", "WAITING_USER_SWAP",       "PRE_WIN_AUTO_PLAYING",
@@ -83,31 +90,81 @@ std::optional<T> Whole(std::string_view text) {
     return value;
 }
 
-// "r,c r,c ...": blanks of any kind between the pairs, none inside one.
-std::optional<std::vector<SimCell>> ParseTaps(std::string_view text) {
-    std::vector<SimCell> taps;
+std::optional<SimCell> ParseCell(std::string_view pair) {
+    const size_t comma = pair.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    auto row = Whole<int>(pair.substr(0, comma));
+    auto column = Whole<int>(pair.substr(comma + 1));
+    if (!row || !column) return std::nullopt;
+    return SimCell{*row, *column};
+}
+
+// "r,c", "single:r,c" (row, column, rainbow) or "oven:r,c:r2,c2".
+std::optional<SimStep> ParseStep(std::string_view word) {
+    SimStep step;
+    const size_t colon = word.find(':');
+    if (colon != std::string_view::npos) {
+        const BoosterKind* kind = FindBooster(word.substr(0, colon));
+        if (!kind || !kind->inLevel()) return std::nullopt;
+        step.booster = kind->type;
+        word = word.substr(colon + 1);
+    }
+    const bool oven = step.booster == BOOSTER_TYPE::OVEN_BREAKER;
+    const size_t second = word.find(':');
+    if (oven != (second != std::string_view::npos)) return std::nullopt;
+    auto cell = ParseCell(word.substr(0, second));
+    if (!cell) return std::nullopt;
+    static_cast<SimCell&>(step) = *cell;
+    if (oven) {
+        auto other = ParseCell(word.substr(second + 1));
+        if (!other) return std::nullopt;
+        step.second = *other;
+    }
+    return step;
+}
+
+// Steps with blanks of any kind between them, none inside one.
+std::optional<std::vector<SimStep>> ParseTaps(std::string_view text) {
+    std::vector<SimStep> taps;
     size_t at = 0;
     while (true) {
         at = text.find_first_not_of(" \t\r\n", at);
         if (at == std::string_view::npos) return taps;
         const size_t end = std::min(text.find_first_of(" \t\r\n", at), text.size());
-        const std::string_view pair = text.substr(at, end - at);
-        const size_t comma = pair.find(',');
-        if (comma == std::string_view::npos) return std::nullopt;
-        auto row = Whole<int>(pair.substr(0, comma));
-        auto column = Whole<int>(pair.substr(comma + 1));
-        if (!row || !column) return std::nullopt;
-        taps.push_back({*row, *column});
+        auto step = ParseStep(text.substr(at, end - at));
+        if (!step) return std::nullopt;
+        taps.push_back(*step);
         at = end;
+    }
+}
+
+// "moves,rainbow,bomb", any of them once.
+std::optional<std::vector<BOOSTER_TYPE>> ParseBegin(std::string_view text) {
+    std::vector<BOOSTER_TYPE> begin;
+    size_t at = 0;
+    while (true) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string_view word = text.substr(at, comma - at);
+        const BOOSTER_TYPE type = word == "moves"     ? BOOSTER_TYPE::BEGIN_FIVE_MOVES
+                                  : word == "rainbow" ? BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER
+                                  : word == "bomb"    ? BOOSTER_TYPE::BEGIN_BOMB_BREAKER
+                                                      : BOOSTER_TYPE::NONE;
+        if (type == BOOSTER_TYPE::NONE || std::find(begin.begin(), begin.end(), type) != begin.end())
+            return std::nullopt;
+        begin.push_back(type);
+        if (comma == text.size()) return begin;
+        at = comma + 1;
     }
 }
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c r,c ...\"] "
-                 "[--data-dir DIR]\n"
-                 "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead "
-                 "[--runs K [--jobs J]]\n");
+                 "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"STEP STEP ...\"] "
+                 "[--boosters N] [--begin moves,rainbow,bomb] [--data-dir DIR]\n"
+                 "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--bot-boosters] "
+                 "[--boosters N] [--begin ...] [--runs K [--jobs J]]\n"
+                 "  a STEP taps a cell, r,c, or fires a booster on it: single:r,c row:r,c column:r,c rainbow:r,c "
+                 "oven:r,c:r2,c2\n");
 }
 
 template <class Cell>
@@ -168,15 +225,21 @@ Json TargetsLeft(const itemGrid& board) {
 std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, SimOptions& out) {
     out = SimOptions{};
     bool levelGiven = false, seedGiven = false, tapsGiven = false, dataDirGiven = false;
-    bool botGiven = false, runsGiven = false, jobsGiven = false;
+    bool botGiven = false, runsGiven = false, jobsGiven = false, boostersGiven = false, beginGiven = false;
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& word = args[k];
         if (word == "--help" || word == "-h") {
             out.help = true;
             return std::nullopt;
         }
+        if (word == "--bot-boosters") {
+            if (out.botBoosters) return "--bot-boosters given twice";
+            out.botBoosters = true;
+            continue;
+        }
         const bool known = word == "--level" || word == "--stage" || word == "--seed" || word == "--taps" ||
-                           word == "--data-dir" || word == "--bot" || word == "--runs" || word == "--jobs";
+                           word == "--data-dir" || word == "--bot" || word == "--runs" || word == "--jobs" ||
+                           word == "--boosters" || word == "--begin";
         if (!known) return "unknown argument '" + word + "'";
         if (k + 1 >= args.size()) return word + " needs a value";
         const std::string& value = args[++k];
@@ -202,8 +265,23 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
         } else if (word == "--taps") {
             if (!once(tapsGiven)) return "--taps given twice";
             auto taps = ParseTaps(value);
-            if (!taps) return "--taps needs \"row,column row,column ...\", not '" + value + "'";
+            if (!taps)
+                return "--taps needs \"row,column ...\" with booster steps as single:r,c row:r,c column:r,c "
+                       "rainbow:r,c oven:r,c:r2,c2, not '" +
+                       value + "'";
             out.taps = std::move(*taps);
+        } else if (word == "--boosters") {
+            if (!once(boostersGiven)) return "--boosters given twice";
+            auto count = PlainNumber(value) ? Whole<int>(value) : std::nullopt;
+            if (!count || *count < 0 || *count > kMostBoosters)
+                return "--boosters needs a whole number from 0 to " + std::to_string(kMostBoosters) + ", not '" +
+                       value + "'";
+            out.boosters = *count;
+        } else if (word == "--begin") {
+            if (!once(beginGiven)) return "--begin given twice";
+            auto begin = ParseBegin(value);
+            if (!begin) return "--begin needs some of moves,rainbow,bomb, each once, not '" + value + "'";
+            out.begin = std::move(*begin);
         } else if (word == "--bot") {
             if (!once(botGiven)) return "--bot given twice";
             out.bot = BotByName(value);
@@ -226,6 +304,7 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
     if (out.stageGiven && PlainNumber(out.level)) return "--stage goes with a level file, not a level number";
     if (botGiven && tapsGiven) return "--bot plays by itself: leave out --taps";
     if (runsGiven && !botGiven) return "--runs goes with --bot";
+    if (out.botBoosters && !botGiven) return "--bot-boosters goes with --bot";
     if (jobsGiven && !runsGiven) return "--jobs goes with --runs";
     // Runs in parallel must not share saves, or one run's progress could change another's.
     if (runsGiven && dataDirGiven) return "--runs plays each run in a fresh data folder: leave out --data-dir";
@@ -242,7 +321,7 @@ bool AcceptsTaps(const itemGrid& board) {
 
 bool MoveSettled(const itemGrid& b, int decisionsBefore) {
     if (b.destroyingItems > 0 || b.droppingItems > 0 || b.flyingItems > 0 || b.colorClearsRunning > 0 ||
-        b.wholeBoardClearsRunning > 0)
+        b.wholeBoardClearsRunning > 0 || b.boosterRoutinesRunning > 0)
         return false;
     return b.lastFinishedDecision > decisionsBefore ||
            (b.matching == 0 && !b.lockSwap && b.state != GAME_STATE::WAITING_USER_SWAP);
@@ -325,7 +404,28 @@ bool Simulation::Prepare(const SimOptions& options) {
     loader->preloaded = !numbered;
 
     Random::InitState(seed_);
-    return BuildLevel();
+    if (!BuildLevel()) return false;
+    SetBoosters(options);
+    return true;
+}
+
+// Before the first frame: the bar and the board read the stocks and the ticks then. A begin
+// booster is ticked as the start popup would tick it: unlocked at this level and in stock.
+void Simulation::SetBoosters(const SimOptions& options) {
+    botBoosters_ = options.botBoosters;
+    if (options.boosters >= 0)
+        for (int k = 0; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(options.boosters);
+    Configuration* config = Configuration::instance.get();
+    if (!config) return;
+    config->beginFiveMoves = config->beginRainbow = config->beginBombBreaker = false;
+    for (BOOSTER_TYPE type : options.begin) {
+        const BoosterKind* kind = FindBooster(type);
+        if (!kind || !kind->UnlockedAt(level_) || kind->Stock() < 1) continue;
+        begun_.push_back(type);
+        if (type == BOOSTER_TYPE::BEGIN_FIVE_MOVES) config->beginFiveMoves = true;
+        if (type == BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER) config->beginRainbow = true;
+        if (type == BOOSTER_TYPE::BEGIN_BOMB_BREAKER) config->beginBombBreaker = true;
+    }
 }
 
 bool Simulation::BuildLevel() {
@@ -403,6 +503,63 @@ bool Simulation::TapCell(SimCell cell) {
     return board_ && board_->moveLeft != moves;
 }
 
+// ---- Boosters ----
+
+void Simulation::Touch(SimCell cell) {
+    itemGrid& b = *board_;
+    const Vec3 centre = b.gameObject->TransformPoint(b.NodeLocalPosition(cell.row, cell.column));
+    impl_->input.Tap(Camera::main ? Camera::main->WorldToScreenPoint(centre) : Vec3::zero());
+    int frames = 0;
+    RunUntil([&] { return ++frames > 2; }, 1);
+}
+
+// A finger on the button, as on the screen; true once its handler has armed (or disarmed) the
+// booster. A cheering banner dims the screen for a moment and takes the press: the finger tries
+// again, as a player would, while the board still takes taps.
+bool Simulation::PressBoosterButton(BOOSTER_TYPE type) {
+    Booster* bar = Booster::instance.get();
+    SceneObject* button = bar ? bar->Button(type) : nullptr;
+    if (!button || !button->activeInHierarchy()) return false;
+    const BOOSTER_TYPE before = board_->booster;
+    const double giveUp = impl_->world->time() + kBoosterButtonSeconds;
+    while (board_ && impl_->world->time() < giveUp) {
+        const Canvas* canvas = CanvasOf(button);
+        const Rect r = CanvasRectOf(button);
+        const Camera* camera = Camera::main.get();
+        const int w = camera ? camera->pixelWidth : 720, h = camera ? camera->pixelHeight : 1280;
+        impl_->input.Tap(canvas ? canvas->CanvasToScreen({r.x, r.y, 0}, w, h) : Vec3{r.x, r.y, 0});
+        RunUntil([&] { return !board_ || board_->booster != before; }, kBoosterPressSeconds);
+        if (!board_ || board_->booster != before) break;
+        if (!WaitForTurn()) return false;
+    }
+    return board_ && board_->booster != before;
+}
+
+bool Simulation::FireBooster(const SimStep& step) {
+    const BoosterKind* kind = FindBooster(step.booster);
+    if (!kind || !kind->inLevel() || !WaitForTurn()) return false;
+    const bool oven = step.booster == BOOSTER_TYPE::OVEN_BREAKER;
+    if (!board_->GetNode(step.row, step.column) || (oven && !board_->GetNode(step.second.row, step.second.column)))
+        return false;
+    // With none in stock the button would open the purchase popup: nothing a script can fire.
+    if (kind->Stock() < 1 || !PressBoosterButton(step.booster) || board_->booster != step.booster) return false;
+
+    const int stock = kind->Stock();
+    Touch(step);
+    if (oven && board_ && board_->ovenTouchItem) Touch(step.second);
+    // The walk or the exchange runs on to the cascade it starts; the oven is spent only then.
+    RunWhileBusy([&] { return !board_ || board_->boosterRoutinesRunning == 0; });
+    if (!board_) return false;
+    if (kind->Stock() >= stock) {
+        // Refused: the player takes the booster back, and nothing was spent.
+        if (board_->booster == step.booster) PressBoosterButton(step.booster);
+        return false;
+    }
+    decisionsBeforeTap_ = board_->decisionsTaken;
+    Settle();
+    return true;
+}
+
 void Simulation::Settle() {
     RunWhileBusy(
         [&] { return !board_ || MoveSettled(*board_, decisionsBeforeTap_) || result() != SimResult::Unfinished; });
@@ -434,9 +591,10 @@ bool Simulation::PlayAhead(SimCell cell) {
     return true;
 }
 
-void Simulation::PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onTap) {
+void Simulation::PlayBot(Bot& bot, const std::function<void(const SimStep&, bool)>& onTap) {
     // Every accepted tap spends a move, so the moves bound the loop. A tap can be refused while the
-    // board takes taps (a banner over the cell takes the press): retried, but not for ever.
+    // board takes taps (a banner over the cell takes the press): retried, but not for ever. A fired
+    // booster spends one from a finite stock; a refused one is not tried again before the next tap.
     std::optional<double> refusedSince;
     if (bot.needsForesight()) {
         // Forked copies must not inherit a thread caught half-way (the sound workers).
@@ -444,7 +602,18 @@ void Simulation::PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onT
         bot.SetForesee(ForkedForesee([this](SimCell cell) { return PlayAhead(cell); },
                                      [this]() -> const itemGrid* { return board_.get(); }));
     }
+    bool boosterRefused = false;
+    std::mt19937_64 draws(seed_ ^ 0xb005735ull);
     while (WaitForTurn()) {
+        if (botBoosters_ && !boosterRefused) {
+            if (std::optional<SimStep> step = BoosterChoice(bot.kind(), draws())) {
+                const bool fired = FireBooster(*step);
+                boosterRefused = !fired;
+                if (!board_) return;
+                if (onTap) onTap(*step, fired);
+                continue;
+            }
+        }
         std::optional<SimCell> cell = bot.Choose(*board_);
         if (!cell) {
             // A dead board takes taps for a moment before its reshuffle starts.
@@ -457,14 +626,92 @@ void Simulation::PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onT
         if (accepted) {
             Settle();
             refusedSince.reset();
+            boosterRefused = false;
         } else if (!refusedSince) {
             refusedSince = impl_->world->time();
         } else if (impl_->world->time() - *refusedSince > kRefusedSeconds) {
             return;  // "unfinished"
         }
         if (!board_) return;
-        if (onTap) onTap(*cell, accepted);
+        if (onTap) onTap(SimStep{*cell}, accepted);
     }
+}
+
+// The greedy bot fires the booster that clears the most pieces when that beats its best tap; the
+// random bot fires one now and then on a piece it can act on. The oven is the random bot's alone:
+// what an exchange is worth is not foreseen on paper.
+std::optional<SimStep> Simulation::BoosterChoice(BotKind kind, std::uint64_t draw) const {
+    const itemGrid& b = *board_;
+    auto usable = [&](BOOSTER_TYPE type) {
+        const BoosterKind* k = FindBooster(type);
+        SceneObject* button = Booster::instance ? Booster::instance->Button(type) : nullptr;
+        return k && k->Stock() >= 1 && k->UnlockedAt(level_) && button && button->activeInHierarchy();
+    };
+    std::vector<Item*> pieces;
+    for (Item* piece : b.GetListItems())
+        if (piece && !piece->destroying && piece->node) pieces.push_back(piece);
+    if (pieces.empty()) return std::nullopt;
+    auto at = [](const Item* piece) { return SimCell{piece->node->i, piece->node->j}; };
+    auto stepOn = [&](BOOSTER_TYPE type, const Item* piece) {
+        SimStep step;
+        static_cast<SimCell&>(step) = at(piece);
+        step.booster = type;
+        return step;
+    };
+
+    if (kind == BotKind::Random) {
+        if (draw % 4 != 0) return std::nullopt;
+        std::vector<BOOSTER_TYPE> types;
+        for (int k = 0; k < 5; ++k)
+            if (usable(AllBoosters()[k]->type)) types.push_back(AllBoosters()[k]->type);
+        if (types.empty()) return std::nullopt;
+        const BOOSTER_TYPE type = types[(draw / 4) % types.size()];
+        std::vector<Item*> fit;
+        for (Item* piece : pieces) {
+            const bool ok = type == BOOSTER_TYPE::OVEN_BREAKER      ? piece->Movable()
+                            : type == BOOSTER_TYPE::RAINBOW_BREAKER ? piece->IsCookie()
+                                                                    : piece->Destroyable();
+            if (ok) fit.push_back(piece);
+        }
+        if (fit.size() < (type == BOOSTER_TYPE::OVEN_BREAKER ? 2u : 1u)) return std::nullopt;
+        const size_t first = (draw / 32) % fit.size();
+        SimStep step = stepOn(type, fit[first]);
+        if (type == BOOSTER_TYPE::OVEN_BREAKER)
+            step.second = at(fit[(first + 1 + (draw / 1024) % (fit.size() - 1)) % fit.size()]);
+        return step;
+    }
+
+    // Greedy: pieces each booster would clear at once, against the best tap's.
+    std::optional<SimStep> best;
+    int bestCount = 0;
+    auto consider = [&](BOOSTER_TYPE type, const Item* piece, int count) {
+        if (usable(type) && count > bestCount) {
+            best = stepOn(type, piece);
+            bestCount = count;
+        }
+    };
+    for (int c = 1; c <= 6; ++c) {
+        const Item* any = nullptr;
+        int count = 0;
+        for (const Item* piece : pieces)
+            if (piece->IsCookie() && piece->color == c) {
+                any = any ? any : piece;
+                count += 1;
+            }
+        if (any) consider(BOOSTER_TYPE::RAINBOW_BREAKER, any, count);
+    }
+    for (const Item* piece : pieces) {
+        if (!piece->Destroyable()) continue;
+        int inRow = 0, inColumn = 0;
+        for (const Item* other : b.RowItems(piece->node->i)) inRow += other && other->Destroyable() ? 1 : 0;
+        for (const Item* other : b.ColumnItems(piece->node->j)) inColumn += other && other->Destroyable() ? 1 : 0;
+        consider(BOOSTER_TYPE::ROW_BREAKER, piece, inRow);
+        consider(BOOSTER_TYPE::COLUMN_BREAKER, piece, inColumn);
+    }
+    int bestTap = 0;
+    for (const SimCell& cell : PlayableCells(b)) bestTap = std::max(bestTap, Forecast(b, cell).groupSize);
+    if (!best || bestCount <= bestTap) return std::nullopt;
+    return best;
 }
 
 SimResult Simulation::result() const {
@@ -494,6 +741,11 @@ Json Simulation::FirstLine() const {
     line["columns"] = b.Columns();
     line["moveLeft"] = b.moveLeft;
     line["targetLeft"] = TargetsLeft(b);
+    if (!begun_.empty()) {
+        Json begin = Json::array();
+        for (BOOSTER_TYPE type : begun_) begin.push_back(FindBooster(type)->word);
+        line["begin"] = begin;
+    }
     line["board"] = Kinds(b);
     return line;
 }
@@ -509,6 +761,20 @@ Json Simulation::TapLine(SimCell cell, bool accepted) const {
     line["state"] = StateName(b.state);
     line["board"] = Kinds(b);
     line["next"] = NextKinds(b);
+    return line;
+}
+
+Json Simulation::StepLine(const SimStep& step, bool accepted) const {
+    Json line = TapLine(step, accepted);
+    if (const BoosterKind* kind = FindBooster(step.booster)) {
+        Json out;
+        out["tap"] = line["tap"];
+        if (step.booster == BOOSTER_TYPE::OVEN_BREAKER) out["to"] = Json::array({step.second.row, step.second.column});
+        out["booster"] = kind->word;
+        for (auto it = line.begin(); it != line.end(); ++it)
+            if (it.key() != "tap") out[it.key()] = *it;
+        return out;
+    }
     return line;
 }
 
@@ -540,19 +806,19 @@ int Simulate(const SimOptions& options) {
     if (!sim.Start()) return Fail(options.level + ": the level could not be played");
     Print(sim.FirstLine());
     bool left = false;
-    auto report = [&](SimCell cell, bool accepted) {
+    auto report = [&](const SimStep& step, bool accepted) {
         if (!sim.board()) {
             left = true;
             return;
         }
-        Print(sim.TapLine(cell, accepted));
+        Print(sim.StepLine(step, accepted));
     };
     if (options.bot) {
         Bot bot(*options.bot, options.seed);
         sim.PlayBot(bot, report);
     } else {
-        for (const SimCell& cell : options.taps) {
-            report(cell, sim.Tap(cell));
+        for (const SimStep& step : options.taps) {
+            report(step, sim.Step(step));
             if (left) break;
         }
     }
@@ -579,7 +845,11 @@ RunOutcome PlayRun(SimOptions options, std::uint64_t seed) {
     if (!sim.Start()) return {{}, 2, options.level + ": the level could not be played"};
     Bot bot(*options.bot, seed);
     int taps = 0;
-    sim.PlayBot(bot, [&](SimCell, bool accepted) { taps += accepted ? 1 : 0; });
+    int boosters = 0;
+    sim.PlayBot(bot, [&](const SimStep& step, bool accepted) {
+        if (!accepted) return;
+        (step.booster == BOOSTER_TYPE::NONE ? taps : boosters) += 1;
+    });
     const SimResult result = sim.board() ? sim.Finish() : SimResult::Unfinished;
     if (!sim.board()) return {{}, 1, "the level was left before its end"};
     Json line;
@@ -587,6 +857,7 @@ RunOutcome PlayRun(SimOptions options, std::uint64_t seed) {
     const Json outcome = sim.ResultLine(result);
     for (auto it = outcome.begin(); it != outcome.end(); ++it) line[it.key()] = *it;
     line["taps"] = taps;
+    if (options.botBoosters) line["boosters"] = boosters;
     const auto movesLeft = sim.movesLeftAtTargetsMet();
     line["movesLeftOnWin"] = result == SimResult::Won && movesLeft ? Json(*movesLeft) : Json(nullptr);
     return {std::move(line), 0, ""};

@@ -8,10 +8,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/Bots.h"
+#include "board/BoosterType.h"
 #include "platform/Ref.h"
 
 class itemGrid;
@@ -23,16 +25,26 @@ int RunSim(const std::vector<std::string>& args);
 
 using SimCell = BotCell;
 
+// One step of a script: a tap on a cell, or a booster fired on it ("row:4,4"); the oven booster
+// takes a second cell ("oven:0,0:8,8").
+struct SimStep : SimCell {
+    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
+    SimCell second;
+};
+
 struct SimOptions {
     std::string level;  // a level number, or a file when it is anything else
     int stage = 0;      // the number of a level read from a file
     bool stageGiven = false;
     std::uint64_t seed = 1;
-    std::vector<SimCell> taps;
-    std::optional<BotKind> bot;  // plays instead of the taps
-    int runs = 0;                // with a bot: seeds seed … seed + runs - 1, one result line each
-    int jobs = 0;                // worker processes for the runs; 0: one per core
-    std::string dataDir;         // empty: a fresh temporary folder, removed afterwards
+    std::vector<SimStep> taps;
+    int boosters = -1;                // every booster's stock for the run; -1: the save's
+    std::vector<BOOSTER_TYPE> begin;  // begin boosters ticked before the board is built
+    std::optional<BotKind> bot;       // plays instead of the taps
+    bool botBoosters = false;         // the bot may use boosters
+    int runs = 0;                     // with a bot: seeds seed … seed + runs - 1, one result line each
+    int jobs = 0;                     // worker processes for the runs; 0: one per core
+    std::string dataDir;              // empty: a fresh temporary folder, removed afterwards
     bool help = false;
     // Game seconds without any change on the board after which a wait gives up ("unfinished");
     // 0: two minutes. Not on the command line: tests shorten it.
@@ -78,9 +90,16 @@ public:
     // and the wait ends once the board has refilled and stands still (or the targets are met),
     // without waiting for flights and the end-of-move decision.
     bool PlayAhead(SimCell cell);
+    // Presses the booster's button when the bar takes it, touches the cell(s) and waits until the
+    // move has settled. True when the booster fired; one that could not (none in stock, locked at
+    // this level, a piece it cannot act on) is disarmed again and the board is left as it was.
+    bool FireBooster(const SimStep& step);
+    // One step of a script, a tap or a booster.
+    bool Step(const SimStep& step) { return step.booster == BOOSTER_TYPE::NONE ? Tap(step) : FireBooster(step); }
     // The bot taps until the level leaves play; `onTap` hears each tap as it settles. A board
     // that takes taps but offers the bot nothing (a dead board before its reshuffle) is waited on.
-    void PlayBot(Bot& bot, const std::function<void(SimCell, bool)>& onTap = {});
+    // With boosters allowed (--bot-boosters) it fires them too; `onTap` hears each booster step.
+    void PlayBot(Bot& bot, const std::function<void(const SimStep&, bool)>& onTap = {});
     // After the script: lets a running end of level (bonus play, a pending popup) finish.
     SimResult Finish();
     SimResult result() const;
@@ -88,6 +107,7 @@ public:
     // The output lines; they need the board.
     nlohmann::ordered_json FirstLine() const;
     nlohmann::ordered_json TapLine(SimCell cell, bool accepted) const;
+    nlohmann::ordered_json StepLine(const SimStep& step, bool accepted) const;
     nlohmann::ordered_json ResultLine(SimResult result) const;
 
     // Called on every frame the simulation waits through, after the frame: checks can watch the
@@ -111,6 +131,11 @@ private:
     bool RunWhileBusy(const std::function<bool()>& done);
     // Waits for the board to take a tap; false when the level has left play instead.
     bool WaitForTurn();
+    void SetBoosters(const SimOptions& options);
+    bool PressBoosterButton(BOOSTER_TYPE type);
+    void Touch(SimCell cell);
+    // A booster the bot may fire now instead of a tap, by the bot's kind.
+    std::optional<SimStep> BoosterChoice(BotKind kind, std::uint64_t draw) const;
 
     std::unique_ptr<Impl> impl_;
     Ref<itemGrid> board_;
@@ -120,4 +145,6 @@ private:
     int decisionsBeforeTap_ = 0;
     double stuckSeconds_ = 0;
     std::optional<int> movesLeftAtTargetsMet_;
+    std::vector<BOOSTER_TYPE> begun_;  // the begin boosters ticked for the run
+    bool botBoosters_ = false;
 };

@@ -1,4 +1,4 @@
-// Calls the cascade makes into work that comes later: the tutorial and boosters.
+// Calls the cascade makes into work that comes later: the tutorial.
 // Each does nothing yet, or the least the cascade needs, so the rules around them run and can be
 // tested today.
 #include "board/itemGrid.h"
@@ -7,7 +7,3 @@
 
 bool itemGrid::TutorialActive() const { return false; }
 void itemGrid::ShowTutorialStep() {}
-
-// ---- Boosters ----
-
-void itemGrid::DestroyBoosterItems(Item* /*item*/) {}

@@ -57,4 +57,8 @@ public:
     // Obstacles (blast/): a hit on the waffle under the piece, a hit that breaks the cage over it.
     void WaffleExplode();
     void CageExplode();
+
+    // Boosters (boosters/): the oven booster's marker on this cell.
+    void AddOvenBoosterActive();
+    void RemoveOvenBoosterActive();
 };

@@ -1,7 +1,7 @@
 // The board controller of a level, on the scene object "Board": the grid of cells and every rule
 // that changes it. One class; its methods live with the subsystem that owns them: construction and
 // geometry in board/, taps, groups, the cascade, destruction and gravity in blast/, level flow,
-// targets and score in play/.
+// targets and score in play/, booster firing in boosters/.
 #pragma once
 
 #include <cstdint>
@@ -90,6 +90,9 @@ public:
     // decision taken after its tap has finished and nothing is destroying, dropping or flying.
     int decisionsTaken = 0;
     int lastFinishedDecision = 0;
+    // Booster routines (a row or column walk, the oven's exchange) still on their way to the
+    // cascade they start; drivers wait for them as for any other part of a move.
+    int boosterRoutinesRunning = 0;
 
     // ---- Construction and geometry (board/) ----
     void GenerateBoard();
@@ -215,8 +218,15 @@ public:
     // ---- Seams for later parts of blast/ and beyond ----
     bool TutorialActive() const;            // Help.help
     void ShowTutorialStep();                // Help.Show
-    void DestroyBoosterItems(Item* item);   // a touch while a booster is armed
-    void BeginBooster();                    // the begin boosters taken before the level
+
+    // ---- Boosters (boosters/) ----
+    void DestroyBoosterItems(Item* item);  // a touch while a booster is armed
+    void DestroySingleBooster(Item* item);
+    void DestroyRowBooster(Item* item);     // start the booster's routine
+    void DestroyColumnBooster(Item* item);
+    void DestroyRainbowBooster(Item* item);
+    void DestroyOvenBooster(Item* item);
+    void BeginBooster();  // the begin boosters taken before the level
 
 private:
     // The cascade routine's steps.
@@ -233,6 +243,11 @@ private:
     size_t NextToClear(size_t index) const;
 
     Item* PieceUnderPointer() const;
+
+    // Boosters.
+    Routine LineBoosterSteps(Ref<Item> touched, bool row);
+    Routine RainbowBoosterSteps(Ref<Item> touched);
+    Routine OvenBoosterSteps(Ref<Item> touched);
 
     // Obstacles and hints.
     int GingerbreadLeftToCollect() const;

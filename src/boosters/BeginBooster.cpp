@@ -29,6 +29,11 @@ void itemGrid::BeginBooster() {
     Configuration* config = Configuration::instance.get();
     CoreData* data = CoreData::instance.get();
     if (!config || !data) return;
+    // A tick with nothing in stock (the start popup never makes one, a driver might) gives nothing
+    // and never takes the stock below 0.
+    if (config->beginFiveMoves && data->GetBeginFiveMoves() < 1) config->beginFiveMoves = false;
+    if (config->beginRainbow && data->GetBeginRainbow() < 1) config->beginRainbow = false;
+    if (config->beginBombBreaker && data->GetBeginBombBreaker() < 1) config->beginBombBreaker = false;
     if (config->beginFiveMoves) {
         // The flag stays: the extra-moves banner shows the bonus and clears it.
         data->SaveBeginFiveMoves(data->GetBeginFiveMoves() - 1);

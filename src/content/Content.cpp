@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/BoosterContent.h"
+
 void RegisterContent() {
     static bool done = false;
     if (done) return;
@@ -10,5 +12,6 @@ void RegisterContent() {
     RegisterLevelScene();
     RegisterMapScreen();
     RegisterResultPopups();
+    RegisterBoosterTemplates();
     RegisterGalleryScene();
 }

@@ -6,6 +6,7 @@
 
 #include "blast/BlastEffects.h"
 #include "board/itemGrid.h"
+#include "content/BoosterContent.h"
 #include "content/Content.h"
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
@@ -172,6 +173,7 @@ void BuildLevel(World& world) {
     board->target2 = targets->target2->gameObject;
     board->target3 = targets->target3->gameObject;
     board->target4 = targets->target4->gameObject;
+    BuildBoosterBar(world, canvasObject, board);
 
     auto* popups = world.CreateObject("Popups", canvasObject);
     board->targetPopup = Opener(popups, kTargetPopup);

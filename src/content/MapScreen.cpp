@@ -37,14 +37,14 @@ using kit::Rect;  // the builder, not the rectangle type of the same name
 const char* const kLevelPopup = "Prefabs/Popups/LevelPopup";
 const char* const kLifePopup = "Prefabs/Popups/LifePopup";
 const char* const kShopPopup = "Prefabs/Popups/ShopPopupMap";
-// The booster shop fills these; until then a slot without stock opens nothing.
+// The booster shop's purchase popups, one per slot.
 const char* const kBeginBoosterPopups[] = {"Prefabs/Popups/BeginBooster1Popup", "Prefabs/Popups/BeginBooster2Popup",
                                            "Prefabs/Popups/BeginBooster3Popup"};
 
 constexpr float kLevelGap = 150;      // content units between two levels, upwards
 constexpr float kFirstLevelY = 170;
 constexpr float kSceneryHeight = kLevelGap * kLevelsPerScenery;
-constexpr float kSceneryWidth = 960;  // wider than the reference, so wide windows show no edge
+constexpr float kSceneryWidth = 1200;  // wider than the reference, so wide windows show no edge
 constexpr int kSceneries = 10;
 constexpr float kButtonSize = 112;
 constexpr Color kDark{0.16f, 0.09f, 0.28f, 1};
@@ -97,7 +97,7 @@ void LevelButton(World& world, SceneObject* levels, int n) {
     button->interactable = false;
     auto* level = o->AddComponent<UILevel>();
     level->background = face;
-    level->number = Label(world, o, "Number", std::to_string(n), {0, 6, 0}, 110, 70, 46, kWhite, 4);
+    level->number = Label(world, o, "Number", std::to_string(n), {0, 6, 0}, 110, 70, n < 100 ? 46.0f : 38.0f, kWhite, 4);
     level->openedBackgroundSprite = {Svg("level_open"), 1, 1};
     level->currentBackgroundSprite = {Svg("level_current"), 1, 1};
     level->lockedBackgroundSprite = {Svg("level_locked"), 1, 1};
@@ -131,7 +131,8 @@ SceneObject* Content(World& world, SceneObject* viewport, int maxLevel) {
     auto* levels = Rect(world, content, "Levels", {0, 0, 0}, 0, 0);
     world.CreateObject("LevelsStart", levels);  // index 0: the buttons stand at their level's index
     for (int n = 1; n <= maxLevel; ++n) LevelButton(world, levels, n);
-    auto* pointer = Rect(world, content, "TargetPointer", {0, 0, 0}, 84, 84);
+    // Below the map until the current level takes it (a save past the last level has none).
+    auto* pointer = Rect(world, content, "TargetPointer", {0, -300, 0}, 84, 84);
     Paint(pointer, kWhite, Svg("map_pointer"));
     return content;
 }
@@ -140,12 +141,12 @@ SceneObject* Content(World& world, SceneObject* viewport, int maxLevel) {
 
 // A rounded plate with an icon at its left end and a value beside it.
 Text* Pill(World& world, SceneObject* parent, const std::string& name, Vec3 pos, float w, const std::string& icon,
-           const std::string& textName, const std::string& text) {
+           const std::string& textName, const std::string& text, float textWidth) {
     auto* pill = Rect(world, parent, name, pos, w, 76, {0.5f, 1, 0});
     Paint(pill, kWhite, Svg("hud_pill"))->preserveAspect = false;
     auto* picture = Rect(world, pill, "Icon", {-w / 2 + 30, 2, 0}, 70, 70);
     Paint(picture, kWhite, Svg(icon));
-    return Label(world, pill, textName, text, {18, 0, 0}, w - 90, 60, 36, kWhite, 3);
+    return Label(world, pill, textName, text, {-w / 2 + 66 + textWidth / 2, 0, 0}, textWidth, 60, 30, kWhite, 3);
 }
 
 AnimatedButton* PlusButton(World& world, SceneObject* pill, const std::string& name, float w) {
@@ -156,21 +157,21 @@ void Hud(World& world, SceneObject* parent, MapScene& map) {
     auto* hud = Stretched(world, parent, "MapHud");
     Ref<MapScene> m = &map;
 
-    map.coinText = Pill(world, hud, "Coins", {-228, -58, 0}, 220, "coin", "CoinText", "0");
-    auto* shop = PlusButton(world, map.coinText->gameObject->parent(), "ShopButton", 220);
+    map.coinText = Pill(world, hud, "Coins", {-236, -58, 0}, 224, "coin", "CoinText", "0", 104);
+    auto* shop = PlusButton(world, map.coinText->gameObject->parent(), "ShopButton", 224);
     shop->m_OnClick.push_back(ClickSound);
     shop->m_OnClick.push_back([m] {
         if (m) m->CoinButtonClick();
     });
 
-    map.starText = Pill(world, hud, "Stars", {0, -58, 0}, 180, "star_gold", "StarText", "0/3");
+    map.starText = Pill(world, hud, "Stars", {0, -58, 0}, 232, "star_gold", "StarText", "0/3", 160);
 
-    Text* timer = Pill(world, hud, "LifeBar", {228, -58, 0}, 220, "heart", "TimerText", "5/5");
+    Text* timer = Pill(world, hud, "LifeBar", {236, -58, 0}, 224, "heart", "TimerText", "5/5", 104);
     SceneObject* bar = timer->gameObject->parent();
     auto* life = bar->AddComponent<Life>();
     life->timerText = timer;
     life->lifeText = Label(world, bar->FindChild("Icon"), "LifeText", "5", {0, 2, 0}, 60, 50, 32, kWhite, 3);
-    auto* lives = PlusButton(world, bar, "LivesButton", 220);
+    auto* lives = PlusButton(world, bar, "LivesButton", 224);
     lives->m_OnClick.push_back(ClickSound);
     lives->m_OnClick.push_back([m] {
         if (m) m->LifeButtonClick();
@@ -197,7 +198,7 @@ struct SlotLook {
 constexpr SlotLook kSlots[] = {{"moves_badge", "+5"}, {"colorcone", ""}, {"generic_bomb", ""}};
 
 void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
-    auto* slot = Rect(world, parent, "BoosterSlot" + std::to_string(k), {(k - 2) * 170.0f, 0, 0}, 150, 150);
+    auto* slot = Rect(world, parent, "BeginBooster" + std::to_string(k) + "Button", {(k - 2) * 170.0f, 0, 0}, 150, 150);
     Image* plate = slot->AddComponent<Image>();  // takes the press
     plate->sprite.path = Svg("slot_plate");
     auto* animator = slot->AddComponent<Animator>();
@@ -287,15 +288,18 @@ void BuildLifePopup(SceneObject& root) {
     PopupCard(root, 580, 600);
     auto* popup = root.AddComponent<LifePopup>();
     PopupRibbon(world, &root, "Lives", {0, 265, 0});
-    auto* heart = Rect(world, &root, "Heart", {0, 110, 0}, 170, 170);
+    auto* heart = Rect(world, &root, "Heart", {0, 120, 0}, 170, 170);
     Paint(heart, kWhite, Svg("heart"));
-    popup->lifeRemain = Label(world, &root, "LifeRemain", "Life: 5/5", {0, -20, 0}, 500, 64, 46, kInk, 0);
-    Label(world, &root, "RefillTitle", "Refill every life now", {0, -80, 0}, 500, 44, 30, kViolet, 0);
+    popup->lifeRemain = Label(world, &root, "LifeRemain", "Life: 5/5", {0, -10, 0}, 500, 64, 46, kInk, 0);
+    popup->nextLife = Label(world, &root, "NextLife", "", {0, -62, 0}, 500, 40, 28, kPink, 0);
 
-    auto* refill = ToyButton(world, &root, "RefillButton", "", {0, -180, 0}, 300, 110, kGreen, 44);
+    auto* refill = ToyButton(world, &root, "RefillButton", "", {0, -190, 0}, 300, 110, kGreen, 44);
     Paint(Rect(world, refill->gameObject, "Coin", {-70, 5, 0}, 66, 66), kWhite, Svg("coin"));
     popup->recoveryCost = Label(world, refill->gameObject, "RecoveryCost", "0", {30, 5, 0}, 160, 70, 48, kWhite, 4);
     popup->recoveryButton = refill->gameObject;
+    // Above the button and hidden with it.
+    Label(world, refill->gameObject, "RefillTitle", "Refill every life now", {0, 86, 0}, 500, 40, 28, kViolet, 0)
+        ->outline = 0;
     Ref<LifePopup> p = popup;
     refill->m_OnClick.push_back([p] {
         if (p) p->RefillButtonClick();
@@ -361,6 +365,7 @@ void BuildMapScreen(World& world, SceneObject* parent) {
     map->levelPopup = Opener(mapObject, kLevelPopup);
     map->lifePopup = Opener(mapObject, kLifePopup);
     map->shopPopup = Opener(mapObject, kShopPopup);
+    view->map = map;
     Hud(world, parent, *map);
 }
 

@@ -26,6 +26,22 @@ const char* const kMapScene = "Map";
 
 std::string Svg(const char* name) { return std::string("sprites/") + name + ".svg"; }
 
+// Stacks its shown children from the top down, so an offer that is hidden leaves no gap.
+class ColumnLayout : public Component {
+public:
+    float pitch = 120;
+    void Update() override {
+        int shown = 0;
+        for (size_t k = 0; k < gameObject->childCount(); ++k) shown += gameObject->GetChild(k)->activeSelf() ? 1 : 0;
+        int placed = 0;
+        for (size_t k = 0; k < gameObject->childCount(); ++k) {
+            SceneObject* child = gameObject->GetChild(k);
+            if (!child->activeSelf()) continue;
+            child->localPosition.y = ((shown - 1) * 0.5f - static_cast<float>(placed++)) * pitch;
+        }
+    }
+};
+
 SceneTransition* ToMap(SceneObject& root) {
     auto* toMap = root.AddComponent<SceneTransition>();
     toMap->scene = kMapScene;
@@ -86,7 +102,7 @@ AnimatedButton* Offer(World& world, SceneObject* parent, const std::string& name
 
 void BuildLosePopup(SceneObject& root) {
     World& world = *root.world();
-    PopupCard(root, 600, 720);
+    PopupCard(root, 600, 740);
     auto* popup = root.AddComponent<UILosePopup>();
     popup->toMap = ToMap(root);
     Ref<UILosePopup> p = popup;
@@ -103,21 +119,24 @@ void BuildLosePopup(SceneObject& root) {
     Paint(Rect(world, purse, "Coin", {-95, 0, 0}, 62, 62), kWhite, Svg("coin"));
     popup->coinText = Label(world, purse, "CoinText", "0", {20, 0, 0}, 180, 56, 38, kWhite, 3);
 
-    auto* keep = Offer(world, &root, "KeepButton", "", {0, -10, 0}, 460, kOrange, &UILosePopup::KeepButtonClick, p);
+    auto* offers = Rect(world, &root, "Offers", {0, -130, 0}, 460, 360);
+    offers->AddComponent<ColumnLayout>();
+    auto* keep = Offer(world, offers, "KeepButton", "", {0, 0, 0}, 460, kOrange, &UILosePopup::KeepButtonClick, p);
     Paint(Rect(world, keep->gameObject, "Video", {-160, 5, 0}, 70, 70), kWhite, Svg("video"));
     keep->gameObject->FindChild("Label")->GetComponent<Text>()->text = "Keep playing";
     keep->gameObject->FindChild("Label")->localPosition.x = 40;
     popup->keepButton = keep->gameObject;
 
-    auto* skip = Offer(world, &root, "SkipButton", "", {0, -130, 0}, 460, kViolet, &UILosePopup::SkipButtonClick, p);
+    auto* skip = Offer(world, offers, "SkipButton", "", {0, 0, 0}, 460, kViolet, &UILosePopup::SkipButtonClick, p);
     Text* skipLabel = skip->gameObject->FindChild("Label")->GetComponent<Text>();
     skipLabel->text = "Skip level";
     skipLabel->gameObject->localPosition.x = -60;
     Paint(Rect(world, skip->gameObject, "Coin", {110, 5, 0}, 56, 56), kWhite, Svg("coin"));
     popup->skipCost = Label(world, skip->gameObject, "SkipCost", "0", {175, 5, 0}, 90, 60, 40, kWhite, 3);
 
-    Offer(world, &root, "ExitButton", "Exit", {-120, -250, 0}, 220, kRed, &UILosePopup::ExitButtonClick, p);
-    Offer(world, &root, "ReplayButton", "Replay", {120, -250, 0}, 220, kGreen, &UILosePopup::ReplayButtonClick, p);
+    auto* ways = Rect(world, offers, "Ways", {0, 0, 0}, 460, 104);
+    Offer(world, ways, "ExitButton", "Exit", {-120, 0, 0}, 220, kRed, &UILosePopup::ExitButtonClick, p);
+    Offer(world, ways, "ReplayButton", "Replay", {120, 0, 0}, 220, kGreen, &UILosePopup::ReplayButtonClick, p);
 }
 }  // namespace
 

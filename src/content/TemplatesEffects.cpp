@@ -9,6 +9,7 @@
 #include "model/Configuration.h"
 #include "platform/ParticlePool.h"
 #include "platform/SceneObject.h"
+#include "platform/Tween.h"
 #include "platform/World.h"
 
 using namespace kit;
@@ -115,6 +116,9 @@ const Entry kOthers[] = {
     {&Configuration::BoosterActive,
      [](SceneObject& o) {
          AddSprite(o, Picture("booster_active", 0.8f, 0.8f), "Effects");
+         // The picked piece's frame breathes until the second piece is chosen.
+         o.world()->tweens().ScaleTo(&o, {1.1f, 1.1f, 1},
+                                     {.time = 0.4f, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong});
          auto* sparkle = o.world()->CreateObject("Sparkle", &o);
          Effect(0.8f, {{"particle_star", 0.2f, 6, 1.2f, 0, 1.0f, 0.2f, kGold}})(*sparkle);
      }},

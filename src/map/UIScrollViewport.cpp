@@ -36,7 +36,6 @@ void UIScrollViewport::Start() {
 
 void UIScrollViewport::MoveContent(float dy) {
     if (!content) return;
-    MapScene* map = MapScene::Current();
     const float lowest = map ? std::min(0.0f, map->lowestContentY) : -1e9f;
     const float y = content->localPosition.y + dy;
     const float kept = std::clamp(y, lowest, 0.0f);
@@ -48,7 +47,6 @@ void UIScrollViewport::Update() {
     const InputState& in = world().input();
     const float scale = PixelsPerUnit(gameObject);
     const float dt = world().deltaTime();
-    MapScene* map = MapScene::Current();
 
     if (in.wheel != 0 && content) {
         // Only over the map itself: a wheel over an open popup is not for the map.

@@ -5,6 +5,7 @@
 
 #include "audio/SFXManager.h"
 #include "model/Configuration.h"
+#include "monetisation/CoinPurchase.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -46,6 +47,5 @@ void UI_MapShop::Start() {
 
 void UI_MapShop::BuyButtonClick(int package) {
     if (SFXManager::instance) SFXManager::instance->ButtonClickAudio();
-    // The store comes with the coin purchases; until then a press only says what it would buy.
-    Log::Debug("coin package " + std::to_string(package) + " asked for; no store is connected");
+    CoinPurchase::Start(package);
 }

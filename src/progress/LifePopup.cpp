@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "progress/CoreData.h"
+#include "progress/Life.h"
 
 void LifePopup::Start() {
     const Configuration* config = Configuration::instance.get();
@@ -24,6 +25,14 @@ void LifePopup::Start() {
     if (lifeRemain) lifeRemain->text = "Life: " + std::to_string(config->life) + "/" + most;
     cost = (config->maxLife - config->life) * config->recoveryCostPerLife;
     if (recoveryCost) recoveryCost->text = std::to_string(cost);
+}
+
+void LifePopup::Update() {
+    const Configuration* config = Configuration::instance.get();
+    if (!config || !nextLife) return;
+    const bool missing = config->life < config->maxLife && config->timer > 0;
+    nextLife->text = missing ? "Next life in " + Life::CountdownText(config->timer, config->lifeRecoveryHour >= 1)
+                             : std::string("Every life is here");
 }
 
 void LifePopup::RefillButtonClick() {

@@ -13,8 +13,11 @@ public:
     Ref<Text> recoveryCost;
     Ref<SceneObject> recoveryButton;
     int cost = 0;
+    // "Next life in 12:34" while lives are missing, from the map's running clock.
+    Ref<Text> nextLife;
 
     void Start() override;
+    void Update() override;
     // Refills every missing life for the price shown; without the coins it opens the map's coin
     // shop instead and takes nothing.
     void RefillButtonClick();

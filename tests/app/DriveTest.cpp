@@ -28,7 +28,8 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
     const Json state = Json::parse(r.out[0]);
     std::vector<std::string> keys;
     for (auto it = state.begin(); it != state.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "t", "popups", "texts", "life", "coins", "openedLevel"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "t", "popups", "texts", "life", "coins", "openedLevel",
+                                              "boosters"}));
     EXPECT_EQ(state["scene"], "Map");
     EXPECT_NEAR(state["t"].get<double>(), 2.033, 0.01);
     EXPECT_TRUE(state["popups"].empty());

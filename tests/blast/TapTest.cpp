@@ -72,9 +72,15 @@ TEST_F(TapHandling, TouchesAreRefusedWhileTheBoardIsNotWaitingForThePlayer) {
 TEST_F(TapHandling, WithABoosterArmedTheTouchIsNotTheTapOfThePiece) {
     Load(LevelBuilder(kBoard));
     board().booster = BOOSTER_TYPE::SINGLE_BREAKER;
+    const Item* partner = PieceAt(0, 0);  // the touched blue's group partner
     EXPECT_FALSE(Tap(0, 1)) << "no move spent";
     EXPECT_FALSE(board().touchedItem);
-    EXPECT_EQ(board().matching, 0);
+    world.RunFor(3);
+    EXPECT_EQ(board().moveLeft, 20);
+    bool partnerStands = false;
+    for (int i = 0; i < board().Rows(); ++i)
+        for (int j = 0; j < board().Columns(); ++j) partnerStands = partnerStands || PieceAt(i, j) == partner;
+    EXPECT_TRUE(partnerStands) << "the booster takes the one piece; the tap would have taken its group";
 }
 
 TEST_F(TapHandling, ATouchOnNoPieceDoesNothing) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/itemGrid.h"
+#include "map/AnimatedButton.h"
 #include "map/MapFixture.h"
 #include "model/Configuration.h"
 #include "platform/Image.h"
@@ -44,7 +45,7 @@ TEST_F(LevelPopup, BelowTheirLevelsTheSlotsAreLockedAndATapDoesNothing) {
     EXPECT_EQ(TextOf("LockedText1"), "Require\nLevel 10");
     EXPECT_EQ(TextOf("LockedText2"), "Require\nLevel 20");
     EXPECT_EQ(TextOf("LockedText3"), "Require\nLevel 23");
-    Do("click BoosterSlot1; wait 0.3");
+    Do("click BeginBooster1Button; wait 0.3");
     EXPECT_FALSE(Configuration::instance->beginFiveMoves);
     EXPECT_FALSE(Shown("Tick1"));
 }
@@ -65,23 +66,27 @@ TEST_F(LevelPopup, ASlotWithStockTicksAndUnticksWithoutSpending) {
     EXPECT_TRUE(Shown("Add2")) << "no stock: the buy sign";
     EXPECT_EQ(TextOf("Number2"), "0");
 
-    Do("click BoosterSlot1; wait 0.3");
+    Do("click BeginBooster1Button; wait 0.3");
     EXPECT_TRUE(Configuration::instance->beginFiveMoves);
     EXPECT_TRUE(Shown("Tick1"));
     EXPECT_FALSE(Shown("Number1"));
-    Do("click BoosterSlot1; wait 0.3");
+    Do("click BeginBooster1Button; wait 0.3");
     EXPECT_FALSE(Configuration::instance->beginFiveMoves);
     EXPECT_FALSE(Shown("Tick1"));
     EXPECT_TRUE(Shown("Number1"));
     EXPECT_EQ(CoreData::instance->GetBeginFiveMoves(), 2) << "ticking spends nothing";
 
-    // An empty slot asks its shop, which is not there yet: nothing opens, nothing is chosen.
-    Do("click BoosterSlot2; wait 0.5");
+    // An empty slot opens its purchase popup; closed, nothing is chosen.
+    Do("click BeginBooster2Button; wait 0.5");
     EXPECT_FALSE(Configuration::instance->beginRainbow);
+    ASSERT_TRUE(IsOpen("BeginBooster2Popup(Clone)"));
+    Find("BeginBooster2Popup(Clone)")->FindChild("CloseButton")->GetComponent<AnimatedButton>()->Press();
+    Do("wait 1");
     EXPECT_EQ(Dump()["popups"].size(), 1u);
+    EXPECT_FALSE(Configuration::instance->beginRainbow);
 
     // Ticked and played: the board starts with the extra moves and the stock drops by one.
-    Do("click BoosterSlot1; wait 0.3; click PlayButton; wait 1.2");
+    Do("click BeginBooster1Button; wait 0.3; click PlayButton; wait 1.2");
     EXPECT_EQ(Dump()["scene"], "Level");
     EXPECT_EQ(Find("Board")->GetComponent<itemGrid>()->moveLeft, 20 + Configuration::instance->plusMoves);
     EXPECT_EQ(CoreData::instance->GetBeginFiveMoves(), 1);

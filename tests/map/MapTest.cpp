@@ -7,6 +7,7 @@
 #include "map/MapFixture.h"
 #include "map/UILevel.h"
 #include "map/UIScrollViewport.h"
+#include "map/UI_MapShop.h"
 #include "model/Configuration.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -180,4 +181,41 @@ TEST_F(Map, ADragScrollsAFlingGlidesToAStopAndAPressThatDragsOpensNothing) {
     for (int k = 0; k < 400; ++k) hand.Wheel(-5);
     w.RunFrames(400);
     EXPECT_EQ(ContentY(), 0.0f) << "the wheel stops at the end";
+}
+
+// After a win on level 5 the map opens centred on level 5, and level 6's popup comes 0.5 s later.
+TEST_F(Map, AfterAWinTheNextLevelsPopupOpensHalfASecondAfterTheMapStarts) {
+    Start();
+    CoreData::instance->SaveOpendedLevel(6);
+    StageLoader::instance->Stage = 5;
+    Configuration::instance->autoPopup = 6;
+    Do("click PlayButton");
+    ASSERT_TRUE(world().RunUntil([&] { return world().sceneName() == "Map"; }, 2));
+    world().Step();  // the map's first frame
+    const double started = world().time();
+    EXPECT_NEAR(ContentY(), CentredOn(5), 0.01);
+    EXPECT_LT(ContentY(), 0.0f) << "level 5 sits above the first screen";
+    world().RunUntil([&] { return world().time() >= started + 0.45; }, 1);
+    EXPECT_FALSE(IsOpen("LevelPopup(Clone)"));
+    world().RunUntil([&] { return world().time() >= started + 0.55; }, 1);
+    EXPECT_TRUE(IsOpen("LevelPopup(Clone)"));
+    EXPECT_EQ(StageLoader::instance->Stage, 6);
+    EXPECT_EQ(Configuration::instance->autoPopup, 0);
+}
+
+TEST_F(Map, TheShopOpensOnceAndItsPackagesComeFromTheConfiguration) {
+    Start();
+    OpenMap();
+    Do("click ShopButton; wait 0.1; click ShopButton; wait 1");
+    const auto state = Dump();
+    EXPECT_EQ(state["popups"], nlohmann::json::array({"ShopPopupMap(Clone)"}));
+    const Configuration& c = *Configuration::instance;
+    EXPECT_EQ(TextOf("Coin5"), std::to_string(c.product5Coin));
+    EXPECT_EQ(InPopup("ShopPopupMap(Clone)", "BuyButton5")->FindChild("Label")->GetComponent<Text>()->text,
+              UI_MapShop::PriceText(c.product5Price));
+    const int coins = state["coins"];
+    Do("click BuyButton1; wait 0.5");
+    EXPECT_EQ(Dump()["coins"], coins) << "no store yet: nothing bought, nothing taken";
+    Do("click CloseButton; wait 1");
+    EXPECT_TRUE(Dump()["popups"].empty());
 }

@@ -136,6 +136,8 @@ TEST_F(SettingsPopupTest, ClosingItOnceMakesTheNextStartGoStraightToTheMap) {
     EXPECT_FALSE(next.controller().menucanvas->activeSelf());
     EXPECT_TRUE(next.controller().mapCanvas->activeSelf());
     EXPECT_TRUE(next.controller().AdditionalCanvas->activeSelf());
+    EXPECT_NE(next.world.Find("Level 1"), nullptr) << "the map itself, not a stand-in";
+    EXPECT_NE(next.world.Find("LifeBar"), nullptr);
 }
 
 TEST_F(SettingsPopupTest, EachPressOfASwitchFlipsTheStoredSwitchOnceAndItsLook) {

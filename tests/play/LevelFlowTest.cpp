@@ -3,6 +3,7 @@
 // that cannot be played leads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "map/Transition.h"
@@ -179,7 +180,13 @@ TEST_P(ResultButton, LeavesThroughTheFade) {
     world.RunFor(c.buttonsAfter);
     SceneObject* popup = world.Find(c.popup);
     ASSERT_NE(popup, nullptr);
-    SceneObject* button = popup->FindChild(c.button);
+    std::function<SceneObject*(SceneObject*)> named = [&](SceneObject* o) -> SceneObject* {
+        if (o->name == c.button) return o;
+        for (size_t k = 0; k < o->childCount(); ++k)
+            if (SceneObject* found = named(o->GetChild(k))) return found;
+        return nullptr;
+    };
+    SceneObject* button = named(popup);
     ASSERT_NE(button, nullptr);
     input.Tap(ScreenPoint(button));
     world.RunFor(0.3);

@@ -131,7 +131,9 @@ TEST_P(WinStars, RevealOneByOneWithTheirSoundsAndTheButtonAtTheEnd) {
     for (int k = 1; k <= 3; ++k) {
         const auto times = TimesOf("star" + std::to_string(k), opened);
         ASSERT_EQ(times.size(), k <= c.stars ? 1u : 0u) << "star" << k;
-        if (k <= c.stars) EXPECT_NEAR(times[0], soundAt[k - 1], 0.05) << "star" << k;
+        if (k <= c.stars) {
+            EXPECT_NEAR(times[0], soundAt[k - 1], 0.05) << "star" << k;
+        }
     }
 }
 

@@ -35,7 +35,7 @@ TEST_P(RetryLevelFile, RetryPlaysTheFileAgain) {
     world.RunFor(0.5);
     SceneObject* popup = world.Find("LosePopup(Clone)");
     ASSERT_NE(popup, nullptr);
-    SceneObject* retry = popup->FindChild("ReplayButton");
+    SceneObject* retry = world.Find("ReplayButton");
     ASSERT_NE(retry, nullptr);
     input.Tap(ScreenPoint(retry));
     world.RunFor(1.8);
@@ -63,7 +63,7 @@ TEST_F(LevelFileLeft, TheMapsLevelIsPlayedNotTheFile) {
     world.RunFor(0.5);
     SceneObject* popup = world.Find("LosePopup(Clone)");
     ASSERT_NE(popup, nullptr);
-    input.Tap(ScreenPoint(popup->FindChild("ExitButton")));
+    input.Tap(ScreenPoint(world.Find("ExitButton")));
     world.RunFor(1.8);
     ASSERT_EQ(world.sceneName(), "Map");
     SceneObject* level = world.Find("Level 1");

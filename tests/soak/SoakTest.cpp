@@ -101,6 +101,7 @@ struct SoakLevel {
     std::string file;  // a level file, or empty when `text` holds the level
     std::string text;
     BotKind bot;
+    bool boosters = false;  // the random bot also fires every booster, played as a level where all are open
 };
 
 void PrintTo(const SoakLevel& level, std::ostream* os) { *os << level.name; }
@@ -125,7 +126,12 @@ std::vector<SoakLevel> Levels() {
             level.name = name + (bot == BotKind::Greedy ? "_greedy" : "_random");
             for (char& c : level.name)
                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-            levels.push_back(std::move(level));
+            levels.push_back(level);
+            if (bot == BotKind::Random) {
+                level.boosters = true;
+                level.name += "_boosters";
+                levels.push_back(std::move(level));
+            }
         }
     return levels;
 }
@@ -166,6 +172,13 @@ protected:
         SCOPED_TRACE(options.level + " seed " + std::to_string(seed));
         options.seed = seed;
         options.dataDir = (Scratch() / "data").string();
+        if (level.boosters) {
+            options.stage = 30;
+            options.boosters = 3;
+            options.begin = {BOOSTER_TYPE::BEGIN_FIVE_MOVES, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
+                             BOOSTER_TYPE::BEGIN_BOMB_BREAKER};
+            options.botBoosters = true;
+        }
         Simulation sim(options);
         ASSERT_EQ(sim.error(), "");
         ASSERT_TRUE(sim.Start());
@@ -176,7 +189,8 @@ protected:
             const std::pair<const char*, int> counters[] = {
                 {"destroyingItems", b.destroyingItems}, {"droppingItems", b.droppingItems},
                 {"flyingItems", b.flyingItems},         {"matching", b.matching},
-                {"checkHintCall", b.checkHintCall},     {"showHintCall", b.showHintCall}};
+                {"checkHintCall", b.checkHintCall},     {"showHintCall", b.showHintCall},
+                {"boosterRoutinesRunning", b.boosterRoutinesRunning}};
             for (const auto& [name, value] : counters)
                 if (value < 0)
                     broken = std::string(name) + " = " + std::to_string(value) + " at " +
@@ -184,7 +198,7 @@ protected:
         };
         Bot bot(level.bot, seed);
         int taps = 0;
-        sim.PlayBot(bot, [&](SimCell, bool accepted) { taps += accepted ? 1 : 0; });
+        sim.PlayBot(bot, [&](const SimStep&, bool accepted) { taps += accepted ? 1 : 0; });
         const SimResult result = sim.board() ? sim.Finish() : SimResult::Unfinished;
         EXPECT_EQ(broken, "");
         ASSERT_TRUE(sim.board()) << "the level scene went away by itself";

@@ -369,6 +369,10 @@ void SdlBackend::Gather(World& world, Frame& frame) {
         base.angle = -in.rotation;
         base.flipX = in.scaleX < 0;
         base.flipY = in.scaleY < 0;
+        // Wholly off the screen (most of a tall scrolling map): nothing to draw or to make.
+        const float reach = 0.5f * std::hypot(base.w, base.h);
+        if (base.cx + reach < 0 || base.cx - reach > pixelW_ || base.cy + reach < 0 || base.cy - reach > pixelH_)
+            continue;
 
         if (Image* img = el.image; img && img->color.a > 0 && img->fillAmount > 0 && base.w >= 0.5f && base.h >= 0.5f) {
             DrawItem d = base;

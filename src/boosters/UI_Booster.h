@@ -1,0 +1,30 @@
+// The purchase popup of one booster: two packages for coins. Bought, the stock becomes the
+// package's amount and the booster is put to use at once: an in-level booster is armed and the
+// board handed back, a begin booster is ticked in the level start popup.
+#pragma once
+
+#include "board/BoosterType.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class PopupOpener;
+class Text;
+
+class UI_Booster : public Component {
+public:
+    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
+    Ref<Text> cost1;
+    Ref<Text> cost2;
+    bool clicking = false;  // a buy button was pressed less than a second ago
+    Ref<PopupOpener> shopPopup;
+
+    static constexpr double kDebounceSeconds = 1.0;
+
+    void Start() override;  // shows the two prices
+    void BuyButtonClick(int package);
+    void CloseButtonClick();
+    void ButtonClickAudio();
+
+private:
+    Routine ReleaseClicking();
+};
