@@ -41,7 +41,7 @@ const char* const kShopPopup = "Prefabs/Popups/ShopPopupMap";
 const char* const kBeginBoosterPopups[] = {"Prefabs/Popups/BeginBooster1Popup", "Prefabs/Popups/BeginBooster2Popup",
                                            "Prefabs/Popups/BeginBooster3Popup"};
 
-constexpr float kLevelGap = 150;      // content units between two levels, upwards
+constexpr float kLevelGap = 150;  // content units between two levels, upwards
 constexpr float kFirstLevelY = 170;
 constexpr float kSceneryHeight = kLevelGap * kLevelsPerScenery;
 constexpr float kSceneryWidth = 1200;  // wider than the reference, so wide windows show no edge
@@ -97,7 +97,8 @@ void LevelButton(World& world, SceneObject* levels, int n) {
     button->interactable = false;
     auto* level = o->AddComponent<UILevel>();
     level->background = face;
-    level->number = Label(world, o, "Number", std::to_string(n), {0, 6, 0}, 110, 70, n < 100 ? 46.0f : 38.0f, kWhite, 4);
+    level->number =
+        Label(world, o, "Number", std::to_string(n), {0, 6, 0}, 110, 70, n < 100 ? 46.0f : 38.0f, kWhite, 4);
     level->openedBackgroundSprite = {Svg("level_open"), 1, 1};
     level->currentBackgroundSprite = {Svg("level_current"), 1, 1};
     level->lockedBackgroundSprite = {Svg("level_locked"), 1, 1};
@@ -211,7 +212,8 @@ void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
 
     auto* picture = Rect(world, slot, "Booster", {0, 4, 0}, 104, 104);
     Image* image = Paint(picture, kWhite, Svg(kSlots[k - 1].picture));
-    if (*kSlots[k - 1].caption) Label(world, picture, "Caption", kSlots[k - 1].caption, {0, -4, 0}, 100, 60, 40, kWhite, 4);
+    if (*kSlots[k - 1].caption)
+        Label(world, picture, "Caption", kSlots[k - 1].caption, {0, -4, 0}, 100, 60, 40, kWhite, 4);
 
     auto* count = Rect(world, slot, "Count", {52, -50, 0}, 54, 54);
     Paint(count, kWhite, Svg("count_badge"));
@@ -256,12 +258,12 @@ void BuildLevelPopup(SceneObject& root) {
     for (int k = 0; k < 3; ++k) {
         const bool middle = k == 1;
         const float size = middle ? 120.0f : 100.0f;
-        auto* slot = Rect(world, stars, "StarSlot" + std::to_string(k + 1), {(k - 1) * 125.0f, middle ? 14.0f : 0.0f, 0},
-                          size, size);
+        auto* slot = Rect(world, stars, "StarSlot" + std::to_string(k + 1),
+                          {(k - 1) * 125.0f, middle ? 14.0f : 0.0f, 0}, size, size);
         slot->localRotation.z = (k - 1) * -12.0f;
         Paint(slot, kWhite, Svg("star_empty"));
-        popup->*gold[k] = Paint(Rect(world, slot, "Star" + std::to_string(k + 1), {0, 0, 0}, size, size), kWhite,
-                                Svg("star_gold"));
+        popup->*gold[k] =
+            Paint(Rect(world, slot, "Star" + std::to_string(k + 1), {0, 0, 0}, size, size), kWhite, Svg("star_gold"));
     }
     Label(world, &root, "GoalTitle", "Goal", {0, 135, 0}, 500, 50, 34, kPink, 3);
     popup->targetText = Label(world, &root, "TargetText", "", {0, 60, 0}, 520, 110, 36, kInk);

@@ -16,7 +16,7 @@ class SceneObject;
 class UIScrollViewport : public Component {
 public:
     Ref<SceneObject> content;
-    Ref<MapScene> map;  // its limits, and the scroll a drag takes over from
+    Ref<MapScene> map;   // its limits, and the scroll a drag takes over from
     float velocity = 0;  // canvas units per second, of the fling
 
     static constexpr float kDragStartPixels = 12;  // a press that moves less is a tap

@@ -40,7 +40,8 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
     EXPECT_EQ(state["openedLevel"], 1);
 
     // The same folder is the same player: a new purse of 0 reads as 250 at the next start.
-    const BinaryRun again = Drive({"--data-dir", data(), "dump; click PlayButton; wait 2; click LivesButton; wait 1; dump"});
+    const BinaryRun again =
+        Drive({"--data-dir", data(), "dump; click PlayButton; wait 2; click LivesButton; wait 1; dump"});
     ASSERT_EQ(again.status, 0);
     ASSERT_EQ(again.out.size(), 2u);
     EXPECT_EQ(Json::parse(again.out[0])["scene"], "Title");
@@ -55,7 +56,8 @@ TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
         std::vector<std::string> args;
         const char* said;
     } cases[] = {
-        {{"dump; click No Such Button; dump"}, "step 2 'click No Such Button': no active object named 'No Such Button'"},
+        {{"dump; click No Such Button; dump"},
+         "step 2 'click No Such Button': no active object named 'No Such Button'"},
         {{"jump"}, "step 1 'jump': unknown step 'jump'"},
         {{"wait soon"}, "step 1 'wait soon': wait needs seconds"},
         {{"tap 1,1"}, "step 1 'tap 1,1': there is no board on the screen"},
@@ -74,11 +76,12 @@ TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
 }
 
 TEST_F(DriveCommand, QuitEndsTheRunAndTheLivesAreKept) {
-    const BinaryRun r = Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:00",
-                               "click PlayButton; wait 2; quit; dump"});
+    const BinaryRun r =
+        Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:00", "click PlayButton; wait 2; quit; dump"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.empty()) << "nothing runs after quit";
-    const BinaryRun later = Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:05", "click PlayButton; wait 2; dump"});
+    const BinaryRun later =
+        Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:05", "click PlayButton; wait 2; dump"});
     ASSERT_EQ(later.out.size(), 1u);
     EXPECT_EQ(Json::parse(later.out[0])["life"], 5);
 }
