@@ -144,7 +144,9 @@ SceneObject* Content(World& world, SceneObject* viewport, int maxLevel) {
 Text* Pill(World& world, SceneObject* parent, const std::string& name, Vec3 pos, float w, const std::string& icon,
            const std::string& textName, const std::string& text, float textWidth) {
     auto* pill = Rect(world, parent, name, pos, w, 76, {0.5f, 1, 0});
-    Paint(pill, kWhite, Svg("hud_pill"))->preserveAspect = false;
+    Image* plate = Paint(pill, kWhite, Svg("hud_pill"));
+    plate->preserveAspect = false;
+    plate->raycastTarget = true;  // a press on the bar is not a press on the level behind it
     auto* picture = Rect(world, pill, "Icon", {-w / 2 + 30, 2, 0}, 70, 70);
     Paint(picture, kWhite, Svg(icon));
     return Label(world, pill, textName, text, {-w / 2 + 66 + textWidth / 2, 0, 0}, textWidth, 60, 30, kWhite, 3);

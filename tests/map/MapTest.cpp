@@ -238,3 +238,25 @@ TEST_F(Map, TheShopOpensOnceAndItsPackagesComeFromTheConfiguration) {
     Do("click CloseButton; wait 1");
     EXPECT_TRUE(Dump()["popups"].empty());
 }
+
+TEST_F(Map, APressOnTheBarDoesNotReachTheLevelBehindIt) {
+    for (int n = 9; n <= 20; ++n) WriteLevel(n, OneTapWin());
+    Start();
+    CoreData::instance->SaveOpendedLevel(20);
+    OpenMap();
+    // Scroll until an open level stands right under the stars' plate.
+    SceneObject* plate = Find("Stars");
+    const Rect pr = CanvasRectOf(plate);
+    SceneObject* under = nullptr;
+    for (int n = 1; n <= 20 && !under; ++n) {
+        SceneObject* b = Find("Level " + std::to_string(n));
+        const float dy = pr.y - CanvasRectOf(b).y;
+        if (std::abs(CanvasRectOf(b).x - pr.x) < 40) {
+            map().scrollContent->localPosition.y += dy;
+            under = b;
+        }
+    }
+    ASSERT_NE(under, nullptr);
+    Do("click Stars; wait 1");
+    EXPECT_TRUE(Dump()["popups"].empty());
+}
