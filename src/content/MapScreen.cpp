@@ -170,6 +170,8 @@ void Hud(World& world, SceneObject* parent, MapScene& map) {
     map.starText = Pill(world, hud, "Stars", {0, -58, 0}, 232, "star_gold", "StarText", "0/3", 160);
 
     Text* timer = Pill(world, hud, "LifeBar", {236, -58, 0}, 224, "heart", "TimerText", "5/5", 104);
+    // A countdown with hours has three fields to fit where two usually go.
+    if (Configuration::instance && Configuration::instance->lifeRecoveryHour >= 1) timer->fontSize = 22;
     SceneObject* bar = timer->gameObject->parent();
     auto* life = bar->AddComponent<Life>();
     life->timerText = timer;
