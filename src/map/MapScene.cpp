@@ -71,6 +71,9 @@ void MapScene::Start() {
 
 void MapScene::Update() {
     Measure();
+    // A window made taller can leave the content past its top: keep it on the map.
+    if (scrollContent && scrollContent->localPosition.y < lowestContentY)
+        scrollContent->localPosition.y = lowestContentY;
     if (!world().input().back) return;
     SceneObject* popup = world().Find("LevelPopup(Clone)");
     Popup* p = popup ? popup->GetComponent<Popup>() : nullptr;
