@@ -218,8 +218,8 @@ Driver::Driver(const DriveOptions& options) : impl_(std::make_unique<Impl>()) {
     Impl* impl = impl_.get();
     DateTime::SetNowSource([impl] {
         const double seconds = (impl->world ? impl->world->time() : 0.0) + impl->clockShift;
-        return impl->start + std::chrono::duration_cast<DateTime::TimePoint::duration>(
-                                 std::chrono::duration<double>(seconds));
+        return impl->start +
+               std::chrono::duration_cast<DateTime::TimePoint::duration>(std::chrono::duration<double>(seconds));
     });
     RegisterContent();
     if (!w.LoadSceneNow("Title")) error_ = "there is no title scene";

@@ -14,8 +14,7 @@ class World;
 
 // `args` are the words after "drive". Exit status: 0 when every step ran, 2 on bad arguments or a
 // step that cannot be done (one line on stderr naming it), 1 on anything else.
-int RunDrive(const std::vector<std::string>& args,
-             std::function<bool(World&, const std::string&)> shoot = {});
+int RunDrive(const std::vector<std::string>& args, std::function<bool(World&, const std::string&)> shoot = {});
 
 struct DriveOptions {
     std::string dataDir;  // empty: a fresh temporary folder, removed afterwards

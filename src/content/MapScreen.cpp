@@ -41,7 +41,7 @@ const char* const kShopPopup = "Prefabs/Popups/ShopPopupMap";
 const char* const kBeginBoosterPopups[] = {"Prefabs/Popups/BeginBooster1Popup", "Prefabs/Popups/BeginBooster2Popup",
                                            "Prefabs/Popups/BeginBooster3Popup"};
 
-constexpr float kLevelGap = 150;      // content units between two levels, upwards
+constexpr float kLevelGap = 150;  // content units between two levels, upwards
 constexpr float kFirstLevelY = 170;
 constexpr float kSceneryHeight = kLevelGap * kLevelsPerScenery;
 constexpr float kSceneryWidth = 1200;  // wider than the reference, so wide windows show no edge
@@ -97,7 +97,8 @@ void LevelButton(World& world, SceneObject* levels, int n) {
     button->interactable = false;
     auto* level = o->AddComponent<UILevel>();
     level->background = face;
-    level->number = Label(world, o, "Number", std::to_string(n), {0, 6, 0}, 110, 70, n < 100 ? 46.0f : 38.0f, kWhite, 4);
+    level->number =
+        Label(world, o, "Number", std::to_string(n), {0, 6, 0}, 110, 70, n < 100 ? 46.0f : 38.0f, kWhite, 4);
     level->openedBackgroundSprite = {Svg("level_open"), 1, 1};
     level->currentBackgroundSprite = {Svg("level_current"), 1, 1};
     level->lockedBackgroundSprite = {Svg("level_locked"), 1, 1};
@@ -143,7 +144,9 @@ SceneObject* Content(World& world, SceneObject* viewport, int maxLevel) {
 Text* Pill(World& world, SceneObject* parent, const std::string& name, Vec3 pos, float w, const std::string& icon,
            const std::string& textName, const std::string& text, float textWidth) {
     auto* pill = Rect(world, parent, name, pos, w, 76, {0.5f, 1, 0});
-    Paint(pill, kWhite, Svg("hud_pill"))->preserveAspect = false;
+    Image* plate = Paint(pill, kWhite, Svg("hud_pill"));
+    plate->preserveAspect = false;
+    plate->raycastTarget = true;  // a press on the bar is not a press on the level behind it
     auto* picture = Rect(world, pill, "Icon", {-w / 2 + 30, 2, 0}, 70, 70);
     Paint(picture, kWhite, Svg(icon));
     return Label(world, pill, textName, text, {-w / 2 + 66 + textWidth / 2, 0, 0}, textWidth, 60, 30, kWhite, 3);
@@ -167,6 +170,8 @@ void Hud(World& world, SceneObject* parent, MapScene& map) {
     map.starText = Pill(world, hud, "Stars", {0, -58, 0}, 232, "star_gold", "StarText", "0/3", 160);
 
     Text* timer = Pill(world, hud, "LifeBar", {236, -58, 0}, 224, "heart", "TimerText", "5/5", 104);
+    // A countdown with hours has three fields to fit where two usually go.
+    if (Configuration::instance && Configuration::instance->lifeRecoveryHour >= 1) timer->fontSize = 22;
     SceneObject* bar = timer->gameObject->parent();
     auto* life = bar->AddComponent<Life>();
     life->timerText = timer;
@@ -211,7 +216,8 @@ void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
 
     auto* picture = Rect(world, slot, "Booster", {0, 4, 0}, 104, 104);
     Image* image = Paint(picture, kWhite, Svg(kSlots[k - 1].picture));
-    if (*kSlots[k - 1].caption) Label(world, picture, "Caption", kSlots[k - 1].caption, {0, -4, 0}, 100, 60, 40, kWhite, 4);
+    if (*kSlots[k - 1].caption)
+        Label(world, picture, "Caption", kSlots[k - 1].caption, {0, -4, 0}, 100, 60, 40, kWhite, 4);
 
     auto* count = Rect(world, slot, "Count", {52, -50, 0}, 54, 54);
     Paint(count, kWhite, Svg("count_badge"));
@@ -256,12 +262,12 @@ void BuildLevelPopup(SceneObject& root) {
     for (int k = 0; k < 3; ++k) {
         const bool middle = k == 1;
         const float size = middle ? 120.0f : 100.0f;
-        auto* slot = Rect(world, stars, "StarSlot" + std::to_string(k + 1), {(k - 1) * 125.0f, middle ? 14.0f : 0.0f, 0},
-                          size, size);
+        auto* slot = Rect(world, stars, "StarSlot" + std::to_string(k + 1),
+                          {(k - 1) * 125.0f, middle ? 14.0f : 0.0f, 0}, size, size);
         slot->localRotation.z = (k - 1) * -12.0f;
         Paint(slot, kWhite, Svg("star_empty"));
-        popup->*gold[k] = Paint(Rect(world, slot, "Star" + std::to_string(k + 1), {0, 0, 0}, size, size), kWhite,
-                                Svg("star_gold"));
+        popup->*gold[k] =
+            Paint(Rect(world, slot, "Star" + std::to_string(k + 1), {0, 0, 0}, size, size), kWhite, Svg("star_gold"));
     }
     Label(world, &root, "GoalTitle", "Goal", {0, 135, 0}, 500, 50, 34, kPink, 3);
     popup->targetText = Label(world, &root, "TargetText", "", {0, 60, 0}, 520, 110, 36, kInk);

@@ -56,13 +56,12 @@ void BuildWinPopup(SceneObject& root) {
     Label(world, &root, "Cheer", "Well done!", {0, 190, 0}, 520, 80, 60, kPink, 5);
 
     auto* stars = Rect(world, &root, "Stars", {0, 75, 0}, 420, 150);
-    const std::array<Ref<Image> UIWinPopup::*, 3> gold = {&UIWinPopup::star1, &UIWinPopup::star2,
-                                                          &UIWinPopup::star3};
+    const std::array<Ref<Image> UIWinPopup::*, 3> gold = {&UIWinPopup::star1, &UIWinPopup::star2, &UIWinPopup::star3};
     for (int k = 0; k < 3; ++k) {
         const bool middle = k == 1;
         const float size = middle ? 136.0f : 112.0f;
-        auto* slot = Rect(world, stars, "StarSlot" + std::to_string(k + 1), {(k - 1) * 135.0f, middle ? 18.0f : 0.0f, 0},
-                          size, size);
+        auto* slot = Rect(world, stars, "StarSlot" + std::to_string(k + 1),
+                          {(k - 1) * 135.0f, middle ? 18.0f : 0.0f, 0}, size, size);
         slot->localRotation.z = (k - 1) * -12.0f;
         Paint(slot, kWhite, Svg("star_empty"));
         popup->*gold[k] =

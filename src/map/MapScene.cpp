@@ -62,8 +62,7 @@ void MapScene::Start() {
 
     const int stage = StageLoader::instance ? StageLoader::instance->Stage : 0;
     Vec3 at = TargetPosition();
-    if (stage != 0 && levels && stage > 0 && static_cast<size_t>(stage) < levels->childCount())
-        at = levels->GetChild(static_cast<size_t>(stage))->localPosition;
+    if (SceneObject* played = LevelButton(stage)) at = played->localPosition;
     if (scrollContent) {
         const float y = std::clamp(canvasHeight * 0.5f - at.y, lowestContentY, 0.0f);
         scrollContent->localPosition = {0, y, 0};
@@ -72,6 +71,9 @@ void MapScene::Start() {
 
 void MapScene::Update() {
     Measure();
+    // A window made taller can leave the content past its top: keep it on the map.
+    if (scrollContent && scrollContent->localPosition.y < lowestContentY)
+        scrollContent->localPosition.y = lowestContentY;
     if (!world().input().back) return;
     SceneObject* popup = world().Find("LevelPopup(Clone)");
     Popup* p = popup ? popup->GetComponent<Popup>() : nullptr;
@@ -114,12 +116,16 @@ void MapScene::ButtonClickAudio() {
 
 void MapScene::Quit_App() { world().Quit(); }
 
+SceneObject* MapScene::LevelButton(int level) const {
+    const int last = Configuration::instance ? Configuration::instance->maxLevel : 200;
+    if (!levels || level < 1 || level > last || static_cast<size_t>(level) >= levels->childCount()) return nullptr;
+    return levels->GetChild(static_cast<size_t>(level));
+}
+
 Vec3 MapScene::TargetPosition() const {
-    const CoreData* data = CoreData::instance.get();
-    if (!levels || !data) return Vec3::zero();
-    const int opened = data->GetOpendedLevel();
-    if (opened < 1 || static_cast<size_t>(opened) >= levels->childCount()) return Vec3::zero();
-    return levels->GetChild(static_cast<size_t>(opened))->localPosition;
+    // The current level's button; a save past the last level has none.
+    SceneObject* current = CoreData::instance ? LevelButton(CoreData::instance->GetOpendedLevel()) : nullptr;
+    return current ? current->localPosition : Vec3::zero();
 }
 
 Routine MapScene::OpenLevelPopup() {

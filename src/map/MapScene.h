@@ -53,6 +53,8 @@ public:
     void ShowMessage(const std::string& text);
     // Whether level n has a file to play (the others show as "coming soon").
     static bool LevelExists(int level);
+    // Level n's button, or nothing for a number the map has no button for.
+    SceneObject* LevelButton(int level) const;
 
 private:
     void Measure();  // the visible height and how far the content can go

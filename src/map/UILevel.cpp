@@ -27,9 +27,9 @@ void UILevel::Start() {
             // lift and the bob are in those units.
             pointer->SetParent(gameObject->parent(), false);
             pointer->localPosition = gameObject->localPosition + Vec3{0, 100, 0};
-            world().tweens().MoveBy(pointer, {0, 20, 0},
-                                    TweenArgs{.time = 1.0f, .ease = Ease::Linear, .loop = LoopType::PingPong,
-                                              .local = true});
+            world().tweens().MoveBy(
+                pointer, {0, 20, 0},
+                TweenArgs{.time = 1.0f, .ease = Ease::Linear, .loop = LoopType::PingPong, .local = true});
         }
     } else if (level < opened) {
         status = MAP_LEVEL_STATUS::OPENED;

@@ -63,9 +63,11 @@ void UIScrollViewport::Update() {
         dragging_ = false;
         pressedButton_ = nullptr;
         if (tracking_) {
+            // A press on a gliding map stops it; it is not a tap on the level that slides by.
+            const bool stoppedAFling = std::abs(velocity) > kStopFlingSpeed;
             velocity = 0;
             pressAt_ = lastAt_ = in.pointer.screenPosition;
-            for (const SceneObject* o = hit; o && o != gameObject; o = o->parent())
+            for (const SceneObject* o = stoppedAFling ? nullptr : hit; o && o != gameObject; o = o->parent())
                 if (o->GetComponent<UILevel>()) {
                     pressedButton_ = o->GetComponent<AnimatedButton>();
                     break;

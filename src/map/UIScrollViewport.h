@@ -16,12 +16,13 @@ class SceneObject;
 class UIScrollViewport : public Component {
 public:
     Ref<SceneObject> content;
-    Ref<MapScene> map;  // its limits, and the scroll a drag takes over from
+    Ref<MapScene> map;   // its limits, and the scroll a drag takes over from
     float velocity = 0;  // canvas units per second, of the fling
 
     static constexpr float kDragStartPixels = 12;  // a press that moves less is a tap
     static constexpr float kFlingDecay = 3.5f;     // per second: a fling fades within about a second
     static constexpr float kWheelStep = 120;       // canvas units per notch
+    static constexpr float kStopFlingSpeed = 150;  // a press on a map gliding faster only stops it
 
     void Start() override;
     void Update() override;

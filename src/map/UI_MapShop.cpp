@@ -21,7 +21,8 @@ std::string UI_MapShop::PriceText(float price) {
 
 void UI_MapShop::Start() {
     const Camera* cam = Camera::main.get();
-    const float w = cam ? static_cast<float>(cam->pixelWidth) : 720, h = cam ? static_cast<float>(cam->pixelHeight) : 1280;
+    const float w = cam ? static_cast<float>(cam->pixelWidth) : 720,
+                h = cam ? static_cast<float>(cam->pixelHeight) : 1280;
     // Along the top edge of the screen, hanging down from it.
     if (topBar) {
         const auto* rect = topBar->gameObject->GetComponent<RectTransform>();

@@ -5,7 +5,5 @@
 #include "platform/Log.h"
 
 namespace CoinPurchase {
-void Start(int package) {
-    Log::Debug("coin package " + std::to_string(package) + " asked for; no store is connected");
-}
+void Start(int package) { Log::Debug("coin package " + std::to_string(package) + " asked for; no store is connected"); }
 }  // namespace CoinPurchase

@@ -18,7 +18,7 @@ public:
     Ref<Image> star1, star2, star3;
     Ref<Text> buttonText;  // its parent is the button row, shown at the end
 
-    int star = 0;   // read from the board when the popup opens
+    int star = 0;  // read from the board when the popup opens
     int score = 0;
 
     void Start() override;

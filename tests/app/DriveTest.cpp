@@ -1,11 +1,14 @@
 // `tapfall drive`: its steps, its one-line JSON dumps and its errors, through the built binary.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/Drive.h"
+#include "support/LevelBuilder.h"
 #include "support/RunBinary.h"
 
 namespace {
@@ -41,7 +44,8 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
     EXPECT_EQ(state["openedLevel"], 1);
 
     // The same folder is the same player: a new purse of 0 reads as 250 at the next start.
-    const BinaryRun again = Drive({"--data-dir", data(), "dump; click PlayButton; wait 2; click LivesButton; wait 1; dump"});
+    const BinaryRun again =
+        Drive({"--data-dir", data(), "dump; click PlayButton; wait 2; click LivesButton; wait 1; dump"});
     ASSERT_EQ(again.status, 0);
     ASSERT_EQ(again.out.size(), 2u);
     EXPECT_EQ(Json::parse(again.out[0])["scene"], "Title");
@@ -56,7 +60,8 @@ TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
         std::vector<std::string> args;
         const char* said;
     } cases[] = {
-        {{"dump; click No Such Button; dump"}, "step 2 'click No Such Button': no active object named 'No Such Button'"},
+        {{"dump; click No Such Button; dump"},
+         "step 2 'click No Such Button': no active object named 'No Such Button'"},
         {{"jump"}, "step 1 'jump': unknown step 'jump'"},
         {{"wait soon"}, "step 1 'wait soon': wait needs seconds"},
         {{"tap 1,1"}, "step 1 'tap 1,1': there is no board on the screen"},
@@ -75,13 +80,51 @@ TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
 }
 
 TEST_F(DriveCommand, QuitEndsTheRunAndTheLivesAreKept) {
-    const BinaryRun r = Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:00",
-                               "click PlayButton; wait 2; quit; dump"});
+    const BinaryRun r =
+        Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:00", "click PlayButton; wait 2; quit; dump"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.empty()) << "nothing runs after quit";
-    const BinaryRun later = Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:05", "click PlayButton; wait 2; dump"});
+    const BinaryRun later =
+        Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:05", "click PlayButton; wait 2; dump"});
     ASSERT_EQ(later.out.size(), 1u);
     EXPECT_EQ(Json::parse(later.out[0])["life"], 5);
+}
+
+// The player's first story, as a script would tell it: level 1 won, and level 2's popup waiting.
+TEST_F(DriveCommand, ANewPlayerWinsLevelOneAndFindsLevelTwoWaiting) {
+    std::filesystem::create_directories(dir / "assets" / "Levels");
+    const LevelBuilder level = LevelBuilder("R R G / B B G / G B B")
+                                   .Set("items", "1,1,0,0,1,0")
+                                   .Set("items_weight", "10,10,0,0,10,0")
+                                   .Set("moves", 1)
+                                   .Set("target_1", "2,2,5")
+                                   .Set("score_star_1", "20");
+    for (int n : {1, 2}) Write("assets/Levels/" + std::to_string(n) + ".json", level.Text());
+    const char* before = std::getenv("TAPFALL_ASSETS");
+    const std::string kept = before ? before : "";
+    ::setenv("TAPFALL_ASSETS", (dir / "assets").c_str(), 1);
+    const BinaryRun r = Drive({"--data-dir", data(),
+                               "click PlayButton; wait 2; click Level 1; wait 1; dump; click PlayButton; wait 3.5; "
+                               "dump; tap 0,0; wait 4.5; dump; click CloseButton; wait 3; dump"});
+    if (before)
+        ::setenv("TAPFALL_ASSETS", kept.c_str(), 1);
+    else
+        ::unsetenv("TAPFALL_ASSETS");
+    ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+    ASSERT_EQ(r.out.size(), 4u);
+    const Json popup = Json::parse(r.out[0]), level1 = Json::parse(r.out[1]), won = Json::parse(r.out[2]),
+               back = Json::parse(r.out[3]);
+    EXPECT_EQ(popup["popups"], Json::array({"LevelPopup(Clone)"}));
+    EXPECT_EQ(popup["texts"]["Title"], "Level 1");
+    EXPECT_EQ(level1["scene"], "Level");
+    EXPECT_EQ(level1["life"], 4);
+    EXPECT_EQ(won["popups"], Json::array({"WinPopup(Clone)"}));
+    EXPECT_EQ(won["life"], 5);
+    EXPECT_EQ(back["scene"], "Map");
+    EXPECT_EQ(back["popups"], Json::array({"LevelPopup(Clone)"}));
+    EXPECT_EQ(back["texts"]["Title"], "Level 2");
+    EXPECT_EQ(back["openedLevel"], 2);
+    EXPECT_GT(back["coins"].get<int>(), popup["coins"].get<int>()) << "the stars paid";
 }
 
 TEST(DriveSteps, AreSplitAtSemicolonsAndTrimmed) {

@@ -311,3 +311,22 @@ TEST_F(Screenshot, DrawingOnlyWhatChangedLeavesThePictureOfWholeFrames) {
     }
 }
 }  // namespace
+
+namespace {
+TEST_F(Screenshot, DriveDrawsTheScreenItReached) {
+    const fs::path png = dir / "map.png";
+    const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(TAPFALL_BINARY) +
+                                "' drive --data-dir '" + dir.string() + "' 'click PlayButton; wait 2; shot " +
+                                png.string() + "; dump' >'" + (dir / "out").string() + "' 2>'" +
+                                (dir / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+    ASSERT_TRUE(fs::exists(png));
+    const Picture map = ReadPng(png);
+    ExpectAPicture(map);
+    std::ifstream out(dir / "out");
+    std::string line;
+    std::getline(out, line);
+    EXPECT_NE(line.find("\"scene\":\"Map\""), std::string::npos) << line << ": the steps go on after the picture";
+}
+}  // namespace

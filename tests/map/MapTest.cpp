@@ -151,33 +151,52 @@ TEST_F(Map, FindingTheCurrentLevelScrollsThereInAboutASecondAndNeverPastTheBotto
 }
 
 TEST_F(Map, ADragScrollsAFlingGlidesToAStopAndAPressThatDragsOpensNothing) {
+    for (int n = 9; n <= 60; ++n) WriteLevel(n, OneTapWin());
     Start();
-    CoreData::instance->SaveOpendedLevel(30);
+    CoreData::instance->SaveOpendedLevel(60);
     OpenMap();
     World& w = world();
-    // The driver's own hand is for taps; a drag is made here, frame by frame, over level 30.
+    // The driver's own hand is for taps; a drag is made here, frame by frame, over level 60.
     ScriptedInput hand;
     w.SetInputSource(&hand);
+    auto screen = [](SceneObject* o) {
+        const Rect r = CanvasRectOf(o);
+        return CanvasOf(o)->CanvasToScreen({r.x, r.y, 0}, 720, 1280);
+    };
     const float before = ContentY();
-    const Rect r = CanvasRectOf(Find("Level 30"));
-    const Vec3 at = CanvasOf(Find("Level 30"))->CanvasToScreen({r.x, r.y, 0}, 720, 1280);
+    const Vec3 at = screen(Find("Level 60"));
     hand.Press(at);
-    for (int k = 1; k <= 6; ++k) hand.MoveTo(at - Vec3{0, 40.0f * k, 0});  // pulling down, quickly
-    hand.Release(at - Vec3{0, 240, 0});
+    for (int k = 1; k <= 6; ++k) hand.MoveTo(at + Vec3{0, 40.0f * k, 0});  // pushing up, quickly
+    hand.Release(at + Vec3{0, 240, 0});
     w.RunFrames(8);
     const float released = ContentY();
-    EXPECT_LT(released, before - 200) << "the content follows the hand";
-    w.RunFor(0.5);
-    EXPECT_LT(ContentY(), released - 20) << "and glides on";
-    w.RunFor(3);
-    const float stopped = ContentY();
-    w.RunFor(0.5);
-    EXPECT_EQ(ContentY(), stopped) << "then stops";
+    EXPECT_GT(released, before + 200) << "the content follows the hand";
+    w.RunFor(0.3);
+    EXPECT_GT(ContentY(), released + 20) << "and glides on";
     EXPECT_TRUE(Dump()["popups"].empty()) << "a drag is not a tap";
 
-    hand.Wheel(-3);  // the wheel towards the player goes down the map
+    // A tap while it glides stops it, and the open level under it does not open.
+    SceneObject* sliding = nullptr;
+    for (int n = 1; n <= 60 && !sliding; ++n) {
+        SceneObject* b = Find("Level " + std::to_string(n));
+        if (std::abs(CanvasRectOf(b).y) < 300) sliding = b;
+    }
+    ASSERT_NE(sliding, nullptr);
+    hand.Tap(screen(sliding));
+    w.RunFrames(3);
+    const float stopped = ContentY();
+    w.RunFor(0.5);
+    EXPECT_EQ(ContentY(), stopped) << "the press stopped the glide";
+    EXPECT_TRUE(Dump()["popups"].empty()) << "and opened no level";
+    hand.Tap(screen(sliding));
+    w.RunFor(0.5);
+    EXPECT_TRUE(IsOpen("LevelPopup(Clone)")) << "a tap on the still map does";
+    hand.Back();  // closes it
+    w.RunFor(1);
+
+    hand.Wheel(3);  // the wheel away from the player goes up the map
     w.RunFrames(1);
-    EXPECT_NEAR(ContentY(), stopped + 3 * UIScrollViewport::kWheelStep, 0.01);
+    EXPECT_NEAR(ContentY(), stopped - 3 * UIScrollViewport::kWheelStep, 0.01);
     for (int k = 0; k < 400; ++k) hand.Wheel(-5);
     w.RunFrames(400);
     EXPECT_EQ(ContentY(), 0.0f) << "the wheel stops at the end";
@@ -217,5 +236,27 @@ TEST_F(Map, TheShopOpensOnceAndItsPackagesComeFromTheConfiguration) {
     Do("click BuyButton1; wait 0.5");
     EXPECT_EQ(Dump()["coins"], coins) << "no store yet: nothing bought, nothing taken";
     Do("click CloseButton; wait 1");
+    EXPECT_TRUE(Dump()["popups"].empty());
+}
+
+TEST_F(Map, APressOnTheBarDoesNotReachTheLevelBehindIt) {
+    for (int n = 9; n <= 20; ++n) WriteLevel(n, OneTapWin());
+    Start();
+    CoreData::instance->SaveOpendedLevel(20);
+    OpenMap();
+    // Scroll until an open level stands right under the stars' plate.
+    SceneObject* plate = Find("Stars");
+    const Rect pr = CanvasRectOf(plate);
+    SceneObject* under = nullptr;
+    for (int n = 1; n <= 20 && !under; ++n) {
+        SceneObject* b = Find("Level " + std::to_string(n));
+        const float dy = pr.y - CanvasRectOf(b).y;
+        if (std::abs(CanvasRectOf(b).x - pr.x) < 40) {
+            map().scrollContent->localPosition.y += dy;
+            under = b;
+        }
+    }
+    ASSERT_NE(under, nullptr);
+    Do("click Stars; wait 1");
     EXPECT_TRUE(Dump()["popups"].empty());
 }

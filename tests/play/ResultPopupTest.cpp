@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "content/Sounds.h"
+#include "map/Popup.h"
 #include "platform/Advertising.h"
 #include "platform/Audio.h"
 #include "platform/Text.h"
-#include "map/Popup.h"
 #include "platform/headless/RecordingAudio.h"
 #include "play/UILosePopup.h"
 #include "play/UITop.h"
