@@ -100,6 +100,7 @@ public:
     void GenerateCageLayer();
     void GenerateCollectibleBoxByColumn();
     void GenerateCollectibleBoxByNode();
+    void MaskBoard();
     int NodeOrder(int i, int j) const;
     Node* GetNode(int row, int column) const {  // inline: every piece asks it eight times a frame
         if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;

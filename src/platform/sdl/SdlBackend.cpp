@@ -16,6 +16,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/ClipRect.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -95,6 +96,8 @@ struct DrawItem {
     float fillAmount = 1;
     Text::Align align = Text::Align::Center;
     int textPixels = 0;
+    bool clipped = false;  // drawn only inside `clip` (window pixels, y down)
+    SDL_Rect clip{0, 0, 0, 0};
 
     auto key() const { return std::tie(overlay, layer, order, tie, seq); }
 };
@@ -292,12 +295,30 @@ bool SdlBackend::Poll(InputState& state) {
 // ---- gathering -------------------------------------------------------------------------------
 
 namespace {
+// A mask's world rectangle as whole window pixels (y down), rounded outwards by nothing: pieces
+// must not bleed a pixel over the frame.
+SDL_Rect ScreenClip(const Rect& world, const Camera& cam, int screenH) {
+    const Vec3 lo = cam.WorldToScreenPoint({world.x - world.width / 2, world.y - world.height / 2, 0});
+    const Vec3 hi = cam.WorldToScreenPoint({world.x + world.width / 2, world.y + world.height / 2, 0});
+    const int x0 = int(std::lround(lo.x)), x1 = int(std::lround(hi.x));
+    const int y0 = int(std::lround(float(screenH) - hi.y)), y1 = int(std::lround(float(screenH) - lo.y));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 void GatherSprites(SceneObject* o, const Camera& cam, int screenW, int screenH, TextureCache& cache,
-                   std::vector<DrawItem>& out, size_t& seq) {
+                   std::vector<DrawItem>& out, size_t& seq, std::optional<SDL_Rect> clip = std::nullopt,
+                   const ClipRect* masking = nullptr) {
     if (!o->activeSelf()) return;
+    if (auto* mask = o->GetComponent<ClipRect>(); mask && mask->enabled)
+        if (const auto world = WorldClipOf(o)) {
+            clip = ScreenClip(*world, cam, screenH);
+            masking = mask;
+        }
     for (auto& c : o->components()) {
         auto* s = dynamic_cast<SpriteRenderer*>(c.get());
         if (!s || !s->enabled || s->sprite.empty() || s->color.a <= 0.0f) continue;
+        const bool masked = clip && masking && masking->Masks(s->sortingLayerName);
+        if (masked && (clip->w <= 0 || clip->h <= 0)) continue;
         const float ppu = cam.pixelsPerUnit();
         const Vec3 scale = o->lossyScale();
         const float w = std::abs(s->sprite.width * scale.x) * ppu, h = std::abs(s->sprite.height * scale.y) * ppu;
@@ -305,6 +326,9 @@ void GatherSprites(SceneObject* o, const Camera& cam, int screenW, int screenH, 
         const Vec3 p = cam.WorldToScreenPoint(o->position());
         const float cx = p.x, cy = float(screenH) - p.y, reach = 0.5f * std::hypot(w, h);
         if (cx + reach < 0 || cx - reach > screenW || cy + reach < 0 || cy - reach > screenH) continue;
+        if (masked && (cx + reach < clip->x || cx - reach > clip->x + clip->w || cy + reach < clip->y ||
+                     cy - reach > clip->y + clip->h))
+            continue;
         DrawItem d;
         d.layer = SortingLayerIndex(s->sortingLayerName);
         d.order = s->sortingOrder;
@@ -320,9 +344,14 @@ void GatherSprites(SceneObject* o, const Camera& cam, int screenW, int screenH, 
         d.flipX = scale.x < 0;
         d.flipY = scale.y < 0;
         d.color = {Byte(s->color.r), Byte(s->color.g), Byte(s->color.b), Byte(s->color.a)};
+        if (masked) {
+            d.clipped = true;
+            d.clip = *clip;
+        }
         out.push_back(d);
     }
-    for (size_t i = 0; i < o->childCount(); ++i) GatherSprites(o->GetChild(i), cam, screenW, screenH, cache, out, seq);
+    for (size_t i = 0; i < o->childCount(); ++i)
+        GatherSprites(o->GetChild(i), cam, screenW, screenH, cache, out, seq, clip, masking);
 }
 
 // Fits a picture of `aspect` (width over height) inside w x h, centred.
@@ -494,7 +523,14 @@ void DrawWhole(SDL_Renderer* r, SDL_Texture* tex, int texW, int texH, const Draw
 }  // namespace
 
 void SdlBackend::Render(const Frame& frame) {
+    bool clipping = false;
+    SDL_Rect clipNow{0, 0, 0, 0};
     for (const DrawItem& d : frame.items) {
+        if (d.clipped != clipping || (d.clipped && !SDL_RectEquals(&d.clip, &clipNow))) {
+            SDL_RenderSetClipRect(renderer_, d.clipped ? &d.clip : nullptr);
+            clipping = d.clipped;
+            clipNow = d.clip;
+        }
         switch (d.kind) {
             case DrawItem::Kind::Sprite:
             case DrawItem::Kind::Picture: {
@@ -536,6 +572,7 @@ void SdlBackend::Render(const Frame& frame) {
             }
         }
     }
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlBackend::Draw(World& world) {
