@@ -22,6 +22,7 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall --level FILE [--stage N]  play a level file as level N (no N: 0)\n"
                  "  tapfall gallery                   every template laid out for review\n"
                  "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
+                 "  tapfall ... [--window WxH] [--fullscreen]   the window's size in pixels; F11 toggles\n"
                  "  tapfall level check FILE...       load level files and print what was read\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy [--runs K [--jobs J]]\n"
@@ -96,6 +97,19 @@ int RunCli(int argc, char** argv) {
             }
             stage = static_cast<int>(*number);
             ++i;
+        } else if (args[i] == "--window") {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (i + 1 >= args.size() || std::sscanf(args[i + 1].c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "tapfall: --window needs a size such as 900x700 (64 to 8192 pixels a side)\n");
+                return 2;
+            }
+            play.windowWidth = w;
+            play.windowHeight = h;
+            ++i;
+        } else if (args[i] == "--fullscreen") {
+            play.fullscreen = true;
         } else if (args[i] == "--after" && i + 1 < args.size()) {
             try {
                 play.screenshotAfter = std::stod(args[++i]);

@@ -98,6 +98,9 @@ int RunGame(const PlayOptions& options) {
         levelText = std::move(*text);
     }
     SdlBackend backend;
+    if (options.windowWidth > 0 || options.fullscreen)
+        backend.RequestWindow(options.windowWidth > 0 ? options.windowWidth : 0,
+                              options.windowHeight > 0 ? options.windowHeight : 0, options.fullscreen);
     if (!backend.Open("Tapfall")) {
         std::fprintf(stderr, "tapfall: cannot open the game window (see the lines above)\n");
         return 1;

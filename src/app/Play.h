@@ -15,6 +15,9 @@ struct PlayOptions {
     // on fixed 1/60 s steps as fast as they draw, so a screenshot is the same on any machine.
     std::string screenshotPath;
     double screenshotAfter = 1.0;
+    // The window's size in pixels (0: fitted to the screen or as last closed) and fullscreen.
+    int windowWidth = 0, windowHeight = 0;
+    bool fullscreen = false;
 };
 
 // Returns 2 for a level file that cannot be played, 1 when the game cannot start.

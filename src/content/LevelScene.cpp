@@ -85,6 +85,7 @@ void Backdrop(World& world) {
     auto* canvas = back->AddComponent<Canvas>();
     canvas->overlay = false;
     canvas->sortingLayerName = "Background";
+    canvas->coverWindow = true;  // the sky goes on beside the game in a wide window
     Paint(Stretched(world, back, "Sky"), kWhite, Svg("level_background"))->preserveAspect = false;
 }
 

@@ -263,7 +263,13 @@ void BuildTitle(World& world) {
     CreateProcessObjects(world);
     CreateCamera(world);
     auto* canvas = CreateMainCanvas(world);
-    Sky(world, canvas);
+    // The sky is a backdrop of its own, so a wide window shows it beside the menu as well.
+    auto* backdrop = world.CreateObject("Backdrop");
+    auto* sky = backdrop->AddComponent<Canvas>();
+    sky->overlay = false;
+    sky->sortingLayerName = "Background";
+    sky->coverWindow = true;
+    Sky(world, backdrop);
 
     auto* menu = Stretched(world, canvas, "MenuCanvas");
     auto* title = Label(world, menu, "GameName", "Tapfall", {0, 380, 0}, 700, 190, 150, kSun, 12);

@@ -289,6 +289,28 @@ TEST_F(Screenshot, ALevelOpenedAtOnceShowsAPicture) {
     ExpectAPicture(ReadPng(*png));
 }
 
+// A landscape window shows the whole portrait layout in its middle and the scene's sky beside it.
+TEST_F(Screenshot, AWideWindowShowsTheWholeLevelLetterboxedWithTheSkyBeside) {
+    const auto png = Take("--level 999 --window 1366x768", "wide.png");
+    ASSERT_TRUE(png);
+    const Picture p = ReadPng(*png);
+    ASSERT_EQ(p.width, 1366);
+    ASSERT_EQ(p.height, 768);
+    auto colours = [&](int x0, int x1) {
+        std::map<std::uint32_t, size_t> counts;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = x0; x < x1; ++x) ++counts[p.rgb[size_t(y) * size_t(p.width) + size_t(x)]];
+        return counts.size();
+    };
+    EXPECT_GE(colours(467, 899), 64u) << "the game is not in the middle";
+    EXPECT_GE(colours(0, 400), 8u) << "the margin is one flat colour, not the sky";
+    // The board's bottom edge in the reference sits at about 1060 of 1280: in view, not cut off.
+    const std::uint32_t clear = 0x261e42;
+    size_t clearInMargin = 0;
+    for (int y = 0; y < p.height; ++y) clearInMargin += p.rgb[size_t(y) * size_t(p.width) + 100] == clear ? 1 : 0;
+    EXPECT_EQ(clearInMargin, 0u);
+}
+
 TEST_F(Screenshot, GalleryShowsAPicture) {
     const auto png = Take("gallery", "gallery.png");
     ASSERT_TRUE(png);

@@ -22,7 +22,7 @@ TEST_F(BoardMask, PiecesEnteringFromAboveAreHiddenUntilTheyCrossTheTopEdge) {
     const Ref<Item> fallen = PieceAt(0, 0);
     const int decisions = board().decisionsTaken;
     input.Tap(ScreenPoint(1, 0));
-    int hiddenAbove = 0;
+    int hiddenAbove = 0;  // pieces seen above the board
     bool shownInside = true;
     for (int frame = 0; frame < 600 && (frame < 3 || !Settled(decisions)); ++frame) {
         world.RunFrames(1);
@@ -31,13 +31,15 @@ TEST_F(BoardMask, PiecesEnteringFromAboveAreHiddenUntilTheyCrossTheTopEdge) {
                 const Item* piece = PieceAt(i, j);
                 if (!piece) continue;
                 const float y = piece->gameObject->position().y;
-                if (y > TopEdge() + 0.05f) hiddenAbove += Shown(*piece) ? 0 : 1;
-                if (y > TopEdge() + 0.05f) EXPECT_FALSE(Shown(*piece)) << "a piece above the board shows";
+                if (y > TopEdge() + 0.05f) {
+                    EXPECT_FALSE(Shown(*piece)) << "a piece above the board shows";
+                    ++hiddenAbove;
+                }
                 if (y < TopEdge() - 0.4f) shownInside = shownInside && Shown(*piece);
             }
         }
     }
-    EXPECT_GT(hiddenAbove, 0) << "no new piece was seen above the board";
+    EXPECT_GT(hiddenAbove, 0) << "no new piece was seen above the board: nothing was checked";
     EXPECT_TRUE(shownInside) << "a piece on the board was masked";
     ASSERT_TRUE(fallen);
     EXPECT_TRUE(Shown(*fallen));

@@ -18,6 +18,7 @@
 #include "platform/Canvas.h"
 #include "platform/ClipRect.h"
 #include "platform/Image.h"
+#include "platform/Letterbox.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
@@ -113,6 +114,7 @@ SdlBackend::~SdlBackend() {
     labels_.reset();
     pictures_.reset();
     text_.reset();
+    RememberWindow();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) {
@@ -130,24 +132,17 @@ bool SdlBackend::Open(const std::string& title) {
     }
     videoStarted_ = true;
     const bool headless = Headless(SDL_GetCurrentVideoDriver());
-    int w = 720, h = 1280;
-    if (const char* size = std::getenv("TAPFALL_WINDOW"); size && std::sscanf(size, "%dx%d", &w, &h) == 2) {
-        w = std::clamp(w, 64, 8192);
-        h = std::clamp(h, 64, 8192);
-    } else if (!headless) {
-        // 9:16, as tall as 85% of the usable screen allows.
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200) h = std::min(h, int(usable.h * 0.85));
-        w = h * 9 / 16;
-    }
+    SDL_Rect place;
+    PlaceWindow(headless, place);
+    const int w = place.w, h = place.h;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // Made for OpenGL from the start: the renderer would otherwise replace the window to get it.
     const bool software = PreferSoftware(SDL_GetCurrentVideoDriver());
     if (!software)
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h,
                                    flags | SDL_WINDOW_OPENGL);
     if (!window_)
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h, flags);
     if (!window_) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());
         return false;
@@ -166,6 +161,8 @@ bool SdlBackend::Open(const std::string& title) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30) minFrameSeconds_ = 1.0 / mode.refresh_rate;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    NoteWindowPlace();
+    if (startFullscreen_) SetFullscreen(true);
     UpdateSize();
 
     // Something on screen before anything is loaded.
@@ -192,15 +189,28 @@ void SdlBackend::SetFontPaths(const std::string& regular, const std::string& bol
     if (text_) text_->SetFontPaths(regular, bold);
 }
 
+// The game sees only the letterboxed viewport: its size is the screen size for the camera and the
+// canvases, and pointer positions are measured inside it.
 void SdlBackend::UpdateSize() {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    if (SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0) {
-        pixelW_ = ww;
-        pixelH_ = wh;
+    if (SDL_GetRendererOutputSize(renderer_, &windowPixelW_, &windowPixelH_) != 0) {
+        windowPixelW_ = ww;
+        windowPixelH_ = wh;
     }
-    pointScaleX_ = ww > 0 ? float(pixelW_) / float(ww) : 1.0f;
-    pointScaleY_ = wh > 0 ? float(pixelH_) / float(wh) : 1.0f;
+    pointScaleX_ = ww > 0 ? float(windowPixelW_) / float(ww) : 1.0f;
+    pointScaleY_ = wh > 0 ? float(windowPixelH_) / float(wh) : 1.0f;
+    const Viewport v = FitReference(windowPixelW_, windowPixelH_);
+    viewport_ = {v.x, v.y, v.width, v.height};
+    pixelW_ = v.width;
+    pixelH_ = v.height;
+}
+
+SDL_Color SdlBackend::MarginColor() const {
+    const Camera* cam = Camera::main.get();
+    if (!cam) return kClear;
+    const Color c = cam->backgroundColor;
+    return {Byte(c.r), Byte(c.g), Byte(c.b), 255};
 }
 
 void SdlBackend::SyncCamera() const {
@@ -219,7 +229,10 @@ std::optional<bool> SdlBackend::TakePauseChange() {
 bool SdlBackend::Poll(InputState& state) {
     SDL_Event e;
     bool keepRunning = true;
-    auto at = [&](float px, float py) { state.pointer.screenPosition = {px, float(pixelH_) - py, 0}; };
+    auto at = [&](float px, float py) {
+        const Viewport v{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+        state.pointer.screenPosition = WindowToViewport(v, px, py);
+    };
     auto press = [&](float px, float py) {
         // A press and its release in one frame: keep the press, the release comes next frame.
         state.pointer.pressed = state.pointer.held = true;
@@ -240,6 +253,10 @@ bool SdlBackend::Poll(InputState& state) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateSize();
+                        NoteWindowPlace();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        NoteWindowPlace();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         pauseChange_ = true;
@@ -260,6 +277,7 @@ bool SdlBackend::Poll(InputState& state) {
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     state.back = true;
+                if (!e.key.repeat) WindowKey(e.key.keysym.sym, e.key.keysym.mod);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) press(e.button.x * pointScaleX_, e.button.y * pointScaleY_);
@@ -273,15 +291,15 @@ bool SdlBackend::Poll(InputState& state) {
             case SDL_FINGERDOWN:
                 if (primaryFinger_ >= 0) break;
                 primaryFinger_ = e.tfinger.fingerId;
-                press(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+                press(e.tfinger.x * windowPixelW_, e.tfinger.y * windowPixelH_);
                 break;
             case SDL_FINGERUP:
                 if (e.tfinger.fingerId != primaryFinger_) break;
                 primaryFinger_ = -1;
-                release(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+                release(e.tfinger.x * windowPixelW_, e.tfinger.y * windowPixelH_);
                 break;
             case SDL_FINGERMOTION:
-                if (e.tfinger.fingerId == primaryFinger_) at(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+                if (e.tfinger.fingerId == primaryFinger_) at(e.tfinger.x * windowPixelW_, e.tfinger.y * windowPixelH_);
                 break;
             default:
                 break;
@@ -370,9 +388,25 @@ void SdlBackend::Gather(World& world, Frame& frame) {
     if (const Camera* cam = Camera::main.get(); cam && cam->isActiveAndEnabled())
         for (auto& r : world.roots()) GatherSprites(r.get(), *cam, pixelW_, pixelH_, *pictures_, items, seq);
 
-    const auto ui = CollectUi(world, pixelW_, pixelH_);
+    GatherUi(CollectUi(world, pixelW_, pixelH_), pixelH_, false, frame);
+    // A backdrop drawn over the whole window already lies behind the viewport: once is seamless.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.key() < b.key(); });
+}
+
+// The canvases that cover the whole window, margins included, stretched to it: drawn first, behind
+// the letterboxed game.
+void SdlBackend::GatherMargins(World& world, Frame& frame) {
+    GatherUi(CollectUi(world, windowPixelW_, windowPixelH_), windowPixelH_, true, frame);
+    std::stable_sort(frame.items.begin(), frame.items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.key() < b.key(); });
+}
+
+void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool margins, Frame& frame) {
+    auto& items = frame.items;
     for (size_t i = 0; i < ui.size(); ++i) {
         const UiElement& el = ui[i];
+        if (margins != el.canvas->coverWindow && (margins || Boxed())) continue;
         const Inherited in = InheritedBelow(el.obj, el.canvas->gameObject);
         DrawItem base;
         base.overlay = el.canvas->overlay ? 1 : 0;
@@ -380,7 +414,7 @@ void SdlBackend::Gather(World& world, Frame& frame) {
         base.order = el.order;
         base.tie = 0;
         base.cx = el.screenRect.x;
-        base.cy = float(pixelH_) - el.screenRect.y;
+        base.cy = float(screenH) - el.screenRect.y;
         base.w = std::abs(el.screenRect.width);
         base.h = std::abs(el.screenRect.height);
         base.angle = -in.rotation;
@@ -430,8 +464,6 @@ void SdlBackend::Gather(World& world, Frame& frame) {
             items.push_back(d);
         }
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.key() < b.key(); });
 }
 
 // Pictures of what is in the scene but hidden (other menu pages): made in spare time, so showing
@@ -582,14 +614,23 @@ void SdlBackend::Draw(World& world) {
             sceneReady_ = false;
         }
         SyncCamera();
-        SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, 255);
+        SDL_RenderSetViewport(renderer_, nullptr);
+        const SDL_Color margin = MarginColor();
+        SDL_SetRenderDrawColor(renderer_, margin.r, margin.g, margin.b, 255);
         SDL_RenderClear(renderer_);
-        Frame frame;
+        const bool boxed = Boxed();
+        Frame margins, frame;
+        if (boxed) GatherMargins(world, margins);
         Gather(world, frame);
         pictures_->Resolve();
         labels_->Resolve();
         svg_->FlushWarnings();
+        if (boxed) {
+            Render(margins);
+            SDL_RenderSetViewport(renderer_, &viewport_);
+        }
         Render(frame);
+        SDL_RenderSetViewport(renderer_, nullptr);
         const bool complete = pictures_->complete() && labels_->complete();
         pictures_->EndFrame();
         labels_->EndFrame();
@@ -627,7 +668,8 @@ void SdlBackend::Pace() {
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
     // Opaque RGB: what the screen shows, whatever alpha the back buffer kept.
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, windowPixelW_, windowPixelH_, 24, SDL_PIXELFORMAT_RGB24);
     if (!surf) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surf->pixels, surf->pitch) == 0 &&
               IMG_SavePNG(surf, path.c_str()) == 0;
