@@ -7,6 +7,7 @@
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "platform/Camera.h"
+#include "platform/EventSystem.h"
 #include "platform/Physics2D.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
@@ -43,6 +44,8 @@ Item* itemGrid::PieceUnderPointer() const {
 void itemGrid::Update() {
     if (state != GAME_STATE::WAITING_USER_SWAP || lockSwap || moveLeft < 1 || TouchesAreSwallowed()) return;
     const auto& pointer = world().input().pointer;
+    // A press on a popup or a button is the interface's, not the board's.
+    if (pointer.pressed && EventSystem::current && EventSystem::current->IsPointerOverUI()) return;
     if (booster != BOOSTER_TYPE::NONE) {
         if (!pointer.pressed) return;
         if (Item* piece = PieceUnderPointer()) DestroyBoosterItems(piece);

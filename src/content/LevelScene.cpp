@@ -10,9 +10,11 @@
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
+#include "map/BackKey.h"
 #include "map/Popup.h"
 #include "map/PopupOpener.h"
 #include "map/SceneTransition.h"
+#include "map/UISettings.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -40,6 +42,7 @@ const char* const kGreatPopup = "Prefabs/Popups/GreatPopup";
 const char* const kNoMatchesPopup = "Prefabs/Popups/NoMatchesdPopup";
 const char* const kWinPopup = "Prefabs/Popups/WinPopup";
 const char* const kLosePopup = "Prefabs/Popups/LosePopup";
+const char* const kSettingsPopup = "Prefabs/Popups/SettingsPopup";
 
 // Where the results lead.
 const char* const kMapScene = "Map";
@@ -150,6 +153,20 @@ UITarget* TargetPanel(World& world, SceneObject* canvas) {
     return targets;
 }
 
+// The way out of a level: the settings, with "Replay" and "Go to map"; the back key presses it.
+void SettingsButton(World& world, SceneObject* canvas) {
+    auto* button = IconButton(world, canvas, "SettingsButton", "settings", {318, -290, 0}, 72, kViolet, {0.5f, 1, 0});
+    button->gameObject->AddComponent<BackButton>();
+    auto* opener = button->gameObject->AddComponent<PopupOpener>();
+    opener->popupPrefab = Resources::Template(kSettingsPopup);
+    auto* settings = button->gameObject->AddComponent<UISettings>();
+    settings->settingsPopup = opener;
+    Ref<UISettings> s = settings;
+    button->m_OnClick.push_back([s] {
+        if (s) s->SettingsClick();
+    });
+}
+
 PopupOpener* Opener(SceneObject* holder, const char* path) {
     auto* opener = holder->AddComponent<PopupOpener>();
     opener->popupPrefab = Resources::Template(path);
@@ -179,6 +196,7 @@ void BuildLevel(World& world) {
     board->target2 = targets->target2->gameObject;
     board->target3 = targets->target3->gameObject;
     board->target4 = targets->target4->gameObject;
+    SettingsButton(world, canvasObject);
 
     auto* popups = world.CreateObject("Popups", canvasObject);
     board->targetPopup = Opener(popups, kTargetPopup);
@@ -194,23 +212,9 @@ void BuildLevel(World& world) {
 
 // ---- the popups ------------------------------------------------------------------------------
 
-// A card that takes the presses meant for it, springing open.
-SceneObject& Card(SceneObject& root, float w, float h) {
-    auto* rect = root.AddComponent<RectTransform>();
-    rect->width = w;
-    rect->height = h;
-    auto* card = root.AddComponent<Image>();
-    card->sprite.path = Svg("popup_card");
-    root.AddComponent<Popup>();
-    AddPopupClips(root);
-    return root;
-}
-
-void Ribbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos, float scale = 1.0f) {
-    auto* ribbon = Rect(world, parent, "Ribbon", pos, 520, 120);
-    ribbon->localScale = {scale, scale, 1};
-    Paint(ribbon, kWhite, Svg("ribbon"));
-    Label(world, ribbon, "Title", text, {0, 10, 0}, 400, 84, 50, kWhite, 5);
+SceneObject& Card(SceneObject& root, float w, float h) { return PopupCard(root, w, h); }
+void Ribbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos) {
+    PopupRibbon(world, parent, text, pos);
 }
 
 std::string LevelTitle() { return "Level " + std::to_string(CurrentStage()); }
@@ -258,7 +262,9 @@ std::function<void(SceneObject&)> Banner(const char* text, float scale, float fo
         auto* rect = root.AddComponent<RectTransform>();
         rect->width = 520 * scale;
         rect->height = 120 * scale;
-        root.AddComponent<Popup>()->backgroundColor = kBannerDim;
+        auto* popup = root.AddComponent<Popup>();
+        popup->backgroundColor = kBannerDim;
+        popup->dimBlocksPresses = false;
         AddPopupClips(root);
         auto* ribbon = Rect(world, &root, "Ribbon", {0, 0, 0}, 520, 120);
         ribbon->localScale = {scale, scale, 1};

@@ -13,6 +13,7 @@
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
+#include "map/BackKey.h"
 #include "map/MenuController.h"
 #include "map/MenuScene.h"
 #include "map/Popup.h"
@@ -36,6 +37,7 @@ using namespace kit;
 namespace {
 using kit::Rect;  // the builder, not the rectangle type of the same name
 const char* const kSettingsPopup = "Prefabs/Popups/SettingsPopup";
+const char* const kQuitPopup = "Prefabs/Popups/QuitPopup";
 
 void CreateCamera(World& world) {
     auto* cam = world.CreateObject("Main Camera")->AddComponent<Camera>();
@@ -218,20 +220,14 @@ void SwitchRow(World& world, SceneObject* card, const std::string& name, const s
     });
 }
 
+// In a level the settings lead out of it too; on the menus there is nowhere further to go.
 void BuildSettingsPopup(SceneObject& root) {
     World& world = *root.world();
-    auto* rect = root.AddComponent<RectTransform>();
-    rect->width = 580;
-    rect->height = 620;
-    auto* frame = root.AddComponent<Image>();  // catches presses so they do not reach the screen behind
-    frame->color = kPink;
-
-    auto* card = Block(world, &root, "Card", {0, -30, 0}, 548, 530, kCream);
-    Block(world, &root, "Ribbon", {0, 262, 0}, 440, 96, kOrange);
-    Label(world, &root, "Title", "Settings", {0, 264, 0}, 420, 90, 54, kWhite, 5);
-
-    auto* popup = root.AddComponent<Popup>();
-    AddPopupClips(root);
+    const bool inLevel = world.Find("Board") != nullptr;
+    const float w = 580, h = inLevel ? 660 : 470;
+    PopupCard(root, w, h);
+    auto* popup = root.GetComponent<Popup>();
+    PopupRibbon(world, &root, "Settings", {0, h / 2 - 10, 0});
 
     auto* toMap = root.AddComponent<SceneTransition>();
     toMap->scene = "Map";
@@ -240,19 +236,71 @@ void BuildSettingsPopup(SceneObject& root) {
     Ref<UISettingsPopup> s = settings;
     Ref<Popup> p = popup;
 
-    SwitchRow<SoundButton>(world, card, "Sound", "Sound", 140, s);
-    SwitchRow<MusicButton>(world, card, "Music", "Music", 20, s);
+    const float top = h / 2 - 130;
+    SwitchRow<SoundButton>(world, &root, "Sound", "Sound", top, s);
+    SwitchRow<MusicButton>(world, &root, "Music", "Music", top - 115, s);
 
-    auto* goToMap = ToyButton(world, card, "GoToMapButton", "Go to map", {0, -140, 0}, 380, 120, kGreen, 50);
-    goToMap->m_OnClick.push_back([s] {
-        if (s) s->GoToMap();
-    });
-    auto* close = ToyButton(world, &root, "CloseButton", "X", {265, 285, 0}, 96, 96, kRed, 50);
+    if (inLevel) {
+        auto* replay = ToyButton(world, &root, "ReplayButton", "Replay", {0, top - 250, 0}, 400, 110, kGreen, 48);
+        auto* goToMap = ToyButton(world, &root, "GoToMapButton", "Go to map", {0, top - 375, 0}, 400, 110, kOrange, 48);
+        for (auto [button, icon] : {std::pair{replay, "replay"}, std::pair{goToMap, "home"}}) {
+            Paint(Rect(world, button->gameObject, "Icon", {-150, 5, 0}, 64, 64), kWhite,
+                  std::string("sprites/") + icon + ".svg");
+            button->gameObject->FindChild("Label")->localPosition.x = 30;
+        }
+        // One scene change per press, whichever button it was.
+        Ref<AnimatedButton> r = replay, g = goToMap;
+        auto leaving = [r, g] {
+            if (r) r->interactable = false;
+            if (g) g->interactable = false;
+        };
+        replay->m_OnClick.push_back(leaving);
+        replay->m_OnClick.push_back([s] {
+            if (s) s->Replay();
+        });
+        goToMap->m_OnClick.push_back(leaving);
+        goToMap->m_OnClick.push_back([s] {
+            if (s) s->GoToMap();
+        });
+    }
+    auto* close = CloseCorner(world, root, w, h);
     close->m_OnClick.push_back([s] {
         if (s) s->CloseButtonClick();
     });
     close->m_OnClick.push_back([p] {
         if (p) p->Close();
+    });
+}
+
+// Asked before the game ends: the back key on the title should not close it by accident.
+void BuildQuitPopup(SceneObject& root) {
+    World& world = *root.world();
+    const float w = 560, h = 400;
+    PopupCard(root, w, h);
+    Ref<Popup> p = root.GetComponent<Popup>();
+    PopupRibbon(world, &root, "Quit?", {0, h / 2 - 10, 0});
+    Label(world, &root, "Question", "Leave the game?", {0, 40, 0}, 480, 80, 46, kInk);
+    auto* stay = ToyButton(world, &root, "StayButton", "Stay", {-125, -100, 0}, 220, 104, kGreen, 44);
+    stay->gameObject->AddComponent<BackButton>();
+    stay->m_OnClick.push_back(ClickSound);
+    stay->m_OnClick.push_back([p] {
+        if (p) p->Close();
+    });
+    auto* quit = ToyButton(world, &root, "QuitButton", "Quit", {125, -100, 0}, 220, 104, kRed, 44);
+    World* game = &world;
+    quit->m_OnClick.push_back(ClickSound);
+    quit->m_OnClick.push_back([game] { game->Quit(); });
+}
+
+void QuitButton(World& world, SceneObject* parent) {
+    auto* button = IconButton(world, parent, "QuitButton", "close", {-70, -70, 0}, 92, kRed, {1, 1, 0});
+    button->gameObject->AddComponent<BackButton>();
+    auto* opener = button->gameObject->AddComponent<PopupOpener>();
+    opener->popupPrefab = Resources::Template(kQuitPopup);
+    Ref<PopupOpener> o = opener;
+    button->m_OnClick.push_back(ClickSound);
+    button->m_OnClick.push_back([o] {
+        if (o) o->OpenPopup();
     });
 }
 
@@ -298,6 +346,7 @@ void BuildTitle(World& world) {
         if (menuScene) menuScene->PlayButtonClick();
     });
     SettingsButton(world, menu, {0, -190, 0}, {0.5f, 0.5f, 0});
+    QuitButton(world, menu);
 
     auto* map = Stretched(world, canvas, "MapCanvas");
     auto* extra = Stretched(world, canvas, "AdditionalCanvas");
@@ -339,6 +388,7 @@ void BuildMap(World& world) {
 
 void RegisterMenuScenes() {
     Resources::RegisterTemplate(kSettingsPopup, BuildSettingsPopup);
+    Resources::RegisterTemplate(kQuitPopup, BuildQuitPopup);
     World::RegisterScene("Title", BuildTitle);
     World::RegisterScene("Map", BuildMap);
 }

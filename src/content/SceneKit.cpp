@@ -1,5 +1,6 @@
 #include "content/SceneKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -8,7 +9,9 @@
 #include "content/Tuning.h"
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
+#include "map/BackKey.h"
 #include "map/DontDestroy.h"
+#include "map/Popup.h"
 #include "model/Configuration.h"
 #include "platform/Canvas.h"
 #include "platform/Ease.h"
@@ -29,7 +32,11 @@ const char* const kAudioTemplates[] = {"Prefabs/Audio/SFXManager", "Prefabs/Audi
 
 // ---- objects every screen needs ----
 
-void CreateEventSystem(World& world) { world.CreateObject("EventSystem")->AddComponent<EventSystem>(); }
+void CreateEventSystem(World& world) {
+    auto* events = world.CreateObject("EventSystem");
+    events->AddComponent<EventSystem>();
+    events->AddComponent<BackKey>();
+}
 
 void CreateProcessObjects(World& world) {
     // Every screen carries its own copies so any can be started first; later copies remove themselves.
@@ -118,15 +125,56 @@ AnimationClip PressedClip(const std::string& next) {
 AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos,
                           float w, float h, Color face, float fontSize, Vec3 anchor) {
     constexpr float lift = 10;
+    // One look for every button: rounded like the cards and pieces, a darker rim below the face.
+    const float radius = std::min(h * 0.32f, 34.0f);
     auto* o = Rect(world, parent, name, pos, w, h, anchor);
     auto* base = o->AddComponent<Image>();
     base->color = Shade(face, 0.68f);
+    base->cornerRadius = radius;
     auto* top = Block(world, o, "Face", {0, lift / 2, 0}, w - 8, h - lift - 4, face);
-    Block(world, top, "Shine", {0, (h - lift) * 0.22f, 0}, w - 30, (h - lift) * 0.28f, Tint(face, 0.35f));
+    top->GetComponent<Image>()->cornerRadius = radius - 3;
+    auto* shine = Block(world, top, "Shine", {0, (h - lift) * 0.22f, 0}, w - 30, (h - lift) * 0.28f, Tint(face, 0.35f));
+    shine->GetComponent<Image>()->cornerRadius = (h - lift) * 0.14f;
     Label(world, o, "Label", text, {0, lift / 2, 0}, w - 16, h - lift, fontSize, kWhite, fontSize * 0.08f);
     auto* animator = o->AddComponent<Animator>();
     animator->clips["Pressed"] = PressedClip("Normal");
     return o->AddComponent<AnimatedButton>();
+}
+
+AnimatedButton* IconButton(World& world, SceneObject* parent, const std::string& name, const std::string& icon,
+                           Vec3 pos, float size, Color face, Vec3 anchor) {
+    auto* button = ToyButton(world, parent, name, "", pos, size, size, face, 10, anchor);
+    SceneObject* o = button->gameObject;
+    for (const char* part : {"", "Face"}) {
+        SceneObject* p = *part ? o->FindChild(part) : o;
+        if (auto* image = p ? p->GetComponent<Image>() : nullptr) image->cornerRadius = size / 2;
+    }
+    o->FindChild("Face")->FindChild("Shine")->SetActive(false);
+    Paint(Rect(world, o, "Icon", {0, 5, 0}, size * 0.62f, size * 0.62f), kWhite, "sprites/" + icon + ".svg");
+    return button;
+}
+
+SceneObject& PopupCard(SceneObject& root, float w, float h) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->width = w;
+    rect->height = h;
+    root.AddComponent<Image>()->sprite.path = "sprites/popup_card.svg";
+    root.AddComponent<Popup>();
+    AddPopupClips(root);
+    return root;
+}
+
+void PopupRibbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos, float scale) {
+    auto* ribbon = Rect(world, parent, "Ribbon", pos, 520, 120);
+    ribbon->localScale = {scale, scale, 1};
+    Paint(ribbon, kWhite, "sprites/ribbon.svg");
+    Label(world, ribbon, "Title", text, {0, 10, 0}, 400, 84, 50, kWhite, 5);
+}
+
+AnimatedButton* CloseCorner(World& world, SceneObject& card, float w, float h) {
+    auto* close = IconButton(world, &card, "CloseButton", "close", {w / 2 - 30, h / 2 - 20, 0}, 92, kRed);
+    close->gameObject->AddComponent<BackButton>();
+    return close;
 }
 
 void AddPopupClips(SceneObject& popup) {
@@ -135,7 +183,8 @@ void AddPopupClips(SceneObject& popup) {
                                    const float s = Evaluate(Ease::EaseOutBack, p);
                                    o.localScale = {s, s, 1};
                                }};
-    animator->clips["Close"] = {0.22f, [](SceneObject& o, float p) {
+    // As long as the dimmer's fade, so the two leave together.
+    animator->clips["Close"] = {Popup::kFadeOutSeconds, [](SceneObject& o, float p) {
                                     const float s = 1.0f - Evaluate(Ease::EaseInQuad, p);
                                     o.localScale = {s, s, 1};
                                 }};

@@ -60,6 +60,15 @@ AnimationClip PressedClip(const std::string& next);
 // A chunky toy-block button: a darker base, a raised face with a shine, and its label.
 AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos,
                           float w, float h, Color face, float fontSize, Vec3 anchor = {0.5f, 0.5f, 0});
+// A round button showing a picture from sprites/<icon>.svg instead of a word.
+AnimatedButton* IconButton(World& world, SceneObject* parent, const std::string& name, const std::string& icon,
+                           Vec3 pos, float size, Color face, Vec3 anchor = {0.5f, 0.5f, 0});
+// Every popup's look: the rounded card (which takes the presses meant for it) with its Popup and
+// clips, the ribbon with its title across the top, and a round close button at the top right that
+// the back key presses.
+SceneObject& PopupCard(SceneObject& root, float w, float h);
+void PopupRibbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos, float scale = 1.0f);
+AnimatedButton* CloseCorner(World& world, SceneObject& card, float w, float h);
 // A popup's "Open" (springing in) and "Close" (shrinking away) clips, opening as it starts.
 void AddPopupClips(SceneObject& popup);
 void ClickSound();

@@ -427,7 +427,12 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             d.color = {Byte(img->color.r), Byte(img->color.g), Byte(img->color.b), Byte(img->color.a)};
             d.fill = img->fillMethod;
             d.fillAmount = std::min(1.0f, img->fillAmount);
-            if (img->sprite.empty()) {
+            if (img->sprite.empty() && img->cornerRadius > 0) {
+                // Drawn as a picture of the rounded shape, so its edges are smooth.
+                const float radius = img->cornerRadius * el.scale * std::min(std::abs(in.scaleX), std::abs(in.scaleY));
+                d.kind = DrawItem::Kind::Picture;
+                d.ticket = pictures_->Want(RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
+            } else if (img->sprite.empty()) {
                 d.kind = DrawItem::Kind::Flat;
             } else {
                 if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), d.w, d.h);
