@@ -1,6 +1,7 @@
 // From a touch to the hand-over: the board marks the touched piece, and the piece, in its own
 // step, counts the move, measures its group and either sets itself off or starts the cascade.
 // The vocabulary is a swap's (partner, start, complete); a tap's partner is the piece itself.
+#include "audio/SFXManager.h"
 #include "blast/BlastEffects.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
@@ -29,6 +30,20 @@ ITEM_TYPE SpecialLeftBy(int size, ITEM_TYPE type, ITEM_TYPE current) {
     return current;
 }
 
+// A tap that clears nothing, or comes while the board is busy, is answered: the piece shakes its
+// head and a soft sound says "not that one" / "not yet", so the game never looks deaf.
+constexpr float kShakeDegrees = 14.0f;
+constexpr float kShakeSeconds = 0.3f;
+const char* const kShakeName = "TapShake";
+
+void ShakeHead(Item& piece) {
+    World& world = piece.world();
+    world.tweens().Stop(piece.gameObject, kShakeName);
+    world.tweens().ShakeRotation(piece.gameObject, {0, 0, kShakeDegrees},
+                                 TweenArgs{.name = kShakeName, .time = kShakeSeconds, .local = true});
+    BlastEffects::Play(&SFXManager::SwapBackAudio);
+}
+
 }  // namespace
 
 // ---- The board input step ----
@@ -42,10 +57,20 @@ Item* itemGrid::PieceUnderPointer() const {
 }
 
 void itemGrid::Update() {
-    if (state != GAME_STATE::WAITING_USER_SWAP || lockSwap || moveLeft < 1 || TouchesAreSwallowed()) return;
     const auto& pointer = world().input().pointer;
     // A press on a popup or a button is the interface's, not the board's.
-    if (pointer.pressed && EventSystem::current && EventSystem::current->IsPointerOverUI()) return;
+    const bool onInterface = pointer.pressed && EventSystem::current && EventSystem::current->IsPointerOverUI();
+    if (state != GAME_STATE::WAITING_USER_SWAP || lockSwap || moveLeft < 1 || TouchesAreSwallowed()) {
+        // Tapping while the last move still falls into place: refused, but not silently.
+        if (pointer.pressed && !onInterface && lockSwap && state == GAME_STATE::WAITING_USER_SWAP && moveLeft >= 1 &&
+            !TouchesAreSwallowed() && world().time() - lastRefusedTap_ >= kRefusedTapSpacing)
+            if (Item* piece = PieceUnderPointer()) {
+                lastRefusedTap_ = world().time();
+                ShakeHead(*piece);
+            }
+        return;
+    }
+    if (onInterface) return;
     if (booster != BOOSTER_TYPE::NONE) {
         if (!pointer.pressed) return;
         if (Item* piece = PieceUnderPointer()) DestroyBoosterItems(piece);
@@ -138,6 +163,7 @@ void Item::OnCompleteSwap() {
         simpleRowBreakerDestroy(this, this);
         return;
     }
+    if (groupSize < 2) ShakeHead(*this);  // the move is spent all the same
     next = SpecialLeftBy(groupSize, type, next);
     // Its first step blasts the tapped group while this piece still names itself as partner.
     grid->FindMatches();

@@ -249,6 +249,9 @@ private:
     int airborne_ = 0;  // flights past their first step: what slows a new flight down
     std::map<std::string, Sprite> flightSprites_;  // a template's picture, read once per level
 
+    // Refused taps are answered at most this often, so a drumming finger gets no drum roll.
+    static constexpr double kRefusedTapSpacing = 0.25;
+    double lastRefusedTap_ = -1.0;
     int rows_ = 0;
     int columns_ = 0;
     CountedNodes countedScratch_;

@@ -308,18 +308,46 @@ void BuildWinPopup(SceneObject& root) {
     Label(world, &root, "Cheer", "Well done!", {0, 160, 0}, 520, 80, 64, kPink, 5);
     Stars(world, &root, board ? board->star : 0, {0, 40, 0});
     Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, -85, 0}, 520, 60, 44, kInk);
-    LeaveButton(world, &root, "ContinueButton", "Continue", {0, -190, 0}, kGreen, kMapScene, 300);
+    LeaveButton(world, &root, "ContinueButton", "Continue", {0, -190, 0}, kGreen, kMapScene, 300)
+        ->gameObject->AddComponent<BackButton>();
+}
+
+// Why the level was lost: every target with a tick where it was met and what was still missing
+// where it was not; the score goal as points reached over points needed.
+void TargetStates(World& world, SceneObject* parent, const itemGrid& board, Vec3 pos) {
+    auto* row = Rect(world, parent, "Targets", pos, 520, 150);
+    row->AddComponent<RowLayout>()->pitch = 130;
+    for (const TargetSlot& slot : TargetSlots(board)) {
+        const TargetKind* look = FindTargetKind(slot.type);
+        const bool score = slot.type == TARGET_TYPE::SCORE;
+        if (slot.amount <= 0 || (!score && !look)) continue;
+        const bool met = slot.left <= 0;
+        auto* goal = Rect(world, row, met ? "TargetMet" : "TargetMissed", {0, 0, 0}, 130, 150);
+        auto* icon = Rect(world, goal, "Icon", {0, 22, 0}, 84, 84);
+        Image* picture = Paint(icon, kWhite, Svg("star_gold"));
+        if (look) {
+            const Sprite sprite = BlastEffects::TemplateSprite(look->PicturePath(slot.colour));
+            if (!sprite.empty()) picture->sprite = sprite;
+        }
+        if (!met) picture->color = Tint(kStone, 0.3f);  // greyed: this is what fell short
+        const std::string state = score ? std::to_string(board.score) + " / " + std::to_string(slot.amount)
+                                        : std::to_string(slot.left) + " left";
+        Label(world, goal, "State", state, {0, -42, 0}, 130, 40, score ? 26 : 30, met ? kGreen : kRed, 0);
+        Paint(Rect(world, goal, met ? "Tick" : "Cross", {34, 52, 0}, 44, 44), kWhite, Svg(met ? "tick" : "close"));
+    }
 }
 
 void BuildLosePopup(SceneObject& root) {
     World& world = *root.world();
-    Card(root, 600, 520);
+    Card(root, 600, 600);
     const itemGrid* board = Board();
-    Ribbon(world, &root, LevelTitle(), {0, 245, 0});
-    Label(world, &root, "Sad", "Out of moves!", {0, 130, 0}, 520, 80, 60, kViolet, 5);
-    Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, 30, 0}, 520, 60, 44, kInk);
-    LeaveButton(world, &root, "MapButton", "Map", {-125, -120, 0}, kOrange, kMapScene);
-    LeaveButton(world, &root, "RetryButton", "Retry", {125, -120, 0}, kGreen, kLevelScene);
+    Ribbon(world, &root, LevelTitle(), {0, 285, 0});
+    Label(world, &root, "Sad", "Out of moves!", {0, 175, 0}, 520, 80, 56, kViolet, 5);
+    if (board) TargetStates(world, &root, *board, {0, 35, 0});
+    Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, -90, 0}, 520, 56, 40, kInk);
+    auto* map = LeaveButton(world, &root, "MapButton", "Map", {-125, -190, 0}, kOrange, kMapScene);
+    map->gameObject->AddComponent<BackButton>();
+    LeaveButton(world, &root, "RetryButton", "Retry", {125, -190, 0}, kGreen, kLevelScene);
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ void SwitchRow(World& world, SceneObject* card, const std::string& name, const s
 void BuildSettingsPopup(SceneObject& root) {
     World& world = *root.world();
     const bool inLevel = world.Find("Board") != nullptr;
-    const float w = 580, h = inLevel ? 660 : 470;
+    const float w = 580, h = inLevel ? 620 : 470;
     PopupCard(root, w, h);
     auto* popup = root.GetComponent<Popup>();
     PopupRibbon(world, &root, "Settings", {0, h / 2 - 10, 0});
