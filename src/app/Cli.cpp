@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/Sim.h"
 #include "level/LevelNumbers.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -44,6 +46,8 @@ bool TakeDataDir(std::vector<std::string>& args) {
 
 int RunCli(int argc, char** argv) {
     Resources::SetExecutablePath(argc > 0 ? argv[0] : "tapfall");
+    if (const char* level = std::getenv("TAPFALL_LOG"); level && std::string(level) == "debug")
+        Log::SetLevel(Log::Level::Debug);
     std::vector<std::string> args(argv + 1, argv + argc);
     // The simulator reads its own --data-dir: without one it must not touch the player's folder.
     if (!args.empty() && args[0] == "sim") return RunSim(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -316,13 +316,13 @@ void BuildWinPopup(SceneObject& root) {
 // where it was not; the score goal as points reached over points needed.
 void TargetStates(World& world, SceneObject* parent, const itemGrid& board, Vec3 pos) {
     auto* row = Rect(world, parent, "Targets", pos, 520, 150);
-    row->AddComponent<RowLayout>()->pitch = 130;
+    row->AddComponent<RowLayout>()->pitch = 170;
     for (const TargetSlot& slot : TargetSlots(board)) {
         const TargetKind* look = FindTargetKind(slot.type);
         const bool score = slot.type == TARGET_TYPE::SCORE;
         if (slot.amount <= 0 || (!score && !look)) continue;
         const bool met = slot.left <= 0;
-        auto* goal = Rect(world, row, met ? "TargetMet" : "TargetMissed", {0, 0, 0}, 130, 150);
+        auto* goal = Rect(world, row, met ? "TargetMet" : "TargetMissed", {0, 0, 0}, 170, 150);
         auto* icon = Rect(world, goal, "Icon", {0, 22, 0}, 84, 84);
         Image* picture = Paint(icon, kWhite, Svg("star_gold"));
         if (look) {
@@ -332,7 +332,7 @@ void TargetStates(World& world, SceneObject* parent, const itemGrid& board, Vec3
         if (!met) picture->color = Tint(kStone, 0.3f);  // greyed: this is what fell short
         const std::string state = score ? std::to_string(board.score) + " / " + std::to_string(slot.amount)
                                         : std::to_string(slot.left) + " left";
-        Label(world, goal, "State", state, {0, -42, 0}, 130, 40, score ? 26 : 30, met ? kGreen : kRed, 0);
+        Label(world, goal, "State", state, {0, -42, 0}, 170, 40, score ? 26 : 30, met ? kGreen : kRed, 0);
         Paint(Rect(world, goal, met ? "Tick" : "Cross", {34, 52, 0}, 44, 44), kWhite, Svg(met ? "tick" : "close"));
     }
 }

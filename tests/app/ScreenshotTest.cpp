@@ -247,9 +247,13 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the binary headless; the screenshot path, or nothing when it failed.
-    std::optional<fs::path> Take(const std::string& args, const std::string& name) {
+    std::optional<fs::path> Take(const std::string& args, const std::string& name,
+                                 const std::string& audio = "SDL_AUDIODRIVER=dummy") {
         const fs::path png = dir / name;
-        const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+        // env takes its -u options before the settings.
+        const std::string environment = audio.rfind("-u", 0) == 0 ? audio + " SDL_VIDEODRIVER=offscreen"
+                                                                    : "SDL_VIDEODRIVER=offscreen " + audio;
+        const std::string command = "env -u TAPFALL_LOG " + environment + " '" +
                                     std::string(TAPFALL_BINARY) + "' " + args + " --data-dir '" + dir.string() +
                                     "' --screenshot '" + png.string() + "' --after 0.5 >'" + (dir / "out").string() +
                                     "' 2>'" + (dir / "err").string() + "'";
@@ -309,6 +313,24 @@ TEST_F(Screenshot, AWideWindowShowsTheWholeLevelLetterboxedWithTheSkyBeside) {
     size_t clearInMargin = 0;
     for (int y = 0; y < p.height; ++y) clearInMargin += p.rgb[size_t(y) * size_t(p.width) + 100] == clear ? 1 : 0;
     EXPECT_EQ(clearInMargin, 0u);
+}
+
+// Run as a player starts it (no audio driver named, whatever sound the machine has): stdout holds only
+// what was asked for, and stderr at most the one line that says sound is off, never the sound
+// library's own complaints or the game's debug lines.
+TEST_F(Screenshot, AQuietStartWritesNoNoise) {
+    const auto png = Take("--level 999", "quiet.png", "-u SDL_AUDIODRIVER");
+    ASSERT_TRUE(png);
+    std::ifstream out(dir / "out"), err(dir / "err");
+    const std::string stdoutText(std::istreambuf_iterator<char>(out), {});
+    const std::string stderrText(std::istreambuf_iterator<char>(err), {});
+    EXPECT_EQ(stdoutText, png->string() + "\n");
+    EXPECT_EQ(stderrText.find("ALSA"), std::string::npos) << stderrText;
+    const auto lines = std::count(stderrText.begin(), stderrText.end(), '\n');
+    EXPECT_LE(lines, 1) << stderrText;
+    if (lines == 1) {
+        EXPECT_NE(stderrText.find("sound is off"), std::string::npos) << stderrText;
+    }
 }
 
 TEST_F(Screenshot, GalleryShowsAPicture) {
