@@ -1,5 +1,6 @@
 // The level screen: the board between the top bar and the target panel, the popups the level
 // opens (its goal, banners, the result), all wired to the board controller.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -71,6 +72,40 @@ public:
             child->localPosition.x = (static_cast<float>(placed++) - (shown - 1) * 0.5f) * pitch;
         }
     }
+};
+
+// Fits the board, once it is built, to the room between the target panel and the strip kept for
+// the boosters, centred there: a small board grows up to a largest cell size, a tall one shrinks.
+class BoardFit : public Component {
+public:
+    Ref<itemGrid> board;
+    // The room in reference pixels (720 x 1280, from the top).
+    static constexpr float kRoomTop = 378, kRoomBottom = 1072, kRoomSide = 24;
+    static constexpr float kLargestCell = 100;  // reference pixels
+    static constexpr float kFrame = 0.3f;       // world units round the cells for the frame
+    static constexpr float kBelow = 0.3f;       // and below them for the collection boxes
+
+    void Update() override {
+        if (fitted_ || !board || board->Rows() <= 0 || board->Columns() <= 0) return;
+        fitted_ = true;
+        auto* camera = gameObject->GetComponent<Camera>();
+        if (!camera) return;
+        const float pitch = 0.75f;
+        const float w = board->Columns() * pitch + 2 * kFrame, h = board->Rows() * pitch + 2 * kFrame + kBelow;
+        const float roomW = 720 - 2 * kRoomSide, roomH = kRoomBottom - kRoomTop;
+        const float ppu = std::min({kLargestCell / pitch, roomW / w, roomH / h});
+        camera->minVisibleWidth = 0;
+        camera->orthographicSize = 1280.0f / (2 * ppu);
+        const Vec3 first = board->gameObject->TransformPoint(board->NodeLocalPosition(0, 0));
+        const Vec3 last = board->gameObject->TransformPoint(board->NodeLocalPosition(board->Rows() - 1, board->Columns() - 1));
+        const float centreX = (first.x + last.x) / 2, centreY = (first.y + last.y) / 2 - kBelow / 2;
+        // The room's centre lies this far below the screen's, in reference pixels.
+        const float below = (kRoomTop + kRoomBottom) / 2 - 640;
+        gameObject->localPosition = {centreX, centreY + below / ppu, gameObject->localPosition.z};
+    }
+
+private:
+    bool fitted_ = false;
 };
 
 int CurrentStage() { return StageLoader::instance ? StageLoader::instance->Stage : 0; }
@@ -184,6 +219,7 @@ void BuildLevel(World& world) {
 
     auto* board = world.CreateObject("Board")->AddComponent<itemGrid>();
     board->mapScene = kMapScene;
+    camera->gameObject->AddComponent<BoardFit>()->board = board;
 
     auto* canvasObject = CreateMainCanvas(world);
     // Among the sprites rather than over them, so the collected pieces fly above the interface.
