@@ -1,5 +1,7 @@
 #include "app/Cli.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -25,6 +27,8 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall gallery                   every template laid out for review\n"
                  "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
                  "  tapfall ... [--window WxH] [--fullscreen]   the window's size in pixels; F11 toggles\n"
+                 "  tapfall --level N|FILE --seed S   deal the board `tapfall sim` deals with that seed\n"
+                 "  tapfall --replay FILE [--level LEVELFILE]   watch a sim's output played again\n"
                  "  tapfall level check FILE...       load level files and print what was read\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy [--runs K [--jobs J]]\n"
@@ -112,6 +116,18 @@ int RunCli(int argc, char** argv) {
             play.windowWidth = w;
             play.windowHeight = h;
             ++i;
+        } else if (args[i] == "--seed") {
+            std::uint64_t seed = 0;
+            const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
+            const auto end = value.data() + value.size();
+            if (!PlainNumber(value) || std::from_chars(value.data(), end, seed).ptr != end) {
+                std::fprintf(stderr, "tapfall: --seed needs a whole number from 0 to 18446744073709551615\n");
+                return 2;
+            }
+            play.seed = seed;
+            ++i;
+        } else if (args[i] == "--replay" && i + 1 < args.size()) {
+            play.replayFile = args[++i];
         } else if (args[i] == "--fullscreen") {
             play.fullscreen = true;
         } else if (args[i] == "--after" && i + 1 < args.size()) {
@@ -132,5 +148,13 @@ int RunCli(int argc, char** argv) {
         return 2;
     }
     if (!play.levelFile.empty()) play.level = stage.value_or(0);
+    if (play.seed && !play.level) {
+        std::fprintf(stderr, "tapfall: --seed goes with --level\n");
+        return 2;
+    }
+    if (!play.replayFile.empty() && (play.seed || (play.level && play.levelFile.empty()))) {
+        std::fprintf(stderr, "tapfall: a replay takes its level and seed from the file (--level only for a level file)\n");
+        return 2;
+    }
     return RunGame(play);
 }

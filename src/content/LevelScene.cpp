@@ -366,10 +366,10 @@ void TargetStates(World& world, SceneObject* parent, const itemGrid& board, Vec3
             if (!sprite.empty()) picture->sprite = sprite;
         }
         if (!met) picture->color = Tint(kStone, 0.3f);  // greyed: this is what fell short
-        const std::string state = score ? std::to_string(board.score) + " / " + std::to_string(slot.amount)
+        const std::string state = score ? std::to_string(board.score) + "/" + std::to_string(slot.amount)
                                         : std::to_string(slot.left) + " left";
         Label(world, goal, "State", state, {0, -42, 0}, 170, 40, score ? 26 : 30, met ? kGreen : kRed, 0);
-        Paint(Rect(world, goal, met ? "Tick" : "Cross", {34, 52, 0}, 44, 44), kWhite, Svg(met ? "tick" : "close"));
+        Paint(Rect(world, goal, met ? "Tick" : "Cross", {34, 52, 0}, 44, 44), kWhite, Svg(met ? "tick" : "cross_badge"));
     }
 }
 

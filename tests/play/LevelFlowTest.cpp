@@ -164,7 +164,7 @@ TEST_F(LevelFlow, TheLosePopupShowsEveryTargetsStateIncludingTheScoreGoal) {
     EXPECT_NE(met->FindChild("Tick"), nullptr);
     EXPECT_EQ(missed->name, "TargetMissed");
     EXPECT_NE(missed->FindChild("Cross"), nullptr);
-    EXPECT_EQ(missed->FindChild("State")->GetComponent<Text>()->text, std::to_string(board().score) + " / 1000");
+    EXPECT_EQ(missed->FindChild("State")->GetComponent<Text>()->text, std::to_string(board().score) + "/1000");
 }
 
 namespace {
