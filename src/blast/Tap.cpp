@@ -2,6 +2,7 @@
 // step, counts the move, measures its group and either sets itself off or starts the cascade.
 // The vocabulary is a swap's (partner, start, complete); a tap's partner is the piece itself.
 #include "audio/SFXManager.h"
+#include "blast/BoardCursor.h"
 #include "blast/BlastEffects.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
@@ -56,28 +57,40 @@ Item* itemGrid::PieceUnderPointer() const {
     return collider ? collider->gameObject->GetComponent<Item>() : nullptr;
 }
 
+// Enter on the keyboard frame is a press on its piece; the board takes it unless a focused button did.
+Item* itemGrid::PieceUnderCursor() const {
+    const auto& keys = world().input().keys;
+    if (!keys.confirm || (EventSystem::current && EventSystem::current->confirmTaken())) return nullptr;
+    const auto* cursor = gameObject->GetComponent<BoardCursor>();
+    const Node* cell = cursor ? cursor->Cell() : nullptr;
+    return cell ? cell->item.get() : nullptr;
+}
+
 void itemGrid::Update() {
     const auto& pointer = world().input().pointer;
     // A press on a popup or a button is the interface's, not the board's.
     const bool onInterface = pointer.pressed && EventSystem::current && EventSystem::current->IsPointerOverUI();
+    Item* const keyed = PieceUnderCursor();
+    const bool pressed = (pointer.pressed && !onInterface) || keyed;
+    auto pressedPiece = [&]() -> Item* { return keyed ? keyed : PieceUnderPointer(); };
     if (state != GAME_STATE::WAITING_USER_SWAP || lockSwap || moveLeft < 1 || TouchesAreSwallowed()) {
         // Tapping while the last move still falls into place: refused, but not silently.
-        if (pointer.pressed && !onInterface && lockSwap && state == GAME_STATE::WAITING_USER_SWAP && moveLeft >= 1 &&
-            !TouchesAreSwallowed() && world().time() - lastRefusedTap_ >= kRefusedTapSpacing)
-            if (Item* piece = PieceUnderPointer()) {
+        if (pressed && lockSwap && state == GAME_STATE::WAITING_USER_SWAP && moveLeft >= 1 && !TouchesAreSwallowed() &&
+            world().time() - lastRefusedTap_ >= kRefusedTapSpacing)
+            if (Item* piece = pressedPiece()) {
                 lastRefusedTap_ = world().time();
                 ShakeHead(*piece);
             }
         return;
     }
-    if (onInterface) return;
+    if (pointer.pressed && onInterface && !keyed) return;
     if (booster != BOOSTER_TYPE::NONE) {
-        if (!pointer.pressed) return;
-        if (Item* piece = PieceUnderPointer()) DestroyBoosterItems(piece);
+        if (!pressed) return;
+        if (Item* piece = pressedPiece()) DestroyBoosterItems(piece);
         return;
     }
-    if (pointer.pressed) {
-        if (Item* piece = PieceUnderPointer()) {
+    if (pressed) {
+        if (Item* piece = pressedPiece()) {
             piece->drag = true;
             piece->mousePostion = piece->GetMousePosition();
             piece->deltaPosition = Vec3::zero();

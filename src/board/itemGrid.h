@@ -249,6 +249,7 @@ private:
     int airborne_ = 0;  // flights past their first step: what slows a new flight down
     std::map<std::string, Sprite> flightSprites_;  // a template's picture, read once per level
 
+    Item* PieceUnderCursor() const;
     // Refused taps are answered at most this often, so a drumming finger gets no drum roll.
     static constexpr double kRefusedTapSpacing = 0.25;
     double lastRefusedTap_ = -1.0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "blast/BlastEffects.h"
+#include "blast/BoardCursor.h"
 #include "board/itemGrid.h"
 #include "content/Content.h"
 #include "content/SceneKit.h"
@@ -220,6 +221,7 @@ void BuildLevel(World& world) {
     auto* board = world.CreateObject("Board")->AddComponent<itemGrid>();
     board->mapScene = kMapScene;
     camera->gameObject->AddComponent<BoardFit>()->board = board;
+    board->gameObject->AddComponent<BoardCursor>();
 
     auto* canvasObject = CreateMainCanvas(world);
     // Among the sprites rather than over them, so the collected pieces fly above the interface.

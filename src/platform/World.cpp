@@ -317,6 +317,7 @@ void World::Step() {
     // 2. Input
     input_.pointer.pressed = input_.pointer.released = false;
     input_.back = false;
+    input_.keys = {};
     if (inputSource_ && !inputSource_->Poll(input_)) Quit();
 
     // 3. Start and Update

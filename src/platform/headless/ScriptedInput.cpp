@@ -7,6 +7,7 @@ void ScriptedInput::Tap(Vec3 p) {
     Release(p);
 }
 void ScriptedInput::Back() { script_.push_back({Kind::Back, {}}); }
+void ScriptedInput::Keys(InputState::Keys keys) { script_.push_back({Kind::Keys, {}, keys}); }
 void ScriptedInput::Close() { script_.push_back({Kind::Close, {}}); }
 
 bool ScriptedInput::Poll(InputState& state) {
@@ -24,6 +25,7 @@ bool ScriptedInput::Poll(InputState& state) {
             state.pointer.screenPosition = e.position;
             break;
         case Kind::Back: state.back = true; break;
+        case Kind::Keys: state.keys = e.keys; break;
         case Kind::Close: return false;
     }
     return true;

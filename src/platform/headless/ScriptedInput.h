@@ -14,6 +14,8 @@ public:
     // Press in one frame, release in the next.
     void Tap(Vec3 screenPosition);
     void Back();
+    // One frame with these keys down.
+    void Keys(InputState::Keys keys);
     // Ends the game at the next frame, like closing the window.
     void Close();
     bool idle() const { return script_.empty(); }
@@ -21,10 +23,11 @@ public:
     bool Poll(InputState& state) override;
 
 private:
-    enum class Kind { Press, Release, Back, Close };
+    enum class Kind { Press, Release, Back, Close, Keys };
     struct Event {
         Kind kind;
         Vec3 position;
+        InputState::Keys keys{};
     };
     std::deque<Event> script_;
 };

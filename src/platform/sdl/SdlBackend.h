@@ -66,6 +66,8 @@ private:
     bool Boxed() const { return viewport_.w != windowPixelW_ || viewport_.h != windowPixelH_; }
     // Window keys (fullscreen); true when the key was one of them.
     bool WindowKey(int key, int mods);
+    // The keys that play: arrows (held ones repeat), Enter or Space, Tab.
+    static void PlayKey(int key, int mods, bool repeat, InputState::Keys& keys);
     void PlaceWindow(bool headless, SDL_Rect& place);
     void NoteWindowPlace();
     void RememberWindow();

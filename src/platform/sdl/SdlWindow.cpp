@@ -98,6 +98,25 @@ void SdlBackend::SetFullscreen(bool on) {
     UpdateSize();
 }
 
+void SdlBackend::PlayKey(int key, int mods, bool repeat, InputState::Keys& keys) {
+    switch (key) {
+        case SDLK_LEFT: keys.moveX = -1; break;
+        case SDLK_RIGHT: keys.moveX = 1; break;
+        case SDLK_UP: keys.moveY = -1; break;
+        case SDLK_DOWN: keys.moveY = 1; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            // Alt+Enter is the fullscreen key, and a held key taps once.
+            if (!repeat && !(mods & KMOD_ALT)) keys.confirm = true;
+            break;
+        case SDLK_TAB:
+            if (!repeat) keys.focusStep = (mods & KMOD_SHIFT) ? -1 : 1;
+            break;
+        default: break;
+    }
+}
+
 bool SdlBackend::WindowKey(int key, int mods) {
     const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT);
     if (key != SDLK_F11 && !altEnter) return false;
