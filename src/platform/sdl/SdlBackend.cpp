@@ -278,6 +278,7 @@ bool SdlBackend::Poll(InputState& state) {
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     state.back = true;
                 if (!e.key.repeat) WindowKey(e.key.keysym.sym, e.key.keysym.mod);
+                PlayKey(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0, state.keys);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) press(e.button.x * pointScaleX_, e.button.y * pointScaleY_);
