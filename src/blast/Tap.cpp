@@ -6,6 +6,7 @@
 #include "blast/BlastEffects.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
+#include "map/ComfortSettings.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "platform/Camera.h"
@@ -39,6 +40,10 @@ const char* const kShakeName = "TapShake";
 
 void ShakeHead(Item& piece) {
     World& world = piece.world();
+    if (ComfortSettings::ReducedMotion()) {  // the sound alone says it
+        BlastEffects::Play(&SFXManager::SwapBackAudio);
+        return;
+    }
     world.tweens().Stop(piece.gameObject, kShakeName);
     world.tweens().ShakeRotation(piece.gameObject, {0, 0, kShakeDegrees},
                                  TweenArgs{.name = kShakeName, .time = kShakeSeconds, .local = true});

@@ -14,6 +14,8 @@
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
 #include "map/BackKey.h"
+#include "map/ComfortSettings.h"
+#include "map/VolumeSlider.h"
 #include "map/MenuController.h"
 #include "map/MenuScene.h"
 #include "map/Popup.h"
@@ -220,11 +222,83 @@ void SwitchRow(World& world, SceneObject* card, const std::string& name, const s
     });
 }
 
+// Keeps a label and a button's colours on what a setting says now.
+class ToggleLook : public Component {
+public:
+    std::function<bool()> on;
+    const char *onText = "On", *offText = "Off";
+    Ref<Text> label;
+    Ref<Image> face, shine, base;
+    void Update() override {
+        if (!on) return;
+        const bool v = on();
+        if (label) label->text = v ? onText : offText;
+        const Color c = v ? kGreen : kStone;
+        if (face) face->color = c;
+        if (shine) shine->color = Tint(c, 0.35f);
+        if (base) base->color = Shade(c, 0.68f);
+    }
+};
+
+// A comfort setting's row: its name and a button showing its state that flips it.
+void ToggleRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y,
+               std::function<bool()> get, std::function<void(bool)> set, const char* onText = "On",
+               const char* offText = "Off") {
+    auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 90);
+    Label(world, row, "Label", text, {-100, 0, 0}, 260, 84, 38, kInk)->alignment = Text::Align::Left;
+    auto* press = ToyButton(world, row, name + "Button", onText, {130, 0, 0}, 170, 84, kGreen, 36);
+    SceneObject* o = press->gameObject;
+    auto* look = o->AddComponent<ToggleLook>();
+    look->on = get;
+    look->onText = onText;
+    look->offText = offText;
+    look->label = o->FindChild("Label")->GetComponent<Text>();
+    look->face = o->FindChild("Face")->GetComponent<Image>();
+    look->shine = o->FindChild("Face")->FindChild("Shine")->GetComponent<Image>();
+    look->base = o->GetComponent<Image>();
+    World* w = &world;
+    press->m_OnClick.push_back(ClickSound);
+    press->m_OnClick.push_back([get, set, w] {
+        set(!get());
+        ComfortSettings::Apply(*w);
+    });
+}
+
+// A level's row: its name, a track to press along, and the level in per cent.
+void SliderRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y,
+               float value, std::function<void(float)> set) {
+    constexpr float kTrack = 200;
+    auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 76);
+    Label(world, row, "Label", text, {-100, 0, 0}, 260, 70, 34, kInk)->alignment = Text::Align::Left;
+    auto* track = Rect(world, row, name + "Slider", {95, 0, 0}, kTrack, 44);
+    auto* trackImage = track->AddComponent<Image>();  // takes the presses
+    trackImage->color = Tint(kInk, 0.55f);
+    trackImage->cornerRadius = 22;
+    auto* fill = Block(world, track, "Fill", {0, 0, 0}, kTrack, 44, kViolet);
+    fill->GetComponent<Image>()->cornerRadius = 22;
+    fill->GetComponent<Image>()->raycastTarget = false;
+    auto* knob = Block(world, track, "Knob", {0, 0, 0}, 54, 54, kWhite);
+    knob->GetComponent<Image>()->cornerRadius = 27;
+    knob->GetComponent<Image>()->raycastTarget = false;
+    auto* percent = Label(world, row, "Percent", "", {248, 0, 0}, 80, 60, 26, kInk);
+    auto* slider = track->AddComponent<VolumeSlider>();
+    slider->trackWidth = kTrack;
+    slider->value = value;
+    slider->fill = fill;
+    slider->knob = knob;
+    slider->percent = percent;
+    World* w = &world;
+    slider->onChange = [set, w](float v) {
+        set(v);
+        ComfortSettings::Apply(*w);
+    };
+}
+
 // In a level the settings lead out of it too; on the menus there is nowhere further to go.
 void BuildSettingsPopup(SceneObject& root) {
     World& world = *root.world();
     const bool inLevel = world.Find("Board") != nullptr;
-    const float w = 580, h = inLevel ? 620 : 470;
+    const float w = 600, h = inLevel ? 940 : 700;
     PopupCard(root, w, h);
     auto* popup = root.GetComponent<Popup>();
     PopupRibbon(world, &root, "Settings", {0, h / 2 - 10, 0});
@@ -236,13 +310,21 @@ void BuildSettingsPopup(SceneObject& root) {
     Ref<UISettingsPopup> s = settings;
     Ref<Popup> p = popup;
 
-    const float top = h / 2 - 130;
+    const float top = h / 2 - 125;
     SwitchRow<SoundButton>(world, &root, "Sound", "Sound", top, s);
-    SwitchRow<MusicButton>(world, &root, "Music", "Music", top - 115, s);
+    SliderRow(world, &root, "EffectsVolume", "Effects", top - 90, ComfortSettings::EffectsVolume(),
+              ComfortSettings::SetEffectsVolume);
+    SwitchRow<MusicButton>(world, &root, "Music", "Music", top - 185, s);
+    SliderRow(world, &root, "MusicVolume", "Music level", top - 275, ComfortSettings::MusicVolume(),
+              ComfortSettings::SetMusicVolume);
+    ToggleRow(world, &root, "ReducedMotion", "Less motion", top - 370, ComfortSettings::ReducedMotion,
+              ComfortSettings::SetReducedMotion);
+    ToggleRow(world, &root, "Speed", "Speed", top - 465, ComfortSettings::FastAnimations,
+              ComfortSettings::SetFastAnimations, "Fast", "Normal");
 
     if (inLevel) {
-        auto* replay = ToyButton(world, &root, "ReplayButton", "Replay", {0, top - 250, 0}, 400, 110, kGreen, 48);
-        auto* goToMap = ToyButton(world, &root, "GoToMapButton", "Go to map", {0, top - 375, 0}, 400, 110, kOrange, 48);
+        auto* replay = ToyButton(world, &root, "ReplayButton", "Replay", {0, top - 590, 0}, 400, 104, kGreen, 46);
+        auto* goToMap = ToyButton(world, &root, "GoToMapButton", "Go to map", {0, top - 710, 0}, 400, 104, kOrange, 46);
         for (auto [button, icon] : {std::pair{replay, "replay"}, std::pair{goToMap, "home"}}) {
             Paint(Rect(world, button->gameObject, "Icon", {-150, 5, 0}, 64, 64), kWhite,
                   std::string("sprites/") + icon + ".svg");

@@ -10,6 +10,7 @@
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
 #include "map/BackKey.h"
+#include "map/ComfortSettings.h"
 #include "map/DontDestroy.h"
 #include "map/Popup.h"
 #include "model/Configuration.h"
@@ -36,6 +37,7 @@ void CreateEventSystem(World& world) {
     auto* events = world.CreateObject("EventSystem");
     events->AddComponent<EventSystem>();
     events->AddComponent<BackKey>();
+    events->AddComponent<ComfortApplier>();
 }
 
 void CreateProcessObjects(World& world) {

@@ -300,7 +300,7 @@ void World::RunDestruction() {
 
 void World::Step() {
     // 1. Clock and fixed steps
-    const double dt = clock_->NextDelta();
+    const double dt = clock_->NextDelta() * timeScale;
     deltaTime_ = static_cast<float>(dt);
     time_ += dt;
     ++frame_;

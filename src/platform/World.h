@@ -63,6 +63,8 @@ public:
     // Time
     double time() const { return time_; }
     float deltaTime() const { return deltaTime_; }
+    // Game time runs this much faster than the clock (the players' "fast" animation speed).
+    double timeScale = 1.0;
     long frameCount() const { return frame_; }
     static constexpr double kFixedDeltaTime = 0.02;
 

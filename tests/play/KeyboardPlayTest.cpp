@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "blast/BoardCursor.h"
@@ -67,13 +68,16 @@ TEST_F(KeyboardPlay, EnterOnAFocusedButtonDoesNotTapTheBoardToo) {
     EXPECT_EQ(Open("SettingsPopup(Clone)"), 1);
     EXPECT_EQ(board().moveLeft, moves);
     // With the popup open, Tab goes round its own buttons only.
-    for (int k = 0; k < 8; ++k) {
+    const std::set<std::string> popupButtons{"SoundButton",         "EffectsVolumeSlider", "MusicButton",
+                                             "MusicVolumeSlider",   "ReducedMotionButton", "SpeedButton",
+                                             "ReplayButton",        "GoToMapButton",       "CloseButton"};
+    std::set<std::string> reached;
+    for (int k = 0; k < 12; ++k) {
         Tab();
-        const std::string name = Focused();
-        EXPECT_TRUE(name == "SoundButton" || name == "MusicButton" || name == "ReplayButton" ||
-                    name == "GoToMapButton" || name == "CloseButton")
-            << name;
+        EXPECT_EQ(popupButtons.count(Focused()), 1u) << Focused();
+        reached.insert(Focused());
     }
+    EXPECT_EQ(reached, popupButtons) << "Tab went round without reaching every button";
 }
 
 TEST_F(KeyboardPlay, APointerPressHidesTheFrameAndEndsTheFocus) {
