@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-asan soak fuzz bench deps build clean format
+.PHONY: play test test-asan soak fuzz bench deps build clean format package
 
 deps:
 	@./scripts/install-deps.sh
@@ -48,6 +48,11 @@ test-asan: deps
 	cmake -S . -B build-asan $(ASAN_CONFIG)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package in build/, checked by lintian.
+package: build
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/tapfall_*.deb
 
 bench: build
 	./$(BUILD)/tapfall_bench

@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core xvfb
   python3 python3-matplotlib tiled
   clang-14 libclang-rt-14-dev
+  dpkg-dev lintian
 )
 
 missing=()

@@ -103,9 +103,11 @@ MARKS = {
 
 
 def mark(name, outline, scale=1.0, cx=50, cy=52, width=2):
-    """The colour's white shape mark, drawn around (cx, cy) at a scale of its full size."""
+    """The colour's shape mark, drawn around (cx, cy) at a scale of its full size: white, but dark
+    amber with a pale edge on yellow, where white would hardly show."""
     sw = width / scale
-    g = f'<g fill="#ffffff" opacity="0.95" stroke="{outline}" stroke-width="{sw:.2f}" stroke-linejoin="round">{MARKS[name]}</g>'
+    fill, edge = ("#9a5b00", "#fff6c4") if outline == "#e5b400" else ("#ffffff", outline)
+    g = f'<g fill="{fill}" opacity="0.95" stroke="{edge}" stroke-width="{sw:.2f}" stroke-linejoin="round">{MARKS[name]}</g>'
     if scale == 1.0 and (cx, cy) == (50, 52):
         return "  " + g
     return f'  <g transform="translate({cx} {cy}) scale({scale}) translate(-50 -52)">{g}</g>'

@@ -1,7 +1,10 @@
 #include "app/Cli.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -15,6 +18,7 @@
 #include "app/Sim.h"
 #include "level/LevelNumbers.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -26,6 +30,9 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall --level FILE [--stage N]  play a level file as level N (no N: 0)\n"
                  "  tapfall gallery                   every template laid out for review\n"
                  "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
+                 "  tapfall ... [--window WxH] [--fullscreen]   the window's size in pixels; F11 toggles\n"
+                 "  tapfall --level N|FILE --seed S   deal the board `tapfall sim` deals with that seed\n"
+                 "  tapfall --replay FILE [--level LEVELFILE]   watch a sim's output played again\n"
                  "  tapfall level check FILE...       load level files and print what was read\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--runs K [--jobs J]]\n"
@@ -50,6 +57,8 @@ bool TakeDataDir(std::vector<std::string>& args) {
 
 int RunCommand(int argc, char** argv) {
     Resources::SetExecutablePath(argc > 0 ? argv[0] : "tapfall");
+    if (const char* level = std::getenv("TAPFALL_LOG"); level && std::string(level) == "debug")
+        Log::SetLevel(Log::Level::Debug);
     std::vector<std::string> args(argv + 1, argv + argc);
     // The simulator reads its own --data-dir: without one it must not touch the player's folder.
     if (!args.empty() && args[0] == "sim") return RunSim(std::vector<std::string>(args.begin() + 1, args.end()));
@@ -104,6 +113,31 @@ int RunCommand(int argc, char** argv) {
             }
             stage = static_cast<int>(*number);
             ++i;
+        } else if (args[i] == "--window") {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (i + 1 >= args.size() || std::sscanf(args[i + 1].c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "tapfall: --window needs a size such as 900x700 (64 to 8192 pixels a side)\n");
+                return 2;
+            }
+            play.windowWidth = w;
+            play.windowHeight = h;
+            ++i;
+        } else if (args[i] == "--seed") {
+            std::uint64_t seed = 0;
+            const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
+            const auto end = value.data() + value.size();
+            if (!PlainNumber(value) || std::from_chars(value.data(), end, seed).ptr != end) {
+                std::fprintf(stderr, "tapfall: --seed needs a whole number from 0 to 18446744073709551615\n");
+                return 2;
+            }
+            play.seed = seed;
+            ++i;
+        } else if (args[i] == "--replay" && i + 1 < args.size()) {
+            play.replayFile = args[++i];
+        } else if (args[i] == "--fullscreen") {
+            play.fullscreen = true;
         } else if (args[i] == "--after" && i + 1 < args.size()) {
             try {
                 // The whole word, finite and not negative: "inf" or "nan" would never take the picture.
@@ -127,6 +161,14 @@ int RunCommand(int argc, char** argv) {
         return 2;
     }
     if (!play.levelFile.empty()) play.level = stage.value_or(0);
+    if (play.seed && !play.level) {
+        std::fprintf(stderr, "tapfall: --seed goes with --level\n");
+        return 2;
+    }
+    if (!play.replayFile.empty() && (play.seed || (play.level && play.levelFile.empty()))) {
+        std::fprintf(stderr, "tapfall: a replay takes its level and seed from the file (--level only for a level file)\n");
+        return 2;
+    }
     return RunGame(play);
 }
 }  // namespace

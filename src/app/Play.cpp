@@ -1,5 +1,9 @@
 #include "app/Play.h"
 
+#include "app/FirstScene.h"
+#include "app/Replay.h"
+#include "app/Sim.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -28,7 +32,6 @@ namespace {
 using Steady = std::chrono::steady_clock;
 // Taken during static initialisation: the nearest the process itself gets to its launch.
 const Steady::time_point kStart = Steady::now();
-const char* const kLevelScene = "Level";
 
 bool TimingWanted() {
     const char* v = std::getenv("TAPFALL_TIMING");
@@ -86,16 +89,6 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-// Loads a level file's text into `loader`: what keeps it from being played, or nothing.
-std::optional<std::string> LoadLevelFile(StageLoader& loader, const std::string& text) {
-    try {
-        loader.LoadLevelText(text);
-    } catch (const std::exception& e) {
-        return e.what();  // the loader's own error; anything else is refused the same way
-    }
-    return UnplayableReason(loader);
-}
-
 // The file's text once it has been loaded and found playable; otherwise the reason is printed.
 // A world of its own does the trial load: the game's world is made after the window opens.
 std::optional<std::string> PlayableFileText(const std::string& file) {
@@ -113,26 +106,75 @@ std::optional<std::string> PlayableFileText(const std::string& file) {
     return std::nullopt;
 }
 
-// The level is chosen on the loader, which lives with the objects the first scene creates: for a
-// level opened at once they are made here, and the level scene keeps them. A level file is loaded
-// here too, and the board plays it instead of loading `Stage` itself.
-std::string FirstScene(World& world, const PlayOptions& options, const std::string& levelText) {
-    if (!options.level) return options.scene;
-    kit::CreateProcessObjects(world);
-    StageLoader* loader = StageLoader::instance.get();
-    if (!loader) return kLevelScene;
-    loader->Stage = *options.level;
-    if (!options.levelFile.empty()) {
-        // The same text passed this load before the window opened.
-        LoadLevelFile(*loader, levelText);
-        loader->preloaded = true;
-        loader->preloadedName = OneLine(std::filesystem::path(options.levelFile).filename().string());
-    }
-    return kLevelScene;
-}
 }  // namespace
 
+// A sim's run played again on the virtual clock in the window: the same frames, the same taps at
+// the same moments, so the same pieces fall. The player only watches (and may close the window).
+int RunReplay(const PlayOptions& options) {
+    const auto output = Files::ReadAll(options.replayFile);
+    SimOptions run;
+    if (!output) {
+        std::fprintf(stderr, "tapfall: %s: cannot read the file\n", OneLine(options.replayFile).c_str());
+        return 2;
+    }
+    if (auto problem = ReplayOptions(*output, options.levelFile, run)) {
+        std::fprintf(stderr, "tapfall: %s: %s\n", OneLine(options.replayFile).c_str(), OneLine(*problem).c_str());
+        return 2;
+    }
+    SdlBackend backend;
+    if (options.windowWidth > 0 || options.fullscreen)
+        backend.RequestWindow(options.windowWidth, options.windowHeight, options.fullscreen);
+    if (!backend.Open("Tapfall replay")) {
+        std::fprintf(stderr, "tapfall: cannot open the game window (see the lines above)\n");
+        return 1;
+    }
+    RegisterContent();
+    ScopedAudioDevice audio(OpenSdlAudio());
+    const bool screenshot = !options.screenshotPath.empty();
+    backend.SetPacing(!screenshot);
+    Simulation sim(run);
+    if (!sim.error().empty()) {
+        std::fprintf(stderr, "tapfall: %s\n", OneLine(sim.error()).c_str());
+        return 2;
+    }
+    sim.Watch(backend, backend);
+    World& world = *sim.world();
+    bool requested = false, shot = false;
+    sim.onFrame = [&](const itemGrid&) {
+        if (!screenshot || shot) return;
+        if (requested) {
+            shot = true;
+            world.Quit();
+        } else if (world.time() + 1e-9 >= options.screenshotAfter) {
+            backend.RequestScreenshot(options.screenshotPath);
+            requested = true;
+        }
+    };
+    if (sim.Start())
+        for (const SimCell& cell : run.taps) {
+            if (world.quitRequested() || !sim.board()) break;
+            sim.Tap(cell);
+        }
+    if (!world.quitRequested()) sim.Finish();
+    // The end stays on screen until the window is closed.
+    while (!world.quitRequested()) {
+        if (screenshot && !requested && world.time() + 1e-9 >= options.screenshotAfter) {
+            backend.RequestScreenshot(options.screenshotPath);
+            requested = true;
+        } else if (requested) {
+            break;
+        }
+        world.Step();
+    }
+    if (screenshot) {
+        if (!backend.screenshotTaken()) return 1;
+        std::printf("%s\n", options.screenshotPath.c_str());
+    }
+    return 0;
+}
+
 int RunGame(const PlayOptions& options) {
+    if (!options.replayFile.empty()) return RunReplay(options);
     const bool timing = TimingWanted();
     std::string levelText;
     if (!options.levelFile.empty()) {
@@ -141,6 +183,9 @@ int RunGame(const PlayOptions& options) {
         levelText = std::move(*text);
     }
     SdlBackend backend;
+    if (options.windowWidth > 0 || options.fullscreen)
+        backend.RequestWindow(options.windowWidth > 0 ? options.windowWidth : 0,
+                              options.windowHeight > 0 ? options.windowHeight : 0, options.fullscreen);
     if (!backend.Open("Tapfall")) {
         std::fprintf(stderr, "tapfall: cannot open the game window (see the lines above)\n");
         return 1;

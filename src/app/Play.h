@@ -1,6 +1,7 @@
 // The windowed game: opens the SDL backend and runs the frame loop on the real clock.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,14 @@ struct PlayOptions {
     // on fixed 1/60 s steps as fast as they draw, so a screenshot is the same on any machine.
     std::string screenshotPath;
     double screenshotAfter = 1.0;
+    // The window's size in pixels (0: fitted to the screen or as last closed) and fullscreen.
+    int windowWidth = 0, windowHeight = 0;
+    bool fullscreen = false;
+    // With a level: seeds the shared generator as `tapfall sim --seed` does, so the board dealt is
+    // the one the simulator deals.
+    std::optional<std::uint64_t> seed;
+    // The output of a `tapfall sim` run to play again in the window (`levelFile`: the file it played).
+    std::string replayFile;
 };
 
 // Returns 2 for a level file that cannot be played, 1 when the game cannot start.

@@ -329,14 +329,38 @@ bool MoveSettled(const itemGrid& b, int decisionsBefore) {
 
 // ---- The simulation ----
 
+// A window's events under the script's hand: the window may close the run, only the script plays.
+class WatchedInput : public InputSource {
+public:
+    WatchedInput(InputSource& window, ScriptedInput& script) : window_(window), script_(script) {}
+    bool Poll(InputState& state) override {
+        InputState fromWindow;
+        const bool open = window_.Poll(fromWindow);
+        const bool going = script_.Poll(state);
+        return open && going;
+    }
+
+private:
+    InputSource& window_;
+    ScriptedInput& script_;
+};
+
 struct Simulation::Impl {
     std::unique_ptr<TempFolder> tempDir;  // before the world: removed after it is gone
     Log::Level logLevel = Log::GetLevel();
     std::unique_ptr<World> world;
     ScriptedInput input;
+    std::unique_ptr<WatchedInput> watched;
 };
 
 World* Simulation::world() const { return impl_->world.get(); }
+
+void Simulation::Watch(InputSource& window, Renderer& renderer) {
+    if (!impl_->world) return;
+    impl_->watched = std::make_unique<WatchedInput>(window, impl_->input);
+    impl_->world->SetInputSource(impl_->watched.get());
+    impl_->world->SetRenderer(&renderer);
+}
 
 Simulation::Simulation(const SimOptions& options)
     : impl_(std::make_unique<Impl>()), seed_(options.seed), stuckSeconds_(options.stuckSeconds) {

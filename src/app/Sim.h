@@ -16,7 +16,9 @@
 #include "board/BoosterType.h"
 #include "platform/Ref.h"
 
+class InputSource;
 class itemGrid;
+class Renderer;
 class World;
 
 // `args` are the words after "sim". Exit status: 0 when the run ended (won, lost or unfinished),
@@ -115,6 +117,10 @@ public:
     std::function<void(const itemGrid&)> onFrame;
     // The moves left when every target was first met (before the bonus play spends them).
     std::optional<int> movesLeftAtTargetsMet() const { return movesLeftAtTargetsMet_; }
+
+    // Shows the run in a window: frames are drawn there, and the window's own events (closing it,
+    // resizing) are read before the script's taps, which alone play. Before Start.
+    void Watch(InputSource& window, Renderer& renderer);
 
     // Empty once the level scene has gone (nothing in a run leaves it, but a broken level could).
     itemGrid* board() const { return board_.get(); }

@@ -8,6 +8,7 @@
 #include "board/Node.h"
 #include "board/itemGrid.h"
 #include "level/StageLoader.h"
+#include "map/ComfortSettings.h"
 #include "map/Popup.h"
 #include "map/PopupOpener.h"
 #include "model/Configuration.h"
@@ -52,6 +53,13 @@ bool LevelColour(int colour) {
 
 void Straighten(Item& piece) {
     piece.world().tweens().RotateTo(piece.gameObject, Vec3::zero(), {.time = kStraightenSeconds});
+}
+
+// The calm hint's way back to the piece's own size.
+constexpr float kCalmSwell = 1.12f;
+void Settle(Item& piece) {
+    piece.world().tweens().ScaleTo(piece.gameObject, Vec3::one(),
+                                   {.name = kHintAnimation, .time = kShakeSeconds / 2, .ease = Ease::EaseInOutSine});
 }
 
 void CloseBanner() {
@@ -211,9 +219,22 @@ Routine itemGrid::ShowHint() {
         world().tweens().Stop(piece->gameObject, kHintAnimation);
         piece->gameObject->localRotation = Vec3::zero();
     }
+    const bool calm = ComfortSettings::ReducedMotion();
     for (const Ref<Item>& hinted : hintItems) {
         Item* piece = hinted.get();
         if (!piece) continue;
+        if (calm) {
+            // Less motion: the pieces swell a little and settle, once, instead of shaking.
+            world().tweens().ScaleTo(piece->gameObject, Vec3{kCalmSwell, kCalmSwell, 1},
+                                     {.name = kHintAnimation,
+                                      .time = kShakeSeconds / 2,
+                                      .ease = Ease::EaseInOutSine,
+                                      .local = true,
+                                      .onComplete = [item = Ref<Item>(piece)] {
+                                          if (item) Settle(*item);
+                                      }});
+            continue;
+        }
         world().tweens().ShakeRotation(piece->gameObject, kShakeAmount,
                                        {.name = kHintAnimation,
                                         .time = kShakeSeconds,
@@ -235,8 +256,10 @@ void itemGrid::HideHint() {
     for (const Ref<Item>& hinted : hintItems) {
         Item* piece = hinted.get();
         if (!piece) continue;
+        const bool swelling = ComfortSettings::ReducedMotion() && piece->gameObject->localScale.x > 1.0f;
         world().tweens().Stop(piece->gameObject, kHintAnimation);
         Straighten(*piece);
+        if (swelling) piece->gameObject->localScale = Vec3::one();
     }
     hintItems.clear();
 }

@@ -1,12 +1,16 @@
 // From a touch to the hand-over: the board marks the touched piece, and the piece, in its own
 // step, counts the move, measures its group and either sets itself off or starts the cascade.
 // The vocabulary is a swap's (partner, start, complete); a tap's partner is the piece itself.
+#include "audio/SFXManager.h"
+#include "blast/BoardCursor.h"
 #include "blast/BlastEffects.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
+#include "map/ComfortSettings.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "platform/Camera.h"
+#include "platform/EventSystem.h"
 #include "platform/Physics2D.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
@@ -28,6 +32,24 @@ ITEM_TYPE SpecialLeftBy(int size, ITEM_TYPE type, ITEM_TYPE current) {
     return current;
 }
 
+// A tap that clears nothing, or comes while the board is busy, is answered: the piece shakes its
+// head and a soft sound says "not that one" / "not yet", so the game never looks deaf.
+constexpr float kShakeDegrees = 14.0f;
+constexpr float kShakeSeconds = 0.3f;
+const char* const kShakeName = "TapShake";
+
+void ShakeHead(Item& piece) {
+    World& world = piece.world();
+    if (ComfortSettings::ReducedMotion()) {  // the sound alone says it
+        BlastEffects::Play(&SFXManager::SwapBackAudio);
+        return;
+    }
+    world.tweens().Stop(piece.gameObject, kShakeName);
+    world.tweens().ShakeRotation(piece.gameObject, {0, 0, kShakeDegrees},
+                                 TweenArgs{.name = kShakeName, .time = kShakeSeconds, .local = true});
+    BlastEffects::Play(&SFXManager::SwapBackAudio);
+}
+
 }  // namespace
 
 // ---- The board input step ----
@@ -40,16 +62,40 @@ Item* itemGrid::PieceUnderPointer() const {
     return collider ? collider->gameObject->GetComponent<Item>() : nullptr;
 }
 
+// Enter on the keyboard frame is a press on its piece; the board takes it unless a focused button did.
+Item* itemGrid::PieceUnderCursor() const {
+    const auto& keys = world().input().keys;
+    if (!keys.confirm || (EventSystem::current && EventSystem::current->confirmTaken())) return nullptr;
+    const auto* cursor = gameObject->GetComponent<BoardCursor>();
+    const Node* cell = cursor ? cursor->Cell() : nullptr;
+    return cell ? cell->item.get() : nullptr;
+}
+
 void itemGrid::Update() {
-    if (state != GAME_STATE::WAITING_USER_SWAP || lockSwap || moveLeft < 1 || TouchesAreSwallowed()) return;
     const auto& pointer = world().input().pointer;
-    if (booster != BOOSTER_TYPE::NONE) {
-        if (!pointer.pressed) return;
-        if (Item* piece = PieceUnderPointer()) DestroyBoosterItems(piece);
+    // A press on a popup or a button is the interface's, not the board's.
+    const bool onInterface = pointer.pressed && EventSystem::current && EventSystem::current->IsPointerOverUI();
+    Item* const keyed = PieceUnderCursor();
+    const bool pressed = (pointer.pressed && !onInterface) || keyed;
+    auto pressedPiece = [&]() -> Item* { return keyed ? keyed : PieceUnderPointer(); };
+    if (state != GAME_STATE::WAITING_USER_SWAP || lockSwap || moveLeft < 1 || TouchesAreSwallowed()) {
+        // Tapping while the last move still falls into place: refused, but not silently.
+        if (pressed && lockSwap && state == GAME_STATE::WAITING_USER_SWAP && moveLeft >= 1 && !TouchesAreSwallowed() &&
+            world().time() - lastRefusedTap_ >= kRefusedTapSpacing)
+            if (Item* piece = pressedPiece()) {
+                lastRefusedTap_ = world().time();
+                ShakeHead(*piece);
+            }
         return;
     }
-    if (pointer.pressed) {
-        if (Item* piece = PieceUnderPointer()) {
+    if (pointer.pressed && onInterface && !keyed) return;
+    if (booster != BOOSTER_TYPE::NONE) {
+        if (!pressed) return;
+        if (Item* piece = pressedPiece()) DestroyBoosterItems(piece);
+        return;
+    }
+    if (pressed) {
+        if (Item* piece = pressedPiece()) {
             piece->drag = true;
             piece->mousePostion = piece->GetMousePosition();
             piece->deltaPosition = Vec3::zero();
@@ -156,6 +202,7 @@ void Item::OnCompleteSwap() {
         simpleRowBreakerDestroy(this, this);
         return;
     }
+    if (groupSize < 2) ShakeHead(*this);  // the move is spent all the same
     next = SpecialLeftBy(groupSize, type, next);
     // Its first step blasts the tapped group while this piece still names itself as partner.
     grid->FindMatches();

@@ -10,6 +10,7 @@
 #include "level/StageLoader.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
+#include "platform/ClipRect.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr float kPitch = itemGrid::kNodeSize;
 constexpr float kBoxDrop = 0.55f;  // a collection box hangs under its cell
+constexpr float kBoxReach = 0.8f;  // how far under the bottom row a box and its toy still show
 
 // A layer shorter than the board reads as empty for the missing cells.
 template <class T>
@@ -100,6 +102,22 @@ void itemGrid::GenerateBoard() {
     GenerateCageLayer();
     GenerateCollectibleBoxByColumn();
     GenerateCollectibleBoxByNode();
+    MaskBoard();
+}
+
+// Pieces show only over the cells: new ones slide in from under the top edge instead of being drawn
+// over the panels above. Below the bottom row the mask reaches far enough for the collection boxes.
+void itemGrid::MaskBoard() {
+    if (rows_ <= 0 || columns_ <= 0) return;
+    auto* mask = gameObject->GetComponent<ClipRect>();
+    if (!mask) mask = gameObject->AddComponent<ClipRect>();
+    const Vec3 first = NodeLocalPosition(0, 0), last = NodeLocalPosition(rows_ - 1, columns_ - 1);
+    const float top = first.y + kPitch / 2, bottom = last.y - kPitch / 2 - kBoxReach;
+    const float left = first.x - kPitch / 2, right = last.x + kPitch / 2;
+    mask->center = {(left + right) / 2, (top + bottom) / 2, 0};
+    mask->width = right - left;
+    mask->height = top - bottom;
+    mask->layers = {"Items"};
 }
 
 void itemGrid::GenerateTileLayer() {

@@ -103,6 +103,7 @@ public:
     void GenerateCageLayer();
     void GenerateCollectibleBoxByColumn();
     void GenerateCollectibleBoxByNode();
+    void MaskBoard();
     int NodeOrder(int i, int j) const;
     Node* GetNode(int row, int column) const {  // inline: every piece asks it eight times a frame
         if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
@@ -266,6 +267,10 @@ private:
     int airborne_ = 0;  // flights past their first step: what slows a new flight down
     std::map<std::string, Sprite> flightSprites_;  // a template's picture, read once per level
 
+    Item* PieceUnderCursor() const;
+    // Refused taps are answered at most this often, so a drumming finger gets no drum roll.
+    static constexpr double kRefusedTapSpacing = 0.25;
+    double lastRefusedTap_ = -1.0;
     int rows_ = 0;
     int columns_ = 0;
     CountedNodes countedScratch_;

@@ -1,19 +1,23 @@
 // The level screen: the board between the top bar and the target panel, the popups the level
 // opens (its goal, banners, the result), all wired to the board controller.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
 
 #include "blast/BlastEffects.h"
+#include "blast/BoardCursor.h"
 #include "board/itemGrid.h"
 #include "content/BoosterContent.h"
 #include "content/Content.h"
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
+#include "map/BackKey.h"
 #include "map/Popup.h"
 #include "map/PopupOpener.h"
 #include "map/SceneTransition.h"
+#include "map/UISettings.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -42,6 +46,7 @@ const char* const kNoMatchesPopup = "Prefabs/Popups/NoMatchesdPopup";
 // The win and lose popups' templates come from ResultPopups.cpp.
 const char* const kWinPopup = "Prefabs/Popups/WinPopup";
 const char* const kLosePopup = "Prefabs/Popups/LosePopup";
+const char* const kSettingsPopup = "Prefabs/Popups/SettingsPopup";
 
 // Where the results lead.
 const char* const kMapScene = "Map";
@@ -56,20 +61,39 @@ constexpr Color kBannerDim{10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.25f
 
 std::string Svg(const char* name) { return std::string("sprites/") + name + ".svg"; }
 
-// Spreads its active children evenly along its width, so hidden target slots leave no gap.
-class RowLayout : public Component {
+
+// Fits the board, once it is built, to the room between the target panel and the strip kept for
+// the boosters, centred there: a small board grows up to a largest cell size, a tall one shrinks.
+class BoardFit : public Component {
 public:
-    float pitch = 130;
+    Ref<itemGrid> board;
+    // The room in reference pixels (720 x 1280, from the top).
+    static constexpr float kRoomTop = 378, kRoomBottom = 1072, kRoomSide = 24;
+    static constexpr float kLargestCell = 100;  // reference pixels
+    static constexpr float kFrame = 0.3f;       // world units round the cells for the frame
+    static constexpr float kBelow = 0.3f;       // and below them for the collection boxes
+
     void Update() override {
-        int shown = 0;
-        for (size_t k = 0; k < gameObject->childCount(); ++k) shown += gameObject->GetChild(k)->activeSelf() ? 1 : 0;
-        int placed = 0;
-        for (size_t k = 0; k < gameObject->childCount(); ++k) {
-            SceneObject* child = gameObject->GetChild(k);
-            if (!child->activeSelf()) continue;
-            child->localPosition.x = (static_cast<float>(placed++) - (shown - 1) * 0.5f) * pitch;
-        }
+        if (fitted_ || !board || board->Rows() <= 0 || board->Columns() <= 0) return;
+        fitted_ = true;
+        auto* camera = gameObject->GetComponent<Camera>();
+        if (!camera) return;
+        const float pitch = 0.75f;
+        const float w = board->Columns() * pitch + 2 * kFrame, h = board->Rows() * pitch + 2 * kFrame + kBelow;
+        const float roomW = 720 - 2 * kRoomSide, roomH = kRoomBottom - kRoomTop;
+        const float ppu = std::min({kLargestCell / pitch, roomW / w, roomH / h});
+        camera->minVisibleWidth = 0;
+        camera->orthographicSize = 1280.0f / (2 * ppu);
+        const Vec3 first = board->gameObject->TransformPoint(board->NodeLocalPosition(0, 0));
+        const Vec3 last = board->gameObject->TransformPoint(board->NodeLocalPosition(board->Rows() - 1, board->Columns() - 1));
+        const float centreX = (first.x + last.x) / 2, centreY = (first.y + last.y) / 2 - kBelow / 2;
+        // The room's centre lies this far below the screen's, in reference pixels.
+        const float below = (kRoomTop + kRoomBottom) / 2 - 640;
+        gameObject->localPosition = {centreX, centreY + below / ppu, gameObject->localPosition.z};
     }
+
+private:
+    bool fitted_ = false;
 };
 
 // ---- the screen ------------------------------------------------------------------------------
@@ -80,6 +104,7 @@ void Backdrop(World& world) {
     auto* canvas = back->AddComponent<Canvas>();
     canvas->overlay = false;
     canvas->sortingLayerName = "Background";
+    canvas->coverWindow = true;  // the sky goes on beside the game in a wide window
     Paint(Stretched(world, back, "Sky"), kWhite, Svg("level_background"))->preserveAspect = false;
 }
 
@@ -144,6 +169,20 @@ UITarget* TargetPanel(World& world, SceneObject* canvas) {
     return targets;
 }
 
+// The way out of a level: the settings, with "Replay" and "Go to map"; the back key presses it.
+void SettingsButton(World& world, SceneObject* canvas) {
+    auto* button = IconButton(world, canvas, "SettingsButton", "settings", {318, -290, 0}, 72, kViolet, {0.5f, 1, 0});
+    button->gameObject->AddComponent<BackButton>();
+    auto* opener = button->gameObject->AddComponent<PopupOpener>();
+    opener->popupPrefab = Resources::Template(kSettingsPopup);
+    auto* settings = button->gameObject->AddComponent<UISettings>();
+    settings->settingsPopup = opener;
+    Ref<UISettings> s = settings;
+    button->m_OnClick.push_back([s] {
+        if (s) s->SettingsClick();
+    });
+}
+
 PopupOpener* Opener(SceneObject* holder, const char* path) {
     auto* opener = holder->AddComponent<PopupOpener>();
     opener->popupPrefab = Resources::Template(path);
@@ -161,6 +200,8 @@ void BuildLevel(World& world) {
 
     auto* board = world.CreateObject("Board")->AddComponent<itemGrid>();
     board->mapScene = kMapScene;
+    camera->gameObject->AddComponent<BoardFit>()->board = board;
+    board->gameObject->AddComponent<BoardCursor>();
 
     auto* canvasObject = CreateMainCanvas(world);
     // Among the sprites rather than over them, so the collected pieces fly above the interface.
@@ -174,6 +215,7 @@ void BuildLevel(World& world) {
     board->target3 = targets->target3->gameObject;
     board->target4 = targets->target4->gameObject;
     BuildBoosterBar(world, canvasObject, board);
+    SettingsButton(world, canvasObject);
 
     auto* popups = world.CreateObject("Popups", canvasObject);
     board->targetPopup = Opener(popups, kTargetPopup);
@@ -189,23 +231,9 @@ void BuildLevel(World& world) {
 
 // ---- the popups ------------------------------------------------------------------------------
 
-// A card that takes the presses meant for it, springing open.
-SceneObject& Card(SceneObject& root, float w, float h) {
-    auto* rect = root.AddComponent<RectTransform>();
-    rect->width = w;
-    rect->height = h;
-    auto* card = root.AddComponent<Image>();
-    card->sprite.path = Svg("popup_card");
-    root.AddComponent<Popup>();
-    AddPopupClips(root);
-    return root;
-}
-
-void Ribbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos, float scale = 1.0f) {
-    auto* ribbon = Rect(world, parent, "Ribbon", pos, 520, 120);
-    ribbon->localScale = {scale, scale, 1};
-    Paint(ribbon, kWhite, Svg("ribbon"));
-    Label(world, ribbon, "Title", text, {0, 10, 0}, 400, 84, 50, kWhite, 5);
+SceneObject& Card(SceneObject& root, float w, float h) { return PopupCard(root, w, h); }
+void Ribbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos) {
+    PopupRibbon(world, parent, text, pos);
 }
 
 std::string LevelTitle() { return ::LevelTitle(StageLoader::instance.get()); }
@@ -253,7 +281,9 @@ std::function<void(SceneObject&)> Banner(const char* text, float scale, float fo
         auto* rect = root.AddComponent<RectTransform>();
         rect->width = 520 * scale;
         rect->height = 120 * scale;
-        root.AddComponent<Popup>()->backgroundColor = kBannerDim;
+        auto* popup = root.AddComponent<Popup>();
+        popup->backgroundColor = kBannerDim;
+        popup->dimBlocksPresses = false;
         AddPopupClips(root);
         auto* ribbon = Rect(world, &root, "Ribbon", {0, 0, 0}, 520, 120);
         ribbon->localScale = {scale, scale, 1};

@@ -14,6 +14,9 @@
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
+#include "map/BackKey.h"
+#include "map/ComfortSettings.h"
+#include "map/VolumeSlider.h"
 #include "map/MenuController.h"
 #include "map/MenuScene.h"
 #include "map/Popup.h"
@@ -39,6 +42,7 @@ using kit::Rect;  // the builder, not the rectangle type of the same name
 const char* const kSettingsPopup = "Prefabs/Popups/SettingsPopup";
 // On the map the settings button keeps to the bottom-left corner, clear of the bar of coins and lives.
 constexpr Vec3 kMapSettingsAt{150, 96, 0};
+const char* const kQuitPopup = "Prefabs/Popups/QuitPopup";
 
 void CreateCamera(World& world) {
     auto* cam = world.CreateObject("Main Camera")->AddComponent<Camera>();
@@ -168,20 +172,86 @@ void SwitchRow(World& world, SceneObject* card, const std::string& name, const s
     });
 }
 
+// Keeps a label and a button's colours on what a setting says now.
+class ToggleLook : public Component {
+public:
+    std::function<bool()> on;
+    const char *onText = "On", *offText = "Off";
+    Ref<Text> label;
+    Ref<Image> face, shine, base;
+    void Update() override {
+        if (!on) return;
+        const bool v = on();
+        if (label) label->text = v ? onText : offText;
+        const Color c = v ? kGreen : kStone;
+        if (face) face->color = c;
+        if (shine) shine->color = Tint(c, 0.35f);
+        if (base) base->color = Shade(c, 0.68f);
+    }
+};
+
+// A comfort setting's row: its name and a button showing its state that flips it.
+void ToggleRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y,
+               std::function<bool()> get, std::function<void(bool)> set, const char* onText = "On",
+               const char* offText = "Off") {
+    auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 90);
+    Label(world, row, "Label", text, {-100, 0, 0}, 260, 84, 38, kInk)->alignment = Text::Align::Left;
+    auto* press = ToyButton(world, row, name + "Button", onText, {130, 0, 0}, 170, 84, kGreen, 36);
+    SceneObject* o = press->gameObject;
+    auto* look = o->AddComponent<ToggleLook>();
+    look->on = get;
+    look->onText = onText;
+    look->offText = offText;
+    look->label = o->FindChild("Label")->GetComponent<Text>();
+    look->face = o->FindChild("Face")->GetComponent<Image>();
+    look->shine = o->FindChild("Face")->FindChild("Shine")->GetComponent<Image>();
+    look->base = o->GetComponent<Image>();
+    World* w = &world;
+    press->m_OnClick.push_back(ClickSound);
+    press->m_OnClick.push_back([get, set, w] {
+        set(!get());
+        ComfortSettings::Apply(*w);
+    });
+}
+
+// A level's row: its name, a track to press along, and the level in per cent.
+void SliderRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y,
+               float value, std::function<void(float)> set) {
+    constexpr float kTrack = 200;
+    auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 76);
+    Label(world, row, "Label", text, {-100, 0, 0}, 260, 70, 34, kInk)->alignment = Text::Align::Left;
+    auto* track = Rect(world, row, name + "Slider", {95, 0, 0}, kTrack, 44);
+    auto* trackImage = track->AddComponent<Image>();  // takes the presses
+    trackImage->color = Tint(kInk, 0.55f);
+    trackImage->cornerRadius = 22;
+    auto* fill = Block(world, track, "Fill", {0, 0, 0}, kTrack, 44, kViolet);
+    fill->GetComponent<Image>()->cornerRadius = 22;
+    fill->GetComponent<Image>()->raycastTarget = false;
+    auto* knob = Block(world, track, "Knob", {0, 0, 0}, 54, 54, kWhite);
+    knob->GetComponent<Image>()->cornerRadius = 27;
+    knob->GetComponent<Image>()->raycastTarget = false;
+    auto* percent = Label(world, row, "Percent", "", {248, 0, 0}, 80, 60, 26, kInk);
+    auto* slider = track->AddComponent<VolumeSlider>();
+    slider->trackWidth = kTrack;
+    slider->value = value;
+    slider->fill = fill;
+    slider->knob = knob;
+    slider->percent = percent;
+    World* w = &world;
+    slider->onChange = [set, w](float v) {
+        set(v);
+        ComfortSettings::Apply(*w);
+    };
+}
+
+// In a level the settings lead out of it too; on the menus there is nowhere further to go.
 void BuildSettingsPopup(SceneObject& root) {
     World& world = *root.world();
-    auto* rect = root.AddComponent<RectTransform>();
-    rect->width = 580;
-    rect->height = 620;
-    auto* frame = root.AddComponent<Image>();  // catches presses so they do not reach the screen behind
-    frame->color = kPink;
-
-    auto* card = Block(world, &root, "Card", {0, -30, 0}, 548, 530, kCream);
-    Block(world, &root, "Ribbon", {0, 262, 0}, 440, 96, kOrange);
-    Label(world, &root, "Title", "Settings", {0, 264, 0}, 420, 90, 54, kWhite, 5);
-
-    auto* popup = root.AddComponent<Popup>();
-    AddPopupClips(root);
+    const bool inLevel = world.Find("Board") != nullptr;
+    const float w = 600, h = inLevel ? 940 : 700;
+    PopupCard(root, w, h);
+    auto* popup = root.GetComponent<Popup>();
+    PopupRibbon(world, &root, "Settings", {0, h / 2 - 10, 0});
 
     auto* toMap = root.AddComponent<SceneTransition>();
     toMap->scene = "Map";
@@ -190,19 +260,79 @@ void BuildSettingsPopup(SceneObject& root) {
     Ref<UISettingsPopup> s = settings;
     Ref<Popup> p = popup;
 
-    SwitchRow<SoundButton>(world, card, "Sound", "Sound", 140, s);
-    SwitchRow<MusicButton>(world, card, "Music", "Music", 20, s);
+    const float top = h / 2 - 125;
+    SwitchRow<SoundButton>(world, &root, "Sound", "Sound", top, s);
+    SliderRow(world, &root, "EffectsVolume", "Effects", top - 90, ComfortSettings::EffectsVolume(),
+              ComfortSettings::SetEffectsVolume);
+    SwitchRow<MusicButton>(world, &root, "Music", "Music", top - 185, s);
+    SliderRow(world, &root, "MusicVolume", "Music level", top - 275, ComfortSettings::MusicVolume(),
+              ComfortSettings::SetMusicVolume);
+    ToggleRow(world, &root, "ReducedMotion", "Less motion", top - 370, ComfortSettings::ReducedMotion,
+              ComfortSettings::SetReducedMotion);
+    ToggleRow(world, &root, "Speed", "Speed", top - 465, ComfortSettings::FastAnimations,
+              ComfortSettings::SetFastAnimations, "Fast", "Normal");
 
-    auto* goToMap = ToyButton(world, card, "GoToMapButton", "Go to map", {0, -140, 0}, 380, 120, kGreen, 50);
-    goToMap->m_OnClick.push_back([s] {
-        if (s) s->GoToMap();
-    });
-    auto* close = ToyButton(world, &root, "CloseButton", "X", {265, 285, 0}, 96, 96, kRed, 50);
+    if (inLevel) {
+        auto* replay = ToyButton(world, &root, "ReplayButton", "Replay", {0, top - 590, 0}, 400, 104, kGreen, 46);
+        auto* goToMap = ToyButton(world, &root, "GoToMapButton", "Go to map", {0, top - 710, 0}, 400, 104, kOrange, 46);
+        for (auto [button, icon] : {std::pair{replay, "replay"}, std::pair{goToMap, "home"}}) {
+            Paint(Rect(world, button->gameObject, "Icon", {-150, 5, 0}, 64, 64), kWhite,
+                  std::string("sprites/") + icon + ".svg");
+            button->gameObject->FindChild("Label")->localPosition.x = 30;
+        }
+        // One scene change per press, whichever button it was.
+        Ref<AnimatedButton> r = replay, g = goToMap;
+        auto leaving = [r, g] {
+            if (r) r->interactable = false;
+            if (g) g->interactable = false;
+        };
+        replay->m_OnClick.push_back(leaving);
+        replay->m_OnClick.push_back([s] {
+            if (s) s->Replay();
+        });
+        goToMap->m_OnClick.push_back(leaving);
+        goToMap->m_OnClick.push_back([s] {
+            if (s) s->GoToMap();
+        });
+    }
+    auto* close = CloseCorner(world, root, w, h);
     close->m_OnClick.push_back([s] {
         if (s) s->CloseButtonClick();
     });
     close->m_OnClick.push_back([p] {
         if (p) p->Close();
+    });
+}
+
+// Asked before the game ends: the back key on the title should not close it by accident.
+void BuildQuitPopup(SceneObject& root) {
+    World& world = *root.world();
+    const float w = 560, h = 400;
+    PopupCard(root, w, h);
+    Ref<Popup> p = root.GetComponent<Popup>();
+    PopupRibbon(world, &root, "Quit?", {0, h / 2 - 10, 0});
+    Label(world, &root, "Question", "Leave the game?", {0, 40, 0}, 480, 80, 46, kInk);
+    auto* stay = ToyButton(world, &root, "StayButton", "Stay", {-125, -100, 0}, 220, 104, kGreen, 44);
+    stay->gameObject->AddComponent<BackButton>();
+    stay->m_OnClick.push_back(ClickSound);
+    stay->m_OnClick.push_back([p] {
+        if (p) p->Close();
+    });
+    auto* quit = ToyButton(world, &root, "QuitButton", "Quit", {125, -100, 0}, 220, 104, kRed, 44);
+    World* game = &world;
+    quit->m_OnClick.push_back(ClickSound);
+    quit->m_OnClick.push_back([game] { game->Quit(); });
+}
+
+void QuitButton(World& world, SceneObject* parent) {
+    auto* button = IconButton(world, parent, "QuitButton", "close", {-70, -70, 0}, 92, kRed, {1, 1, 0});
+    button->gameObject->AddComponent<BackButton>();
+    auto* opener = button->gameObject->AddComponent<PopupOpener>();
+    opener->popupPrefab = Resources::Template(kQuitPopup);
+    Ref<PopupOpener> o = opener;
+    button->m_OnClick.push_back(ClickSound);
+    button->m_OnClick.push_back([o] {
+        if (o) o->OpenPopup();
     });
 }
 
@@ -213,7 +343,13 @@ void BuildTitle(World& world) {
     CreateProcessObjects(world);
     CreateCamera(world);
     auto* canvas = CreateMainCanvas(world);
-    Sky(world, canvas);
+    // The sky is a backdrop of its own, so a wide window shows it beside the menu as well.
+    auto* backdrop = world.CreateObject("Backdrop");
+    auto* sky = backdrop->AddComponent<Canvas>();
+    sky->overlay = false;
+    sky->sortingLayerName = "Background";
+    sky->coverWindow = true;
+    Sky(world, backdrop);
 
     auto* menu = Stretched(world, canvas, "MenuCanvas");
     auto* title = Label(world, menu, "GameName", "Tapfall", {0, 380, 0}, 700, 190, 150, kSun, 12);
@@ -242,6 +378,7 @@ void BuildTitle(World& world) {
         if (menuScene) menuScene->PlayButtonClick();
     });
     SettingsButton(world, menu, {0, -190, 0}, {0.5f, 0.5f, 0});
+    QuitButton(world, menu);
 
     // The map, for a player who has closed the settings once: the title then shows it at once.
     auto* map = Stretched(world, canvas, "MapCanvas");
@@ -269,6 +406,7 @@ void BuildMap(World& world) {
 
 void RegisterMenuScenes() {
     Resources::RegisterTemplate(kSettingsPopup, BuildSettingsPopup);
+    Resources::RegisterTemplate(kQuitPopup, BuildQuitPopup);
     World::RegisterScene("Title", BuildTitle);
     World::RegisterScene("Map", BuildMap);
 }

@@ -5,6 +5,9 @@
 
 #include "content/Content.h"
 #include "content/SceneKit.h"
+#include "blast/BlastEffects.h"
+#include "play/TargetKind.h"
+#include "map/BackKey.h"
 #include "board/itemGrid.h"
 #include "map/AnimatedButton.h"
 #include "map/SceneTransition.h"
@@ -78,6 +81,7 @@ void BuildWinPopup(SceneObject& root) {
 
     auto* row = Rect(world, &root, "ButtonRow", {0, -240, 0}, 320, 120);
     auto* close = ToyButton(world, row, "CloseButton", "Continue", {0, 0, 0}, 320, 112, kGreen, 48);
+    close->gameObject->AddComponent<BackButton>();
     popup->buttonText = close->gameObject->FindChild("Label")->GetComponent<Text>();
     Ref<UIWinPopup> p = popup;
     Ref<SceneTransition> toMap = ToMap(root);
@@ -99,6 +103,31 @@ AnimatedButton* Offer(World& world, SceneObject* parent, const std::string& name
     return button;
 }
 
+// Why the level was lost: every target with a tick where it was met and what was still missing
+// where it was not; the score goal as points reached over points needed.
+void TargetStates(World& world, SceneObject* parent, const itemGrid& board, Vec3 pos) {
+    auto* row = Rect(world, parent, "Targets", pos, 520, 150);
+    row->AddComponent<RowLayout>()->pitch = 170;
+    for (const TargetSlot& slot : TargetSlots(board)) {
+        const TargetKind* look = FindTargetKind(slot.type);
+        const bool score = slot.type == TARGET_TYPE::SCORE;
+        if (slot.amount <= 0 || (!score && !look)) continue;
+        const bool met = slot.left <= 0;
+        auto* goal = Rect(world, row, met ? "TargetMet" : "TargetMissed", {0, 0, 0}, 170, 150);
+        auto* icon = Rect(world, goal, "Icon", {0, 22, 0}, 84, 84);
+        Image* picture = Paint(icon, kWhite, Svg("star_gold"));
+        if (look) {
+            const Sprite sprite = BlastEffects::TemplateSprite(look->PicturePath(slot.colour));
+            if (!sprite.empty()) picture->sprite = sprite;
+        }
+        if (!met) picture->color = Tint(kStone, 0.3f);  // greyed: this is what fell short
+        const std::string state = score ? std::to_string(board.score) + "/" + std::to_string(slot.amount)
+                                        : std::to_string(slot.left) + " left";
+        Label(world, goal, "State", state, {0, -42, 0}, 170, 40, score ? 26 : 30, met ? kGreen : kRed, 0);
+        Paint(Rect(world, goal, met ? "Tick" : "Cross", {34, 52, 0}, 44, 44), kWhite, Svg(met ? "tick" : "cross_badge"));
+    }
+}
+
 void BuildLosePopup(SceneObject& root) {
     World& world = *root.world();
     PopupCard(root, 600, 740);
@@ -109,9 +138,7 @@ void BuildLosePopup(SceneObject& root) {
     SceneObject* boardObject = Find("Board");
     const itemGrid* board = boardObject ? boardObject->GetComponent<itemGrid>() : nullptr;
     PopupRibbon(world, &root, board && board->moveLeft > 0 ? "No more matches" : "Out of moves", {0, 330, 0}, 1.05f);
-    auto* sad = Rect(world, &root, "Doll", {0, 200, 0}, 120, 120);
-    sad->localRotation.z = -16;
-    Paint(sad, kWhite, Svg("toy_3"));
+    if (board) TargetStates(world, &root, *board, {0, 190, 0});
 
     auto* purse = Rect(world, &root, "Purse", {0, 95, 0}, 260, 70);
     Paint(purse, kWhite, Svg("hud_pill"))->preserveAspect = false;
@@ -134,7 +161,8 @@ void BuildLosePopup(SceneObject& root) {
     popup->skipCost = Label(world, skip->gameObject, "SkipCost", "0", {175, 5, 0}, 90, 60, 40, kWhite, 3);
 
     auto* ways = Rect(world, offers, "Ways", {0, 0, 0}, 460, 104);
-    Offer(world, ways, "ExitButton", "Exit", {-120, 0, 0}, 220, kRed, &UILosePopup::ExitButtonClick, p);
+    Offer(world, ways, "ExitButton", "Exit", {-120, 0, 0}, 220, kRed, &UILosePopup::ExitButtonClick, p)
+        ->gameObject->AddComponent<BackButton>();
     Offer(world, ways, "ReplayButton", "Replay", {120, 0, 0}, 220, kGreen, &UILosePopup::ReplayButtonClick, p);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/SceneKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -8,6 +9,8 @@
 #include "content/Tuning.h"
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
+#include "map/BackKey.h"
+#include "map/ComfortSettings.h"
 #include "map/DontDestroy.h"
 #include "map/Popup.h"
 #include "model/Configuration.h"
@@ -30,7 +33,12 @@ const char* const kAudioTemplates[] = {"Prefabs/Audio/SFXManager", "Prefabs/Audi
 
 // ---- objects every screen needs ----
 
-void CreateEventSystem(World& world) { world.CreateObject("EventSystem")->AddComponent<EventSystem>(); }
+void CreateEventSystem(World& world) {
+    auto* events = world.CreateObject("EventSystem");
+    events->AddComponent<EventSystem>();
+    events->AddComponent<BackKey>();
+    events->AddComponent<ComfortApplier>();
+}
 
 void CreateProcessObjects(World& world) {
     // Every screen carries its own copies so any can be started first; later copies remove themselves.
@@ -119,38 +127,43 @@ AnimationClip PressedClip(const std::string& next) {
 AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos,
                           float w, float h, Color face, float fontSize, Vec3 anchor) {
     constexpr float lift = 10;
+    // One look for every button: rounded like the cards and pieces, a darker rim below the face.
+    const float radius = std::min(h * 0.32f, 34.0f);
     auto* o = Rect(world, parent, name, pos, w, h, anchor);
     auto* base = o->AddComponent<Image>();
     base->color = Shade(face, 0.68f);
+    base->cornerRadius = radius;
     auto* top = Block(world, o, "Face", {0, lift / 2, 0}, w - 8, h - lift - 4, face);
-    Block(world, top, "Shine", {0, (h - lift) * 0.22f, 0}, w - 30, (h - lift) * 0.28f, Tint(face, 0.35f));
+    top->GetComponent<Image>()->cornerRadius = radius - 3;
+    auto* shine = Block(world, top, "Shine", {0, (h - lift) * 0.22f, 0}, w - 30, (h - lift) * 0.28f, Tint(face, 0.35f));
+    shine->GetComponent<Image>()->cornerRadius = (h - lift) * 0.14f;
     Label(world, o, "Label", text, {0, lift / 2, 0}, w - 16, h - lift, fontSize, kWhite, fontSize * 0.08f);
     auto* animator = o->AddComponent<Animator>();
     animator->clips["Pressed"] = PressedClip("Normal");
     return o->AddComponent<AnimatedButton>();
 }
 
-void AddPopupClips(SceneObject& popup) {
-    auto* animator = popup.AddComponent<Animator>();
-    animator->clips["Open"] = {0.35f, [](SceneObject& o, float p) {
-                                   const float s = Evaluate(Ease::EaseOutBack, p);
-                                   o.localScale = {s, s, 1};
-                               }};
-    animator->clips["Close"] = {0.22f, [](SceneObject& o, float p) {
-                                    const float s = 1.0f - Evaluate(Ease::EaseInQuad, p);
-                                    o.localScale = {s, s, 1};
-                                }};
-    animator->entryState = "Open";
+AnimatedButton* IconButton(World& world, SceneObject* parent, const std::string& name, const std::string& icon,
+                           Vec3 pos, float size, Color face, Vec3 anchor) {
+    auto* button = ToyButton(world, parent, name, "", pos, size, size, face, 10, anchor);
+    SceneObject* o = button->gameObject;
+    for (const char* part : {"", "Face"}) {
+        SceneObject* p = *part ? o->FindChild(part) : o;
+        if (auto* image = p ? p->GetComponent<Image>() : nullptr) image->cornerRadius = size / 2;
+    }
+    o->FindChild("Face")->FindChild("Shine")->SetActive(false);
+    Paint(Rect(world, o, "Icon", {0, 5, 0}, size * 0.62f, size * 0.62f), kWhite, "sprites/" + icon + ".svg");
+    return button;
 }
 
-void PopupCard(SceneObject& root, float w, float h) {
+SceneObject& PopupCard(SceneObject& root, float w, float h) {
     auto* rect = root.AddComponent<RectTransform>();
     rect->width = w;
     rect->height = h;
-    auto* card = root.AddComponent<Image>();
-    card->sprite.path = "sprites/popup_card.svg";
+    root.AddComponent<Image>()->sprite.path = "sprites/popup_card.svg";
     root.AddComponent<Popup>();
     AddPopupClips(root);
+    return root;
 }
 
 Text* PopupRibbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos, float scale) {
@@ -160,6 +173,26 @@ Text* PopupRibbon(World& world, SceneObject* parent, const std::string& text, Ve
     return Label(world, ribbon, "Title", text, {0, 10, 0}, 400, 84, 50, kWhite, 5);
 }
 
+AnimatedButton* CloseCorner(World& world, SceneObject& card, float w, float h) {
+    auto* close = IconButton(world, &card, "CloseButton", "close", {w / 2 - 30, h / 2 - 20, 0}, 92, kRed);
+    close->gameObject->AddComponent<BackButton>();
+    return close;
+}
+
+void AddPopupClips(SceneObject& popup) {
+    auto* animator = popup.AddComponent<Animator>();
+    animator->clips["Open"] = {0.35f, [](SceneObject& o, float p) {
+                                   const float s = Evaluate(Ease::EaseOutBack, p);
+                                   o.localScale = {s, s, 1};
+                               }};
+    // As long as the dimmer's fade, so the two leave together.
+    animator->clips["Close"] = {Popup::kFadeOutSeconds, [](SceneObject& o, float p) {
+                                    const float s = 1.0f - Evaluate(Ease::EaseInQuad, p);
+                                    o.localScale = {s, s, 1};
+                                }};
+    animator->entryState = "Open";
+}
+
 AnimatedButton* PopupCloseButton(World& world, SceneObject& popup, Vec3 pos) {
     auto* close = ToyButton(world, &popup, "CloseButton", "X", pos, 92, 92, kRed, 48);
     Ref<Popup> p = popup.GetComponent<Popup>();
@@ -167,6 +200,7 @@ AnimatedButton* PopupCloseButton(World& world, SceneObject& popup, Vec3 pos) {
     close->m_OnClick.push_back([p] {
         if (p) p->Close();
     });
+    close->gameObject->AddComponent<BackButton>();
     return close;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/Animator.h"
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
 #include "platform/Color.h"
 #include "platform/Vec3.h"
 
@@ -15,6 +17,22 @@ class Text;
 class World;
 
 namespace kit {
+
+// Spreads its active children evenly along its width, so hidden target slots leave no gap.
+class RowLayout : public Component {
+public:
+    float pitch = 130;
+    void Update() override {
+        int shown = 0;
+        for (size_t k = 0; k < gameObject->childCount(); ++k) shown += gameObject->GetChild(k)->activeSelf() ? 1 : 0;
+        int placed = 0;
+        for (size_t k = 0; k < gameObject->childCount(); ++k) {
+            SceneObject* child = gameObject->GetChild(k);
+            if (!child->activeSelf()) continue;
+            child->localPosition.x = (static_cast<float>(placed++) - (shown - 1) * 0.5f) * pitch;
+        }
+    }
+};
 
 // ---- objects every screen needs ----
 
@@ -60,14 +78,19 @@ AnimationClip PressedClip(const std::string& next);
 // A chunky toy-block button: a darker base, a raised face with a shine, and its label.
 AnimatedButton* ToyButton(World& world, SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos,
                           float w, float h, Color face, float fontSize, Vec3 anchor = {0.5f, 0.5f, 0});
+// A round button showing a picture from sprites/<icon>.svg instead of a word.
+AnimatedButton* IconButton(World& world, SceneObject* parent, const std::string& name, const std::string& icon,
+                           Vec3 pos, float size, Color face, Vec3 anchor = {0.5f, 0.5f, 0});
+// Every popup's look: the rounded card (which takes the presses meant for it) with its Popup and
+// clips, the ribbon with its title across the top, and a round close button at the top right that
+// the back key presses.
+SceneObject& PopupCard(SceneObject& root, float w, float h);
+Text* PopupRibbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos, float scale = 1.0f);
+AnimatedButton* CloseCorner(World& world, SceneObject& card, float w, float h);
 // A popup's "Open" (springing in) and "Close" (shrinking away) clips, opening as it starts.
 void AddPopupClips(SceneObject& popup);
 void ClickSound();
-// A dialog's frame: its card picture (which takes the presses meant for it), the Popup and its clips.
-void PopupCard(SceneObject& root, float w, float h);
-// The title ribbon across a dialog's top; returns its label.
-Text* PopupRibbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos, float scale = 1.0f);
-// The round red "X" in a dialog's corner that closes it.
+// The round red "X" in a dialog's corner that closes it (the back key presses it).
 AnimatedButton* PopupCloseButton(World& world, SceneObject& popup, Vec3 pos);
 void Bob(World& world, SceneObject* o, float height, float seconds);
 bool SpriteExists(const std::string& path);

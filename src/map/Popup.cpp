@@ -15,6 +15,7 @@ void Popup::AddBackground() {
     auto* image = background->AddComponent<Image>();
     image->color = backgroundColor;
     image->color.a = 0.0f;
+    image->raycastTarget = dimBlocksPresses;
     // The colour's own alpha is the fade's full strength, so the dimmer ends as dark as asked.
     image->CrossFadeAlpha(backgroundColor.a, kFadeInSeconds);
     m_background = background;

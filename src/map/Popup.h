@@ -12,6 +12,9 @@ class Popup : public Component {
 public:
     Color backgroundColor{10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f};
     Ref<SceneObject> m_background;
+    // Whether the dimmed screen behind takes no presses. A cheer over a board still in play leaves
+    // the board to the player.
+    bool dimBlocksPresses = true;
 
     static constexpr float kFadeInSeconds = 0.4f;
     static constexpr float kFadeOutSeconds = 0.2f;

@@ -41,10 +41,15 @@ void Transition::Awake() {
     world().DontDestroyOnLoad(canvasObject);
 }
 
+// The picture shows only over a cover already half dark, so the screen fades out fully before the
+// loading picture comes, and the next screen appears only after the picture has gone: never two
+// bright screens blended at once.
+float Transition::PictureAlpha(float coverAlpha) { return std::clamp(2.0f * coverAlpha - 1.0f, 0.0f, 1.0f); }
+
 void Transition::SetAlphas(float alpha, const Ref<Image>& picture) {
     if (m_overlay)
         if (auto* cover = m_overlay->GetComponent<Image>()) cover->color.a = alpha;
-    if (picture) picture->color.a = alpha;
+    if (picture) picture->color.a = PictureAlpha(alpha);
 }
 
 Routine Transition::RunFade(float duration, std::string scene, Color color) {

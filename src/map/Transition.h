@@ -22,6 +22,9 @@ public:
     void Awake() override;
     Routine RunFade(float duration, std::string scene, Color color);
 
+    // The loading picture's alpha for the cover's.
+    static float PictureAlpha(float coverAlpha);
+
 private:
     void SetAlphas(float alpha, const Ref<Image>& picture);
 };

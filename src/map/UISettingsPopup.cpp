@@ -27,7 +27,9 @@ void UISettingsPopup::Replay() {
 void UISettingsPopup::CloseButtonClick() {
     ButtonClickAudio();
     Prefs::SetInt("canvas", 1);
-    // Board hook: once the level exists, a "Board" found here gets its state set to WAITING_USER_SWAP.
+    // The board's state is left as the popup found it. Opening the settings does not stop play (the
+    // dimmer only keeps presses off the board), so forcing the waiting state here would cut short a
+    // bonus play, a reshuffle or a result popup that began while the settings were open.
 }
 
 void UISettingsPopup::ButtonClickAudio() {

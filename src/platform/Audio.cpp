@@ -61,7 +61,8 @@ std::uint64_t DeviceGeneration() { return Slot().generation; }
 // ---- AudioSource ----
 
 float AudioSource::effectiveVolume() const {
-    return Clamp01(volume * (ignoreListenerVolume ? 1.0f : Clamp01(AudioListener::volume)));
+    const float level = Clamp01(loop ? AudioListener::musicVolume : AudioListener::effectsVolume);
+    return Clamp01(volume * level * (ignoreListenerVolume ? 1.0f : Clamp01(AudioListener::volume)));
 }
 
 void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {

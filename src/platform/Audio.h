@@ -51,6 +51,8 @@ public:
 // The ear of the game: its volume scales every source that does not ignore it.
 struct AudioListener {
     static inline float volume = 1.0f;
+    // The player's levels: looping sources (the music) and the rest (the effects).
+    static inline float musicVolume = 1.0f, effectsVolume = 1.0f;
 };
 
 // Plays clips from its object: one-shots over each other, or its own clip with Play()

@@ -22,6 +22,14 @@ struct InputState {
     // frame; the frame loop tells every component's OnApplicationPause.
     std::optional<bool> pauseChange;
     float wheel = 0;    // mouse-wheel notches in this frame, positive away from the player
+    // The keyboard's way to play, each for a key that went down in this frame: the arrows (x right,
+    // y down, -1 0 or 1), Enter or Space, and Tab (Shift+Tab goes back).
+    struct Keys {
+        int moveX = 0, moveY = 0;
+        bool confirm = false;
+        int focusStep = 0;  // 1 for Tab, -1 for Shift+Tab
+        bool any() const { return moveX || moveY || confirm || focusStep; }
+    } keys;
 };
 
 class Clock {

@@ -1,6 +1,7 @@
 // The orthographic camera: how much of the world the screen shows, and conversions between the two.
 #pragma once
 
+#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Vec3.h"
@@ -15,6 +16,8 @@ public:
     float minVisibleWidth = 0.0f;
     // Screen size in pixels; the backend keeps these current, headless keeps the reference size.
     int pixelWidth = 720, pixelHeight = 1280;
+    // What a window shows around the game where its shape is not the game's (and no canvas covers it).
+    Color backgroundColor{38.0f / 255.0f, 30.0f / 255.0f, 66.0f / 255.0f, 1};
 
     float aspect() const { return pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 1.0f; }
     // Half the height actually shown: orthographicSize, grown when minVisibleWidth asks for more.

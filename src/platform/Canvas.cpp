@@ -62,9 +62,14 @@ Vec3 UiWorldPoint(const SceneObject* obj) {
 }
 
 Rect CanvasRectOf(const SceneObject* obj) {
+    const Canvas* canvas = CanvasOf(obj);
+    return CanvasRectOf(obj, canvas ? canvas->Size() : Vec3(720.0f, 1280.0f, 0));
+}
+
+Rect CanvasRectOf(const SceneObject* obj, Vec3 canvasSize) {
     // The chain from the canvas down to obj, applied outermost first.
     const Canvas* canvas = CanvasOf(obj);
-    Rect parent{0, 0, canvas ? canvas->Size().x : 720.0f, canvas ? canvas->Size().y : 1280.0f};
+    Rect parent{0, 0, canvasSize.x, canvasSize.y};
     if (!canvas || obj == canvas->gameObject) return parent;
     std::vector<const SceneObject*> chain;
     for (const SceneObject* o = obj; o && o != canvas->gameObject; o = o->parent()) chain.push_back(o);

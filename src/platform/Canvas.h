@@ -16,6 +16,9 @@ public:
     bool overlay = true;
     std::string sortingLayerName = "UI";
     int sortingOrder = 0;
+    // A backdrop: also drawn stretched over the whole window, behind everything, so the margins
+    // around the letterboxed game show the scene's own background.
+    bool coverWindow = false;
 
     // Reference units to screen pixels for a screen of this size.
     float ScaleFactor(int screenWidth, int screenHeight) const;

@@ -1,6 +1,9 @@
 #include "platform/EventSystem.h"
 
+#include <algorithm>
+
 #include "platform/Camera.h"
+#include "platform/RectTransform.h"
 #include "platform/Image.h"
 #include "platform/SceneObject.h"
 #include "platform/UiLayout.h"
@@ -19,9 +22,99 @@ SceneObject* EventSystem::RaycastUI(const World& world, Vec3 screen) {
     return nullptr;
 }
 
+namespace {
+PointerDownHandler* HandlerAtOrAbove(SceneObject* hit) {
+    for (SceneObject* o = hit; o; o = o->parent())
+        for (auto& c : o->components())
+            if (auto* h = dynamic_cast<PointerDownHandler*>(c.get()); h && c->isActiveAndEnabled()) return h;
+    return nullptr;
+}
+
+SceneObject* HandlerObject(SceneObject* hit) {
+    for (SceneObject* o = hit; o; o = o->parent())
+        for (auto& c : o->components())
+            if (dynamic_cast<PointerDownHandler*>(c.get()) && c->isActiveAndEnabled()) return o;
+    return nullptr;
+}
+}  // namespace
+
+std::vector<SceneObject*> EventSystem::Focusable(const World& world) {
+    const Camera* cam = Camera::main.get();
+    const int w = cam ? cam->pixelWidth : 720, h = cam ? cam->pixelHeight : 1280;
+    std::vector<SceneObject*> out;
+    for (const UiElement& el : CollectUi(world, w, h)) {
+        if (!el.image || !el.image->raycastTarget) continue;
+        SceneObject* owner = HandlerObject(el.obj);
+        if (owner != el.obj) continue;  // a button is focused as a whole, by its own picture
+        // Only what a finger could press now: nothing (a popup's dimmer) lies over its centre.
+        if (HandlerObject(RaycastUI(world, {el.screenRect.x, el.screenRect.y, 0})) != owner) continue;
+        out.push_back(owner);
+    }
+    return out;
+}
+
+void EventSystem::StepFocus(int step) {
+    const auto candidates = Focusable(world());
+    if (candidates.empty()) {
+        focused_ = nullptr;
+        return;
+    }
+    int at = -1;
+    for (size_t k = 0; k < candidates.size(); ++k)
+        if (candidates[k] == focused_.get()) at = static_cast<int>(k);
+    const int n = static_cast<int>(candidates.size());
+    at = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    focused_ = candidates[static_cast<size_t>(at)];
+}
+
+void EventSystem::PlaceGlow() {
+    SceneObject* target = focused_.get();
+    if (!target || !target->activeInHierarchy() || !target->GetComponent<RectTransform>()) {
+        if (glow_) glow_->SetActive(false);
+        return;
+    }
+    if (!glow_) {
+        SceneObject* glow = world().CreateObject("FocusGlow");
+        glow->AddComponent<RectTransform>();
+        auto* image = glow->AddComponent<Image>();
+        image->color = {1.0f, 0.93f, 0.45f, 0.85f};
+        image->raycastTarget = false;
+        glow_ = glow;
+    }
+    SceneObject* glow = glow_.get();
+    if (glow->parent() != target->parent()) glow->SetParent(target->parent(), false);
+    glow->SetActive(true);
+    // Right behind the button, a little larger, wherever the button moves or springs.
+    const int index = target->GetSiblingIndex();
+    if (glow->GetSiblingIndex() != index - 1) glow->SetSiblingIndex(glow->GetSiblingIndex() < index ? index - 1 : index);
+    const auto* rt = target->GetComponent<RectTransform>();
+    auto* own = glow->GetComponent<RectTransform>();
+    constexpr float kMargin = 14;
+    own->anchor = rt->anchor;
+    own->width = rt->width + kMargin;
+    own->height = rt->height + kMargin;
+    glow->localPosition = target->localPosition;
+    glow->localScale = target->localScale;
+    glow->localRotation = target->localRotation;
+    glow->GetComponent<Image>()->cornerRadius = std::min(own->width, own->height) * 0.4f;
+}
+
 void EventSystem::Update() {
     pressOverUi_ = false;
+    confirmTaken_ = false;
     const auto& in = world().input();
+    if (in.pointer.pressed || in.keys.moveX || in.keys.moveY) focused_ = nullptr;
+    if (in.keys.focusStep) StepFocus(in.keys.focusStep);
+    if (in.keys.confirm && focused_) {
+        if (auto candidates = Focusable(world());
+            std::find(candidates.begin(), candidates.end(), focused_.get()) != candidates.end()) {
+            confirmTaken_ = true;
+            if (PointerDownHandler* h = HandlerAtOrAbove(focused_.get())) h->OnPointerDown();
+        } else {
+            focused_ = nullptr;  // covered or gone since: Enter goes to the board
+        }
+    }
+    PlaceGlow();
     if (!in.pointer.pressed) return;
     SceneObject* hit = RaycastUI(world(), in.pointer.screenPosition);
     if (!hit) return;

@@ -6,6 +6,8 @@
 #include "platform/Ref.h"
 #include "platform/Vec3.h"
 
+#include <vector>
+
 class SceneObject;
 
 // Components that react to a press on their object's picture (buttons).
@@ -27,6 +29,20 @@ public:
     // The UI picture under a screen point (pixels, origin bottom-left), top-most first; null if none.
     static SceneObject* RaycastUI(const World& world, Vec3 screen);
 
+    // Keyboard focus: Tab and Shift+Tab step through the buttons a press could reach now (those
+    // of the popup on top, or of the screen), Enter or Space presses the focused one. A glow
+    // behind it shows which. A press or an arrow key ends the focus.
+    SceneObject* focused() const { return focused_.get(); }
+    // Enter went to a focused button in this frame: the board must not take it too.
+    bool confirmTaken() const { return confirmTaken_; }
+    // The buttons Tab steps through, in drawing order.
+    static std::vector<SceneObject*> Focusable(const World& world);
+
 private:
+    void StepFocus(int step);
+    void PlaceGlow();
     bool pressOverUi_ = false;
+    bool confirmTaken_ = false;
+    Ref<SceneObject> focused_;
+    Ref<SceneObject> glow_;
 };

@@ -15,6 +15,8 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     bool raycastTarget = true;  // takes pointer presses (buttons)
     bool preserveAspect = false;
+    // A flat colour drawn as a rounded rectangle with corners of this radius (canvas units).
+    float cornerRadius = 0.0f;
 
     // Fades alpha to `alpha` over `seconds` of game time (the colour's own alpha is what changes).
     void CrossFadeAlpha(float alpha, float seconds);

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 namespace {
-Log::Level gLevel = Log::Level::Debug;
+// Players see what went wrong, not the game talking to itself; TAPFALL_LOG=debug says more.
+Log::Level gLevel = Log::Level::Warning;
 bool gQuiet = false;
 Log::Listener gListener;
 

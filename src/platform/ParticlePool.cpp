@@ -1,5 +1,6 @@
 #include "platform/ParticlePool.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/SceneObject.h"
@@ -28,10 +29,15 @@ void ParticleBurst::Restart() {
             particles_.push_back({o, s, {}});
         }
     }
+    const size_t shown = std::max<size_t>(1, static_cast<size_t>(std::lround(particles_.size() * shownShare)));
     for (size_t i = 0; i < particles_.size(); ++i) {
         auto& p = particles_[i];
         if (!p.obj) continue;
-        const float a = (float(i) + Wobble(gBurstSeed)) / float(particles_.size()) * 6.2831853f;
+        if (i >= shown) {
+            p.obj->SetActive(false);
+            continue;
+        }
+        const float a = (float(i) + Wobble(gBurstSeed)) / float(shown) * 6.2831853f;
         const float v = speed * (0.6f + 0.4f * Wobble(gBurstSeed));
         p.velocity = {std::cos(a) * v, std::sin(a) * v, 0};
         p.obj->localPosition = {};

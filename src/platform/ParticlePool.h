@@ -19,6 +19,8 @@ class ParticleBurst : public Component {
 public:
     Sprite particle;
     int count = 12;
+    // The share of `count` that is shown: fewer particles for players who ask for less motion.
+    static inline float shownShare = 1.0f;
     float speed = 3.0f;     // world units per second at the start
     float lifetime = 0.6f;  // seconds
     float gravity = -4.0f;

@@ -23,3 +23,5 @@ public:
 // The element's rectangle in its canvas's units, centre relative to the canvas centre, including the
 // scales of the objects between it and the canvas. Objects without a RectTransform count as points.
 Rect CanvasRectOf(const SceneObject* obj);
+// The same for a canvas of the given size in its units (a screen other than the main camera's).
+Rect CanvasRectOf(const SceneObject* obj, Vec3 canvasSize);

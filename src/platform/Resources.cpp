@@ -35,7 +35,9 @@ std::string FindRoot() {
     if (const char* env = std::getenv("TAPFALL_ASSETS"); env && *env) return env;
     std::error_code ec;
     if (!ExeDir().empty()) {
-        for (fs::path candidate : {fs::path(ExeDir()) / "assets", fs::path(ExeDir()) / ".." / "assets"})
+        // Beside the binary (a build), or where the package puts them (/usr/games -> /usr/share/games).
+        for (fs::path candidate : {fs::path(ExeDir()) / "assets", fs::path(ExeDir()) / ".." / "assets",
+                                   fs::path(ExeDir()) / ".." / "share" / "games" / "tapfall"})
             if (fs::is_directory(candidate / "Levels", ec)) return candidate.lexically_normal().string();
     }
 #ifdef TAPFALL_SOURCE_ASSETS

@@ -16,7 +16,7 @@ void Walk(SceneObject* o, Canvas* canvas, int w, int h, std::vector<UiElement>& 
     auto* image = o->GetComponent<Image>();
     auto* text = o->GetComponent<Text>();
     if ((image && image->enabled) || (text && text->enabled)) {
-        Rect r = CanvasRectOf(o);
+        Rect r = CanvasRectOf(o, canvas->Size(w, h));
         const float s = canvas->ScaleFactor(w, h);
         Vec3 c = canvas->CanvasToScreen({r.x, r.y, 0}, w, h);
         out.push_back({o, canvas, image && image->enabled ? image : nullptr, text && text->enabled ? text : nullptr,

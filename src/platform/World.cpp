@@ -301,7 +301,7 @@ void World::RunDestruction() {
 
 void World::Step() {
     // 1. Clock and fixed steps
-    const double dt = clock_->NextDelta();
+    const double dt = clock_->NextDelta() * timeScale;
     deltaTime_ = static_cast<float>(dt);
     time_ += dt;
     ++frame_;
@@ -320,6 +320,7 @@ void World::Step() {
     input_.back = false;
     input_.pauseChange.reset();
     input_.wheel = 0;
+    input_.keys = {};
     if (inputSource_ && !inputSource_->Poll(input_)) Quit();
     if (input_.pauseChange) SetPaused(*input_.pauseChange);
 

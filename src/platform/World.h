@@ -65,6 +65,8 @@ public:
     // From the next frame on, time advances by the new clock.
     void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
     float deltaTime() const { return deltaTime_; }
+    // Game time runs this much faster than the clock (the players' "fast" animation speed).
+    double timeScale = 1.0;
     long frameCount() const { return frame_; }
     static constexpr double kFixedDeltaTime = 0.02;
 

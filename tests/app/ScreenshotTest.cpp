@@ -248,9 +248,12 @@ protected:
 
     // Runs the binary headless; the screenshot path, or nothing when it failed.
     std::optional<fs::path> Take(const std::string& args, const std::string& name, const std::string& after = "0.5",
-                                 const std::string& env = "") {
+                                 const std::string& env = "", const std::string& audio = "SDL_AUDIODRIVER=dummy") {
         const fs::path png = dir / name;
-        const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " '" +
+        // env takes its -u options before the settings.
+        const std::string environment = audio.rfind("-u", 0) == 0 ? audio + " SDL_VIDEODRIVER=offscreen"
+                                                                    : "SDL_VIDEODRIVER=offscreen " + audio;
+        const std::string command = "env -u TAPFALL_LOG " + environment + " " + env + " '" +
                                     std::string(TAPFALL_BINARY) + "' " + args + " --data-dir '" + dir.string() +
                                     "' --screenshot '" + png.string() + "' --after " + after + " >'" +
                                     (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
@@ -288,6 +291,46 @@ TEST_F(Screenshot, ALevelOpenedAtOnceShowsAPicture) {
     const auto png = Take("--level 999", "level.png");
     ASSERT_TRUE(png);
     ExpectAPicture(ReadPng(*png));
+}
+
+// A landscape window shows the whole portrait layout in its middle and the scene's sky beside it.
+TEST_F(Screenshot, AWideWindowShowsTheWholeLevelLetterboxedWithTheSkyBeside) {
+    const auto png = Take("--level 999 --window 1366x768", "wide.png");
+    ASSERT_TRUE(png);
+    const Picture p = ReadPng(*png);
+    ASSERT_EQ(p.width, 1366);
+    ASSERT_EQ(p.height, 768);
+    auto colours = [&](int x0, int x1) {
+        std::map<std::uint32_t, size_t> counts;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = x0; x < x1; ++x) ++counts[p.rgb[size_t(y) * size_t(p.width) + size_t(x)]];
+        return counts.size();
+    };
+    EXPECT_GE(colours(467, 899), 64u) << "the game is not in the middle";
+    EXPECT_GE(colours(0, 400), 8u) << "the margin is one flat colour, not the sky";
+    // The board's bottom edge in the reference sits at about 1060 of 1280: in view, not cut off.
+    const std::uint32_t clear = 0x261e42;
+    size_t clearInMargin = 0;
+    for (int y = 0; y < p.height; ++y) clearInMargin += p.rgb[size_t(y) * size_t(p.width) + 100] == clear ? 1 : 0;
+    EXPECT_EQ(clearInMargin, 0u);
+}
+
+// Run as a player starts it (no audio driver named, whatever sound the machine has): stdout holds only
+// what was asked for, and stderr at most the one line that says sound is off, never the sound
+// library's own complaints or the game's debug lines.
+TEST_F(Screenshot, AQuietStartWritesNoNoise) {
+    const auto png = Take("--level 999", "quiet.png", "0.5", "", "-u SDL_AUDIODRIVER");
+    ASSERT_TRUE(png);
+    std::ifstream out(dir / "out"), err(dir / "err");
+    const std::string stdoutText(std::istreambuf_iterator<char>(out), {});
+    const std::string stderrText(std::istreambuf_iterator<char>(err), {});
+    EXPECT_EQ(stdoutText, png->string() + "\n");
+    EXPECT_EQ(stderrText.find("ALSA"), std::string::npos) << stderrText;
+    const auto lines = std::count(stderrText.begin(), stderrText.end(), '\n');
+    EXPECT_LE(lines, 1) << stderrText;
+    if (lines == 1) {
+        EXPECT_NE(stderrText.find("sound is off"), std::string::npos) << stderrText;
+    }
 }
 
 TEST_F(Screenshot, GalleryShowsAPicture) {

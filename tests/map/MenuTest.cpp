@@ -33,10 +33,10 @@ struct GameStart {
     World world;
     ScriptedInput input;
 
-    GameStart() {
+    explicit GameStart(const std::string& scene = "Title") {
         RegisterContent();
         world.SetInputSource(&input);
-        EXPECT_TRUE(world.LoadSceneNow("Title"));
+        EXPECT_TRUE(world.LoadSceneNow(scene));
         world.RunFrames(2);
     }
     // Taps a button found by name and waits for its handlers and the animations they start.
@@ -190,8 +190,9 @@ TEST_F(SettingsPopupTest, EveryButtonPressClicksOnceWhileEffectsAreOn) {
     EXPECT_EQ(audio.Count("Click"), 3);
 }
 
-TEST_F(SettingsPopupTest, GoToMapFadesToTheMapScene) {
-    GameStart game;
+TEST_F(SettingsPopupTest, GoToMapFadesFromTheLevelToTheMapScene) {
+    GameStart game("Level");
+    game.world.RunFor(2.5);  // the level's goal has shown and gone
     game.Tap("SettingsButton");
     game.Tap("GoToMapButton", 0);
     EXPECT_TRUE(game.world.RunUntil([&] { return game.world.sceneName() == "Map"; }, 2.0));

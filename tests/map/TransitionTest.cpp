@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "content/Content.h"
+
 #include <string>
 #include <vector>
 
@@ -130,6 +132,35 @@ TEST_F(TransitionTest, CoversTheScreenAtHalfTimeLoadsUnderTheCoverAndRemovesItsC
         EXPECT_NEAR(world.time() - start, duration, 4.5 / 60);
         EXPECT_EQ(world.Find("Transition"), nullptr);
     }
+}
+
+// Out fully, then in: the loading picture shows only over a darkened screen, so neither scene is
+// ever seen at full brightness together with the picture.
+TEST_F(TransitionTest, TheLoadingPictureShowsOnlyOverADarkenedScreen) {
+    RegisterContent();
+    World world;
+    world.LoadSceneNow(kFrom);
+    world.RunFrames(2);
+    Transition::LoadLevel(kTo, 1.0f, {0, 0, 0, 1});
+    Ref<SceneObject> canvas = Transition::m_canvas;
+    ASSERT_TRUE(canvas);
+    Ref<Image> picture;
+    for (size_t k = 0; k < canvas->childCount(); ++k)
+        if (canvas->GetChild(k)->name == "Loading Image(Clone)") picture = canvas->GetChild(k)->GetComponentInChildren<Image>();
+    ASSERT_TRUE(picture);
+    float brightest = 0;
+    int framesWithPicture = 0;
+    while (canvas) {
+        const float cover = CoverAlpha(), shown = picture ? picture->color.a : 0;
+        if (shown > 0) {
+            ++framesWithPicture;
+            EXPECT_GE(cover, 0.5f) << "the picture came over a screen still bright";
+        }
+        brightest = std::max(brightest, shown);
+        world.Step();
+    }
+    EXPECT_GT(framesWithPicture, 10);
+    EXPECT_NEAR(brightest, 1.0f, 0.05f);
 }
 
 TEST_F(TransitionTest, TwoFadesStartedAFrameApartEachRemoveTheirOwnCover) {

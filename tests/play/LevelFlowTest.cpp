@@ -158,6 +158,25 @@ TEST_F(LevelFlow, ALostLevelSavesNothing) {
     EXPECT_TRUE(CoreData::instance->levelStatistics.empty());
 }
 
+// The lose popup says why: the met target ticked, the missed score goal as reached over needed.
+TEST_F(LevelFlow, TheLosePopupShowsEveryTargetsStateIncludingTheScoreGoal) {
+    Play(LevelBuilder(kRedPair).Set("moves", 1).Set("target_1", "2,2,5").Set("target_2", "1,1000"), 1, 4);
+    ASSERT_TRUE(Tap(0, 0));
+    world.RunFor(0.5);
+    SceneObject* popup = world.Find("LosePopup(Clone)");
+    ASSERT_NE(popup, nullptr);
+    SceneObject* targets = popup->FindChild("Targets");
+    ASSERT_NE(targets, nullptr);
+    ASSERT_EQ(targets->childCount(), 2u);
+    SceneObject* met = targets->GetChild(0);
+    SceneObject* missed = targets->GetChild(1);
+    EXPECT_EQ(met->name, "TargetMet");
+    EXPECT_NE(met->FindChild("Tick"), nullptr);
+    EXPECT_EQ(missed->name, "TargetMissed");
+    EXPECT_NE(missed->FindChild("Cross"), nullptr);
+    EXPECT_EQ(missed->FindChild("State")->GetComponent<Text>()->text, std::to_string(board().score) + "/1000");
+}
+
 namespace {
 struct WayOut {
     const char* what;

@@ -10,6 +10,7 @@ void ScriptedInput::MoveTo(Vec3 p) { script_.push_back({Kind::Move, p}); }
 void ScriptedInput::Wheel(float notches) { script_.push_back({Kind::Wheel, {}, notches}); }
 void ScriptedInput::Back() { script_.push_back({Kind::Back, {}}); }
 void ScriptedInput::Pause(bool paused) { script_.push_back({paused ? Kind::Pause : Kind::Resume, {}}); }
+void ScriptedInput::Keys(InputState::Keys keys) { script_.push_back({Kind::Keys, {}, 0, keys}); }
 void ScriptedInput::Close() { script_.push_back({Kind::Close, {}}); }
 
 bool ScriptedInput::Poll(InputState& state) {
@@ -31,6 +32,7 @@ bool ScriptedInput::Poll(InputState& state) {
         case Kind::Back: state.back = true; break;
         case Kind::Pause: state.pauseChange = true; break;
         case Kind::Resume: state.pauseChange = false; break;
+        case Kind::Keys: state.keys = e.keys; break;
         case Kind::Close: return false;
     }
     return true;

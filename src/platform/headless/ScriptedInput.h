@@ -19,6 +19,8 @@ public:
     void Back();
     // The app goes to the background (true) or comes back (false), as a minimised window does.
     void Pause(bool paused);
+    // One frame with these keys down.
+    void Keys(InputState::Keys keys);
     // Ends the game at the next frame, like closing the window.
     void Close();
     bool idle() const { return script_.empty(); }
@@ -26,11 +28,12 @@ public:
     bool Poll(InputState& state) override;
 
 private:
-    enum class Kind { Press, Release, Move, Wheel, Back, Pause, Resume, Close };
+    enum class Kind { Press, Release, Move, Wheel, Back, Pause, Resume, Keys, Close };
     struct Event {
         Kind kind;
         Vec3 position;
         float amount = 0;
+        InputState::Keys keys{};
     };
     std::deque<Event> script_;
 };

@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -117,6 +119,11 @@ private:
     }
 
     bool Open() {
+        if (!SoundDeviceLikely()) {
+            // Trying would only have the sound library print its own failures; go quiet at once.
+            notes_.push_back({true, "no sound device found; sound is off"});
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        }
         if (!InitSubsystem()) return false;
         if (!OpenMixer()) {
             // No sound device: carry on silently with SDL's dummy driver.
@@ -137,6 +144,26 @@ private:
             {false, "audio: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + ", " +
                         std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + " channel(s)"});
         return true;
+    }
+
+    // Whether a sound server or a sound card is there to be opened. Asked for a driver by name
+    // (SDL_AUDIODRIVER), SDL decides.
+    static bool SoundDeviceLikely() {
+#ifdef __linux__
+        if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+        if (std::getenv("PULSE_SERVER")) return true;
+        std::error_code ec;
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+            const std::filesystem::path dir(runtime);
+            for (const char* socket : {"pulse/native", "pipewire-0"})
+                if (std::filesystem::exists(dir / socket, ec)) return true;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+            if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+        return false;
+#else
+        return true;
+#endif
     }
 
     bool InitSubsystem() {

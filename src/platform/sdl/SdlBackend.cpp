@@ -16,7 +16,9 @@
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/ClipRect.h"
 #include "platform/Image.h"
+#include "platform/Letterbox.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
@@ -95,6 +97,8 @@ struct DrawItem {
     float fillAmount = 1;
     Text::Align align = Text::Align::Center;
     int textPixels = 0;
+    bool clipped = false;  // drawn only inside `clip` (window pixels, y down)
+    SDL_Rect clip{0, 0, 0, 0};
 
     auto key() const { return std::tie(overlay, layer, order, tie, seq); }
 };
@@ -111,6 +115,7 @@ SdlBackend::~SdlBackend() {
     labels_.reset();
     pictures_.reset();
     text_.reset();
+    RememberWindow();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) {
@@ -128,24 +133,17 @@ bool SdlBackend::Open(const std::string& title) {
     }
     videoStarted_ = true;
     const bool headless = Headless(SDL_GetCurrentVideoDriver());
-    int w = 720, h = 1280;
-    if (const char* size = std::getenv("TAPFALL_WINDOW"); size && std::sscanf(size, "%dx%d", &w, &h) == 2) {
-        w = std::clamp(w, 64, 8192);
-        h = std::clamp(h, 64, 8192);
-    } else if (!headless) {
-        // 9:16, as tall as 85% of the usable screen allows.
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200) h = std::min(h, int(usable.h * 0.85));
-        w = h * 9 / 16;
-    }
+    SDL_Rect place;
+    PlaceWindow(headless, place);
+    const int w = place.w, h = place.h;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // Made for OpenGL from the start: the renderer would otherwise replace the window to get it.
     const bool software = PreferSoftware(SDL_GetCurrentVideoDriver());
     if (!software)
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h,
                                    flags | SDL_WINDOW_OPENGL);
     if (!window_)
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h, flags);
     if (!window_) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());
         return false;
@@ -166,6 +164,8 @@ bool SdlBackend::Open(const std::string& title) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30) minFrameSeconds_ = 1.0 / mode.refresh_rate;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    NoteWindowPlace();
+    if (startFullscreen_) SetFullscreen(true);
     UpdateSize();
 
     // Something on screen before anything is loaded.
@@ -192,17 +192,30 @@ void SdlBackend::SetFontPaths(const std::string& regular, const std::string& bol
     if (text_) text_->SetFontPaths(regular, bold);
 }
 
+// The game sees only the letterboxed viewport: its size is the screen size for the camera and the
+// canvases, and pointer positions are measured inside it.
 void SdlBackend::UpdateSize() {
     fullRedraw_ = true;
     DropStaticLayers();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    if (SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0) {
-        pixelW_ = ww;
-        pixelH_ = wh;
+    if (SDL_GetRendererOutputSize(renderer_, &windowPixelW_, &windowPixelH_) != 0) {
+        windowPixelW_ = ww;
+        windowPixelH_ = wh;
     }
-    pointScaleX_ = ww > 0 ? float(pixelW_) / float(ww) : 1.0f;
-    pointScaleY_ = wh > 0 ? float(pixelH_) / float(wh) : 1.0f;
+    pointScaleX_ = ww > 0 ? float(windowPixelW_) / float(ww) : 1.0f;
+    pointScaleY_ = wh > 0 ? float(windowPixelH_) / float(wh) : 1.0f;
+    const Viewport v = FitReference(windowPixelW_, windowPixelH_);
+    viewport_ = {v.x, v.y, v.width, v.height};
+    pixelW_ = v.width;
+    pixelH_ = v.height;
+}
+
+SDL_Color SdlBackend::MarginColor() const {
+    const Camera* cam = Camera::main.get();
+    if (!cam) return kClear;
+    const Color c = cam->backgroundColor;
+    return {Byte(c.r), Byte(c.g), Byte(c.b), 255};
 }
 
 void SdlBackend::SyncCamera() const {
@@ -215,7 +228,10 @@ void SdlBackend::SyncCamera() const {
 bool SdlBackend::Poll(InputState& state) {
     SDL_Event e;
     bool keepRunning = true;
-    auto at = [&](float px, float py) { state.pointer.screenPosition = {px, float(pixelH_) - py, 0}; };
+    auto at = [&](float px, float py) {
+        const Viewport v{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+        state.pointer.screenPosition = WindowToViewport(v, px, py);
+    };
     auto press = [&](float px, float py) {
         // A press and its release in one frame: keep the press, the release comes next frame.
         state.pointer.pressed = state.pointer.held = true;
@@ -236,6 +252,10 @@ bool SdlBackend::Poll(InputState& state) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateSize();
+                        NoteWindowPlace();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        NoteWindowPlace();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised_ = true;
@@ -262,6 +282,8 @@ bool SdlBackend::Poll(InputState& state) {
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     state.back = true;
+                if (!e.key.repeat) WindowKey(e.key.keysym.sym, e.key.keysym.mod);
+                PlayKey(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0, state.keys);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) press(e.button.x * pointScaleX_, e.button.y * pointScaleY_);
@@ -278,15 +300,15 @@ bool SdlBackend::Poll(InputState& state) {
             case SDL_FINGERDOWN:
                 if (primaryFinger_ >= 0) break;
                 primaryFinger_ = e.tfinger.fingerId;
-                press(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+                press(e.tfinger.x * windowPixelW_, e.tfinger.y * windowPixelH_);
                 break;
             case SDL_FINGERUP:
                 if (e.tfinger.fingerId != primaryFinger_) break;
                 primaryFinger_ = -1;
-                release(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+                release(e.tfinger.x * windowPixelW_, e.tfinger.y * windowPixelH_);
                 break;
             case SDL_FINGERMOTION:
-                if (e.tfinger.fingerId == primaryFinger_) at(e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+                if (e.tfinger.fingerId == primaryFinger_) at(e.tfinger.x * windowPixelW_, e.tfinger.y * windowPixelH_);
                 break;
             default:
                 break;
@@ -304,12 +326,30 @@ bool SdlBackend::Poll(InputState& state) {
 // ---- gathering -------------------------------------------------------------------------------
 
 namespace {
+// A mask's world rectangle as whole window pixels (y down), rounded outwards by nothing: pieces
+// must not bleed a pixel over the frame.
+SDL_Rect ScreenClip(const Rect& world, const Camera& cam, int screenH) {
+    const Vec3 lo = cam.WorldToScreenPoint({world.x - world.width / 2, world.y - world.height / 2, 0});
+    const Vec3 hi = cam.WorldToScreenPoint({world.x + world.width / 2, world.y + world.height / 2, 0});
+    const int x0 = int(std::lround(lo.x)), x1 = int(std::lround(hi.x));
+    const int y0 = int(std::lround(float(screenH) - hi.y)), y1 = int(std::lround(float(screenH) - lo.y));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 void GatherSprites(SceneObject* o, const Camera& cam, int screenW, int screenH, TextureCache& cache,
-                   std::vector<DrawItem>& out, size_t& seq) {
+                   std::vector<DrawItem>& out, size_t& seq, std::optional<SDL_Rect> clip = std::nullopt,
+                   const ClipRect* masking = nullptr) {
     if (!o->activeSelf()) return;
+    if (auto* mask = o->GetComponent<ClipRect>(); mask && mask->enabled)
+        if (const auto world = WorldClipOf(o)) {
+            clip = ScreenClip(*world, cam, screenH);
+            masking = mask;
+        }
     for (auto& c : o->components()) {
         auto* s = dynamic_cast<SpriteRenderer*>(c.get());
         if (!s || !s->enabled || s->sprite.empty() || s->color.a <= 0.0f) continue;
+        const bool masked = clip && masking && masking->Masks(s->sortingLayerName);
+        if (masked && (clip->w <= 0 || clip->h <= 0)) continue;
         const float ppu = cam.pixelsPerUnit();
         const Vec3 scale = o->lossyScale();
         const float w = std::abs(s->sprite.width * scale.x) * ppu, h = std::abs(s->sprite.height * scale.y) * ppu;
@@ -317,6 +357,9 @@ void GatherSprites(SceneObject* o, const Camera& cam, int screenW, int screenH, 
         const Vec3 p = cam.WorldToScreenPoint(o->position());
         const float cx = p.x, cy = float(screenH) - p.y, reach = 0.5f * std::hypot(w, h);
         if (cx + reach < 0 || cx - reach > screenW || cy + reach < 0 || cy - reach > screenH) continue;
+        if (masked && (cx + reach < clip->x || cx - reach > clip->x + clip->w || cy + reach < clip->y ||
+                     cy - reach > clip->y + clip->h))
+            continue;
         DrawItem d;
         d.layer = SortingLayerIndex(s->sortingLayerName);
         d.order = s->sortingOrder;
@@ -332,9 +375,14 @@ void GatherSprites(SceneObject* o, const Camera& cam, int screenW, int screenH, 
         d.flipX = scale.x < 0;
         d.flipY = scale.y < 0;
         d.color = {Byte(s->color.r), Byte(s->color.g), Byte(s->color.b), Byte(s->color.a)};
+        if (masked) {
+            d.clipped = true;
+            d.clip = *clip;
+        }
         out.push_back(d);
     }
-    for (size_t i = 0; i < o->childCount(); ++i) GatherSprites(o->GetChild(i), cam, screenW, screenH, cache, out, seq);
+    for (size_t i = 0; i < o->childCount(); ++i)
+        GatherSprites(o->GetChild(i), cam, screenW, screenH, cache, out, seq, clip, masking);
 }
 
 // Fits a picture of `aspect` (width over height) inside w x h, centred.
@@ -353,9 +401,25 @@ void SdlBackend::Gather(World& world, Frame& frame) {
     if (const Camera* cam = Camera::main.get(); cam && cam->isActiveAndEnabled())
         for (auto& r : world.roots()) GatherSprites(r.get(), *cam, pixelW_, pixelH_, *pictures_, items, seq);
 
-    const auto ui = CollectUi(world, pixelW_, pixelH_);
+    GatherUi(CollectUi(world, pixelW_, pixelH_), pixelH_, false, frame);
+    // A backdrop drawn over the whole window already lies behind the viewport: once is seamless.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.key() < b.key(); });
+}
+
+// The canvases that cover the whole window, margins included, stretched to it: drawn first, behind
+// the letterboxed game.
+void SdlBackend::GatherMargins(World& world, Frame& frame) {
+    GatherUi(CollectUi(world, windowPixelW_, windowPixelH_), windowPixelH_, true, frame);
+    std::stable_sort(frame.items.begin(), frame.items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.key() < b.key(); });
+}
+
+void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool margins, Frame& frame) {
+    auto& items = frame.items;
     for (size_t i = 0; i < ui.size(); ++i) {
         const UiElement& el = ui[i];
+        if (margins != el.canvas->coverWindow && (margins || Boxed())) continue;
         const Inherited in = InheritedBelow(el.obj, el.canvas->gameObject);
         DrawItem base;
         base.overlay = el.canvas->overlay ? 1 : 0;
@@ -363,7 +427,7 @@ void SdlBackend::Gather(World& world, Frame& frame) {
         base.order = el.order;
         base.tie = 0;
         base.cx = el.screenRect.x;
-        base.cy = float(pixelH_) - el.screenRect.y;
+        base.cy = float(screenH) - el.screenRect.y;
         base.w = std::abs(el.screenRect.width);
         base.h = std::abs(el.screenRect.height);
         base.angle = -in.rotation;
@@ -380,7 +444,12 @@ void SdlBackend::Gather(World& world, Frame& frame) {
             d.color = {Byte(img->color.r), Byte(img->color.g), Byte(img->color.b), Byte(img->color.a)};
             d.fill = img->fillMethod;
             d.fillAmount = std::min(1.0f, img->fillAmount);
-            if (img->sprite.empty()) {
+            if (img->sprite.empty() && img->cornerRadius > 0) {
+                // Drawn as a picture of the rounded shape, so its edges are smooth.
+                const float radius = img->cornerRadius * el.scale * std::min(std::abs(in.scaleX), std::abs(in.scaleY));
+                d.kind = DrawItem::Kind::Picture;
+                d.ticket = pictures_->Want(RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
+            } else if (img->sprite.empty()) {
                 d.kind = DrawItem::Kind::Flat;
             } else {
                 if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), d.w, d.h);
@@ -417,8 +486,6 @@ void SdlBackend::Gather(World& world, Frame& frame) {
             items.push_back(d);
         }
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.key() < b.key(); });
 }
 
 // Pictures of what is in the scene but hidden (other menu pages): made in spare time, so showing
@@ -530,7 +597,17 @@ void SdlBackend::Render(const Frame& frame) {
     for (const DrawItem& d : frame.items) RenderItem(d);
 }
 
+// An item under a mask is drawn within it, and within the area being redrawn, if any.
 void SdlBackend::RenderItem(const DrawItem& d) {
+    if (!d.clipped) return RenderUnclipped(d);
+    SDL_Rect clip = d.clip;
+    if (areaClip_ && !SDL_IntersectRect(&d.clip, &*areaClip_, &clip)) return;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    RenderUnclipped(d);
+    SDL_RenderSetClipRect(renderer_, areaClip_ ? &*areaClip_ : nullptr);
+}
+
+void SdlBackend::RenderUnclipped(const DrawItem& d) {
     ++stats_.copies;
     switch (d.kind) {
         case DrawItem::Kind::Sprite:
@@ -717,6 +794,7 @@ void SdlBackend::Redraw(const Frame& frame, const std::vector<Shown>& now, const
     const size_t first = layers_ ? layerCount_ : 0;
     for (const SDL_Rect& area : areas) {
         SDL_RenderSetClipRect(renderer_, whole ? nullptr : &area);
+        areaClip_ = whole ? std::nullopt : std::optional<SDL_Rect>(area);
         if (layers_) {
             ++stats_.copies;
             stats_.coveredPixels += Area(area);
@@ -734,6 +812,7 @@ void SdlBackend::Redraw(const Frame& frame, const std::vector<Shown>& now, const
         }
         stats_.redrawnPixels += Area(area);
     }
+    areaClip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -793,39 +872,58 @@ void SdlBackend::Draw(World& world) {
             sceneReady_ = false;
         }
         SyncCamera();
-        Frame frame;
+        const bool boxed = Boxed();
+        Frame margins, frame;
+        if (boxed) GatherMargins(world, margins);
         Gather(world, frame);
         pictures_->Resolve();
         labels_->Resolve();
         svg_->FlushWarnings();
+        if (boxed) {
+            // A letterboxed window is drawn whole: the margins, then the layout in its box.
+            SDL_RenderSetViewport(renderer_, nullptr);
+            const SDL_Color margin = MarginColor();
+            SDL_SetRenderDrawColor(renderer_, margin.r, margin.g, margin.b, 255);
+            SDL_RenderClear(renderer_);
+            Render(margins);
+            SDL_RenderSetViewport(renderer_, &viewport_);
+            Render(frame);
+            SDL_RenderSetViewport(renderer_, nullptr);
+            DropStaticLayers();
+            shown_.clear();
+            fullRedraw_ = true;
+            changed_ = true;
+            areas = {SDL_Rect{0, 0, windowPixelW_, windowPixelH_}};
+        } else {
 
-        std::vector<Shown> now;
-        now.reserve(frame.items.size());
-        for (const DrawItem& d : frame.items) {
-            Shown v{d};
-            const bool label = d.kind == DrawItem::Kind::Label;
-            const auto t = label ? labels_->Get(d.ticket) : pictures_->Get(d.ticket);
-            v.texture = t.texture;
-            v.texW = t.width;
-            v.texH = t.height;
-            if (label && t.texture && t.madeW > 0) {
-                const LabelBox box = PlaceLabel(d, t);
-                v.bounds = Reach(box.cx, box.cy, box.w, box.h, d.angle);
-            } else {
-                v.bounds = Reach(d.cx, d.cy, d.w, d.h, d.angle);
+            std::vector<Shown> now;
+            now.reserve(frame.items.size());
+            for (const DrawItem& d : frame.items) {
+                Shown v{d};
+                const bool label = d.kind == DrawItem::Kind::Label;
+                const auto t = label ? labels_->Get(d.ticket) : pictures_->Get(d.ticket);
+                v.texture = t.texture;
+                v.texW = t.width;
+                v.texH = t.height;
+                if (label && t.texture && t.madeW > 0) {
+                    const LabelBox box = PlaceLabel(d, t);
+                    v.bounds = Reach(box.cx, box.cy, box.w, box.h, d.angle);
+                } else {
+                    v.bounds = Reach(d.cx, d.cy, d.w, d.h, d.angle);
+                }
+                v.item.ticket = d.ticket;
+                now.push_back(v);
             }
-            v.item.ticket = d.ticket;
-            now.push_back(v);
-        }
-        areas = Changed(now);
-        KeepStaticLayers(now);
-        // A screenshot of a window whose pixels are not kept needs the frame drawn again.
-        if (areas.empty() && shoot && !software_) areas = {SDL_Rect{0, 0, pixelW_, pixelH_}};
-        if (!areas.empty()) Redraw(frame, now, areas);
-        changed_ = !areas.empty();
-        fullRedraw_ = false;
-        shown_ = std::move(now);
+            areas = Changed(now);
+            KeepStaticLayers(now);
+            // A screenshot of a window whose pixels are not kept needs the frame drawn again.
+            if (areas.empty() && shoot && !software_) areas = {SDL_Rect{0, 0, pixelW_, pixelH_}};
+            if (!areas.empty()) Redraw(frame, now, areas);
+            changed_ = !areas.empty();
+            fullRedraw_ = false;
+            shown_ = std::move(now);
 
+        }
         const bool complete = pictures_->complete() && labels_->complete();
         lastFrameComplete_ = complete;
         texturesSettled_ = pictures_->settled() && labels_->settled();
@@ -874,7 +972,8 @@ void SdlBackend::Pace() {
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
     // Opaque RGB: what the screen shows, whatever alpha the back buffer kept.
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, windowPixelW_, windowPixelH_, 24, SDL_PIXELFORMAT_RGB24);
     if (!surf) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surf->pixels, surf->pitch) == 0 &&
               IMG_SavePNG(surf, path.c_str()) == 0;

@@ -11,11 +11,16 @@
 
 #include "platform/Backend.h"
 
+#include <SDL_rect.h>
+#include <SDL_pixels.h>
+#include <vector>
+
 struct SDL_Window;
 struct SDL_Rect;
 struct DrawItem;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct UiElement;
 class SvgLibrary;
 class SdlText;
 class TextureCache;
@@ -32,6 +37,9 @@ public:
     // Opens a resizable portrait 9:16 window that fits the screen (720 x 1280 without a screen, or
     // TAPFALL_WINDOW=WxH) and shows a first, empty frame at once. False (with a log line) on failure.
     bool Open(const std::string& title);
+    // Before Open: the window's size in pixels (--window WxH; not remembered) and fullscreen.
+    void RequestWindow(int width, int height, bool fullscreen);
+    void SetFullscreen(bool on);
 
     bool Poll(InputState& state) override;
     void Draw(World& world) override;
@@ -72,8 +80,20 @@ private:
     void UpdateSize();
     void SyncCamera() const;
     void Gather(World& world, Frame& frame);
+    void GatherMargins(World& world, Frame& frame);
+    void GatherUi(const std::vector<UiElement>& ui, int screenH, bool margins, Frame& frame);
+    SDL_Color MarginColor() const;
+    bool Boxed() const { return viewport_.w != windowPixelW_ || viewport_.h != windowPixelH_; }
+    // Window keys (fullscreen); true when the key was one of them.
+    bool WindowKey(int key, int mods);
+    // The keys that play: arrows (held ones repeat), Enter or Space, Tab.
+    static void PlayKey(int key, int mods, bool repeat, InputState::Keys& keys);
+    void PlaceWindow(bool headless, SDL_Rect& place);
+    void NoteWindowPlace();
+    void RememberWindow();
     void Render(const Frame& frame);
     void RenderItem(const DrawItem& d);
+    void RenderUnclipped(const DrawItem& d);
     // Only what changed since the last frame is drawn again, where the screen keeps its pixels
     // between frames (the software renderer); the rectangles to redraw and show, none when
     // nothing changed, the whole window when everything must be drawn.
@@ -95,7 +115,14 @@ private:
     bool paced_ = true;
     double minFrameSeconds_ = 1.0 / 60.0;
     TimePoint lastPresent_{};
-    int pixelW_ = 0, pixelH_ = 0;
+    int pixelW_ = 0, pixelH_ = 0;              // the letterboxed viewport the game draws in
+    int windowPixelW_ = 0, windowPixelH_ = 0;  // the whole window
+    std::optional<SDL_Rect> areaClip_;         // the area being redrawn, while it is
+    SDL_Rect viewport_{0, 0, 0, 0};
+    int requestedW_ = 0, requestedH_ = 0;
+    bool startFullscreen_ = false, fullscreen_ = false;
+    bool remember_ = false;         // the window's place is kept for the next game
+    SDL_Rect windowed_{0, 0, 0, 0};  // its place when last not fullscreen
     float pointScaleX_ = 1.0f, pointScaleY_ = 1.0f;  // drawable pixels per window point (high-DPI)
 
     std::unique_ptr<SvgLibrary> svg_;

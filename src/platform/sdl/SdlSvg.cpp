@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -144,7 +146,33 @@ float SvgLibrary::Aspect(const std::string& path) {
     return d.ok && d.width > 0 && d.height > 0 ? d.width / d.height : 1.0f;
 }
 
+namespace {
+const char* const kRoundedShape = "shape:rounded:";
+
+// A made picture rather than a file: a white rounded rectangle that fills the asked size exactly.
+SDL_Surface* RasteriseRounded(const std::string& path, int width, int height) {
+    const float asked = std::strtof(path.c_str() + std::strlen(kRoundedShape), nullptr);
+    const float radius = std::clamp(asked, 0.0f, 0.5f * float(std::min(width, height)));
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << width << ' ' << height << "\"><rect x=\"0\" y=\"0\" width=\"" << width
+        << "\" height=\"" << height << "\" rx=\"" << radius << "\" ry=\"" << radius << "\" fill=\"#ffffff\"/></svg>";
+    const std::string text = svg.str();
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surf;
+}
+}  // namespace
+
+std::string RoundedShapePath(float radius) {
+    // Whole pixels: a popup springing open asks for a new radius every frame otherwise.
+    return kRoundedShape + std::to_string(std::max(0, int(std::lround(radius))));
+}
+
 SDL_Surface* SvgLibrary::Rasterise(const std::string& path, int width, int height) {
+    if (path.rfind(kRoundedShape, 0) == 0) return RasteriseRounded(path, width, height);
     const Doc& d = Load(path);
     if (!d.ok) return nullptr;
     std::string stretched;

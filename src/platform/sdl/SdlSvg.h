@@ -10,6 +10,9 @@
 
 struct SDL_Surface;
 
+// The picture path of a white rounded rectangle with corners of `radius` pixels, drawn at any size.
+std::string RoundedShapePath(float radius);
+
 class SvgLibrary {
 public:
     // Safe from several threads at once. Null (and one log line per picture) when it cannot be drawn.

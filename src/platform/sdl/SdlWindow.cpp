@@ -1,0 +1,125 @@
+// The window's place on the desktop: its first size, the size and position it had when the game
+// last closed, fullscreen on F11 or Alt+Enter.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/Files.h"
+#include "platform/Letterbox.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace {
+const char* const kStateFile = "window.json";
+constexpr float kShareOfScreen = 0.9f;
+
+std::string StatePath() { return Files::PersistentDataPath() + "/" + kStateFile; }
+
+// Some part of the window's title bar must land on a display, or the window could not be reached.
+bool OnSomeDisplay(const SDL_Rect& r) {
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int d = 0; d < displays; ++d) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(d, &usable) != 0) continue;
+        const SDL_Point titleBar{r.x + r.w / 2, r.y + 8};
+        if (SDL_PointInRect(&titleBar, &usable)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void SdlBackend::RequestWindow(int width, int height, bool fullscreen) {
+    if (width > 0 && height > 0) {
+        requestedW_ = std::clamp(width, 64, 8192);
+        requestedH_ = std::clamp(height, 64, 8192);
+    }
+    startFullscreen_ = fullscreen;
+}
+
+// Size and place for a new window: asked for (--window, TAPFALL_WINDOW), remembered from the last
+// game, or the largest portrait window that fits the screen.
+void SdlBackend::PlaceWindow(bool headless, SDL_Rect& place) {
+    place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kReferenceWidth, kReferenceHeight};
+    if (requestedW_ <= 0)
+        if (const char* size = std::getenv("TAPFALL_WINDOW"))
+            if (int w = 0, h = 0; std::sscanf(size, "%dx%d", &w, &h) == 2) RequestWindow(w, h, startFullscreen_);
+    if (requestedW_ > 0) {
+        place.w = requestedW_;
+        place.h = requestedH_;
+        return;  // a size asked for is not remembered
+    }
+    if (headless) return;
+    remember_ = true;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200)
+        FittedWindowSize(usable.w, usable.h, kShareOfScreen, place.w, place.h);
+    const auto text = Files::ReadAll(StatePath());
+    if (!text) return;
+    const auto state = nlohmann::json::parse(*text, nullptr, false);
+    if (!state.is_object()) return;
+    const SDL_Rect saved{state.value("x", 0), state.value("y", 0), state.value("width", 0), state.value("height", 0)};
+    if (saved.w < 64 || saved.h < 64 || saved.w > 16384 || saved.h > 16384) return;
+    place.w = saved.w;
+    place.h = saved.h;
+    if (OnSomeDisplay(saved)) {
+        place.x = saved.x;
+        place.y = saved.y;
+    }
+    startFullscreen_ = startFullscreen_ || state.value("fullscreen", false);
+}
+
+void SdlBackend::NoteWindowPlace() {
+    if (!window_ || fullscreen_) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+}
+
+void SdlBackend::RememberWindow() {
+    if (!remember_ || !window_ || windowed_.w <= 0) return;
+    const nlohmann::json state = {{"x", windowed_.x},         {"y", windowed_.y},
+                                  {"width", windowed_.w},     {"height", windowed_.h},
+                                  {"fullscreen", fullscreen_}};
+    if (!Files::WriteAtomic(StatePath(), state.dump() + "\n")) Log::Warning("cannot remember the window's place");
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (on) NoteWindowPlace();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("cannot change to fullscreen: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    UpdateSize();
+}
+
+void SdlBackend::PlayKey(int key, int mods, bool repeat, InputState::Keys& keys) {
+    switch (key) {
+        case SDLK_LEFT: keys.moveX = -1; break;
+        case SDLK_RIGHT: keys.moveX = 1; break;
+        case SDLK_UP: keys.moveY = -1; break;
+        case SDLK_DOWN: keys.moveY = 1; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            // Alt+Enter is the fullscreen key, and a held key taps once.
+            if (!repeat && !(mods & KMOD_ALT)) keys.confirm = true;
+            break;
+        case SDLK_TAB:
+            if (!repeat) keys.focusStep = (mods & KMOD_SHIFT) ? -1 : 1;
+            break;
+        default: break;
+    }
+}
+
+bool SdlBackend::WindowKey(int key, int mods) {
+    const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT);
+    if (key != SDLK_F11 && !altEnter) return false;
+    SetFullscreen(!fullscreen_);
+    return true;
+}

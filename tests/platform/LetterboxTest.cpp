@@ -1,0 +1,54 @@
+// The 720 x 1280 layout in windows of every shape: scaled to fit, centred, and pointer positions
+// measured inside the fitted area.
+#include <gtest/gtest.h>
+
+#include "platform/Letterbox.h"
+
+namespace {
+struct Case {
+    int w, h;
+    Viewport expected;
+};
+
+TEST(Letterbox, TheReferenceFitsCentredInAnyWindow) {
+    const Case cases[] = {
+        {720, 1280, {0, 0, 720, 1280}},   // the reference itself
+        {360, 640, {0, 0, 360, 640}},     // the same shape, smaller
+        {1366, 768, {467, 0, 432, 768}},  // a laptop screen: pillarbox
+        {900, 700, {253, 0, 394, 700}},
+        {1920, 1080, {656, 0, 608, 1080}},
+        {720, 1600, {0, 160, 720, 1280}},  // taller than the reference: letterbox
+        {1, 1, {0, 0, 1, 1}},
+        {0, 500, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Viewport v = FitReference(c.w, c.h);
+        EXPECT_EQ(v, c.expected) << c.w << "x" << c.h << " gave " << v.x << "," << v.y << " " << v.width << "x"
+                                 << v.height;
+    }
+}
+
+TEST(Letterbox, APointerIsMeasuredFromTheFittedAreasBottomLeft) {
+    const Viewport v = FitReference(1366, 768);
+    const Vec3 corner = WindowToViewport(v, float(v.x), float(v.y + v.height));
+    EXPECT_FLOAT_EQ(corner.x, 0);
+    EXPECT_FLOAT_EQ(corner.y, 0);
+    const Vec3 centre = WindowToViewport(v, 683, 384);
+    EXPECT_NEAR(centre.x, v.width / 2.0f, 1);
+    EXPECT_NEAR(centre.y, v.height / 2.0f, 1);
+    EXPECT_LT(WindowToViewport(v, 10, 384).x, 0) << "a press in the margin lands outside the game";
+}
+
+TEST(Letterbox, TheFirstWindowIsTheLargestPortraitOneWithinNinetyPercentOfTheScreen) {
+    int w = 0, h = 0;
+    FittedWindowSize(1366, 728, 0.9f, w, h);
+    EXPECT_EQ(h, 655);
+    EXPECT_EQ(w, 368);
+    FittedWindowSize(2560, 1400, 0.9f, w, h);
+    EXPECT_EQ(h, 1260);
+    EXPECT_EQ(w, 708);
+    FittedWindowSize(300, 1000, 0.9f, w, h);  // a narrow screen bounds the width instead
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 533);
+}
+}  // namespace
