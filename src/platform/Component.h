@@ -35,11 +35,19 @@ public:
     World& world() const;
     bool isActiveAndEnabled() const;
 
+protected:
+    // A component with nothing to do for a while (a burst that has played) leaves the frame's
+    // update list; WakeUpdates puts it back, in creation order, from the next frame on.
+    void SleepUpdates() { hasUpdate_ = false; }
+    void WakeUpdates();
+
 private:
     friend class SceneObject;
     friend class World;
     bool started_ = false;
     bool hasUpdate_ = true;
+    bool inUpdating_ = false;  // in the frame's update list
+    bool waking_ = false;      // waiting to go back into it
     bool destroyed_ = false;
     std::uint64_t order_ = 0;
 };

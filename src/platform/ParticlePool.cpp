@@ -17,6 +17,7 @@ unsigned gBurstSeed = 987654321u;
 
 void ParticleBurst::Restart() {
     age_ = 0;
+    WakeUpdates();
     // Nothing draws them headless: the burst keeps only its clock, which returns it to the pool.
     if (!world().drawing()) return;
     if (particles_.empty()) {
@@ -47,7 +48,8 @@ void ParticleBurst::Restart() {
 }
 
 void ParticleBurst::Update() {
-    if (age_ >= lifetime) return;
+    // Played out: pooled bursts wait by the hundred, and none of them needs a visit every frame.
+    if (age_ >= lifetime) return SleepUpdates();
     const float dt = world().deltaTime();
     age_ += dt;
     const float t = std::min(1.0f, age_ / lifetime);
@@ -60,7 +62,10 @@ void ParticleBurst::Update() {
         p.obj->localScale = {s, s, 1};
         if (SpriteRenderer* r = p.sprite.get()) r->color.a = color.a * (1.0f - t);
     }
-    if (age_ >= lifetime) gameObject->SetActive(false);  // back to the pool
+    if (age_ >= lifetime) {
+        gameObject->SetActive(false);  // back to the pool
+        SleepUpdates();
+    }
 }
 
 void ParticlePool::Awake() {

@@ -11,22 +11,33 @@
 #include "platform/World.h"
 
 namespace {
-void Walk(SceneObject* o, Canvas* canvas, int w, int h, std::vector<UiElement>& out) {
+// What one canvas's elements share, worked out once per canvas rather than once per element.
+struct CanvasFrame {
+    Canvas* canvas;
+    int w, h;
+    float scale;
+    int layer;
+};
+
+void Walk(SceneObject* o, const CanvasFrame& f, std::vector<UiElement>& out) {
     if (!o->activeSelf()) return;
-    auto* image = o->GetComponent<Image>();
-    auto* text = o->GetComponent<Text>();
+    Image* image = nullptr;
+    Text* text = nullptr;
+    for (const auto& c : o->components()) {
+        if (!image)
+            if ((image = dynamic_cast<Image*>(c.get()))) continue;
+        if (!text) text = dynamic_cast<Text*>(c.get());
+    }
     if ((image && image->enabled) || (text && text->enabled)) {
-        Rect r = CanvasRectOf(o, canvas->Size(w, h));
-        const float s = canvas->ScaleFactor(w, h);
-        Vec3 c = canvas->CanvasToScreen({r.x, r.y, 0}, w, h);
-        out.push_back({o, canvas, image && image->enabled ? image : nullptr, text && text->enabled ? text : nullptr,
-                       Rect{c.x, c.y, r.width * s, r.height * s}, s, SortingLayerIndex(canvas->sortingLayerName),
-                       canvas->sortingOrder});
+        Rect r = CanvasRectOf(o, f.canvas->Size(f.w, f.h));
+        Vec3 c = f.canvas->CanvasToScreen({r.x, r.y, 0}, f.w, f.h);
+        out.push_back({o, f.canvas, image && image->enabled ? image : nullptr, text && text->enabled ? text : nullptr,
+                       Rect{c.x, c.y, r.width * f.scale, r.height * f.scale}, f.scale, f.layer, f.canvas->sortingOrder});
     }
     for (size_t i = 0; i < o->childCount(); ++i) {
         SceneObject* child = o->GetChild(i);
         if (child->GetComponent<Canvas>()) continue;  // nested canvases are collected on their own
-        Walk(child, canvas, w, h, out);
+        Walk(child, f, out);
     }
 }
 
@@ -64,6 +75,7 @@ std::vector<UiElement> CollectUi(const World& world, int w, int h) {
     std::vector<Canvas*> canvases;
     for (const Found& f : found) canvases.push_back(f.canvas);
     std::vector<UiElement> out;
-    for (Canvas* c : canvases) Walk(c->gameObject, c, w, h, out);
+    for (Canvas* c : canvases)
+        Walk(c->gameObject, {c, w, h, c->ScaleFactor(w, h), SortingLayerIndex(c->sortingLayerName)}, out);
     return out;
 }

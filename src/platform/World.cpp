@@ -39,6 +39,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(const RoutineHandle& handle) { world().routines().Stop(handle.state()); }
 void Component::StopAllRoutines() { world().routines().StopAllOf(this); }
 World& Component::world() const { return *gameObject->world(); }
+void Component::WakeUpdates() { world().WakeUpdates(this); }
 bool Component::isActiveAndEnabled() const { return enabled && !destroyed_ && gameObject->activeInHierarchy(); }
 
 // ---- World ----
@@ -52,6 +53,7 @@ World::~World() {
     components_.clear();
     unstarted_.clear();
     updating_.clear();
+    waking_.clear();
     roots_.clear();
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -115,8 +117,16 @@ void World::Register(Component* c) {
     components_.push_back(c);
     unstarted_.push_back(c);
     updating_.push_back(c);
+    c->inUpdating_ = true;
     if (batching_ > 0) awakeQueue_.push_back(c);
     else Awake(c);
+}
+
+void World::WakeUpdates(Component* c) {
+    c->hasUpdate_ = true;
+    if (c->inUpdating_ || c->waking_ || c->destroyed_) return;
+    c->waking_ = true;
+    waking_.push_back(c);
 }
 
 void World::Awake(Component* c) {
@@ -217,12 +227,24 @@ void KeepIf(std::vector<Component*>& list, size_t visited, Keep keep) {
 
 // Components created during this pass start and update from the next frame on. The lists are
 // compacted only in a frame where one of them changed.
+// isActiveAndEnabled, spelled out so the two hottest loops of the frame keep it inline.
+bool World::Live(const Component* c) { return c->enabled && !c->destroyed_ && c->gameObject->activeInHierarchy(); }
+
 void World::StartAndUpdate() {
+    for (Component* c : waking_) {
+        c->waking_ = false;
+        if (c->inUpdating_) continue;
+        const auto at = std::upper_bound(updating_.begin(), updating_.end(), c->order_,
+                                         [](std::uint64_t order, const Component* o) { return order < o->order_; });
+        updating_.insert(at, c);
+        c->inUpdating_ = true;
+    }
+    waking_.clear();
     const size_t starting = unstarted_.size();
     bool started = false;
     for (size_t i = 0; i < starting; ++i) {
         Component* c = unstarted_[i];
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        if (c->started_ || !Live(c)) continue;
         c->started_ = started = true;
         Guarded("Start", [c] { c->Start(); });
     }
@@ -231,11 +253,15 @@ void World::StartAndUpdate() {
     bool leaving = false;
     for (size_t i = 0; i < updating; ++i) {
         Component* c = updating_[i];
-        if (!c->started_ || !c->hasUpdate_ || !c->isActiveAndEnabled()) continue;
+        if (!c->started_ || !c->hasUpdate_ || !Live(c)) continue;
         Guarded("Update", [c] { c->Update(); });
         leaving = leaving || !c->hasUpdate_;
     }
-    if (leaving) KeepIf(updating_, updating, [](Component* c) { return c->hasUpdate_; });
+    if (leaving)
+        KeepIf(updating_, updating, [](Component* c) {
+            c->inUpdating_ = c->hasUpdate_;
+            return c->hasUpdate_;
+        });
 }
 
 void World::DestroyTree(SceneObject* obj) {
@@ -283,7 +309,7 @@ void World::RunDestruction() {
         scheduler_.Collect();
 
         // Nothing may point at freed memory: the update list loses the dead first.
-        for (auto* list : {&components_, &unstarted_, &updating_})
+        for (auto* list : {&components_, &unstarted_, &updating_, &waking_})
             list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->destroyed_; }),
                         list->end());
         for (auto& c : comps) {

@@ -99,8 +99,10 @@ private:
     friend class Component;
 
     void Register(Component* c);
+    void WakeUpdates(Component* c);
     void Awake(Component* c);
     void StartAndUpdate();
+    static bool Live(const Component* c);
     void RunDestruction();
     void DestroyTree(SceneObject* obj);
     void FreeObject(SceneObject* obj);
@@ -117,6 +119,7 @@ private:
     // one waits here), and those that have a per-frame step.
     std::vector<Component*> unstarted_;
     std::vector<Component*> updating_;
+    std::vector<Component*> waking_;  // back into updating_ at the next frame
     std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     struct Delayed {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,4 +110,35 @@ TEST_F(FrameLoopLog, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
     world.RunFrames(3);
     EXPECT_EQ(c->n, 3);
     EXPECT_EQ(logged, std::vector<std::string>(3, "Update: boom")) << "once a frame, naming the hook";
+}
+
+namespace {
+struct Waiter : Component {
+    Routine Sleep(double seconds) { co_await WaitSeconds(seconds); }
+    Routine EveryFrame() {
+        for (;;) co_await NextFrame();
+    }
+};
+}  // namespace
+
+// What lets the window sleep: the time until the earliest timed wait or delayed destruction, none
+// while anything waits for the next frame or moves, and no end when nothing waits at all.
+TEST(FrameLoop, SecondsUntilDueNameTheEarliestTimerAndNoneWhileAnythingRunsEveryFrame) {
+    World world;
+    EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity());
+    auto* w = world.CreateObject("W")->AddComponent<Waiter>();
+    world.RunFrames(1);
+    w->StartRoutine(w->Sleep(2.0));
+    EXPECT_NEAR(world.SecondsUntilDue(), 2.0, 1e-9);
+    world.Destroy(world.CreateObject("Later"), 0.5f);
+    EXPECT_NEAR(world.SecondsUntilDue(), 0.5, 1e-6);
+    world.RunFor(1.0);
+    EXPECT_NEAR(world.SecondsUntilDue(), 1.0, 0.02) << "the delayed destruction is done; the timed wait is left";
+    const RoutineHandle busy = w->StartRoutine(w->EveryFrame());
+    EXPECT_EQ(world.SecondsUntilDue(), 0.0);
+    w->StopRoutine(busy);
+    world.RunFrames(2);
+    EXPECT_GT(world.SecondsUntilDue(), 0.0);
+    world.tweens().MoveBy(w->gameObject, {1, 0, 0}, {.time = 1.0f});
+    EXPECT_EQ(world.SecondsUntilDue(), 0.0) << "a tween moves every frame";
 }

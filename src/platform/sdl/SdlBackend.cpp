@@ -825,12 +825,15 @@ void SdlBackend::DropStaticLayers() {
 
 void SdlBackend::KeepStaticLayers(const std::vector<Shown>& now) {
     constexpr int kSteadyFrames = 30;  // half a second unchanged: worth a picture of its own
+    // The picture is a window's worth of memory: a few flat layers (the title's sky) are cheaper
+    // to draw again than to keep.
+    constexpr size_t kFewestItems = 32;
     if (layers_ && head_ < layerCount_) DropStaticLayers();
     if (layers_ || alwaysFull_) return;
     steadyHead_ = steadyFrames_ == 0 ? head_ : std::min(steadyHead_, head_);
     if (++steadyFrames_ < kSteadyFrames) return;
     steadyFrames_ = 0;  // a fresh count either way
-    if (steadyHead_ < 2) return;
+    if (steadyHead_ < kFewestItems) return;
     layers_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelW_, pixelH_);
     if (!layers_) return;
     if (SDL_SetRenderTarget(renderer_, layers_) != 0) {
