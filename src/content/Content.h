@@ -8,5 +8,7 @@ void RegisterContent();
 void RegisterTemplates();     // a template at every resource path the game loads
 void RegisterMenuScenes();    // the title menu and the map
 void RegisterLevelScene();    // the level screen and its popups
-void RegisterGalleryScene();  // every template laid out for review
+void RegisterGalleryScene();  // every template laid out for review, a page at a time
+void SetGalleryPage(int page);  // from 0; the next gallery scene shows it
+int GalleryPages();
 void RegisterSounds();        // the synthesised clips, the music and the audio objects' templates
