@@ -296,11 +296,16 @@ std::vector<std::vector<Row>> Pages(const std::vector<Section>& sections) {
 }
 
 // Turns the pages: the arrow keys, or a press on the left or right of the screen's heading strip.
+// The back key leaves the gallery.
 class GalleryPager : public Component {
 public:
     int pages = 1;
     void Update() override {
         const auto& in = world().input();
+        if (in.back) {  // a review screen: the back key closes it
+            world().Quit();
+            return;
+        }
         int step = in.keys.moveX;
         const Camera* cam = Camera::main.get();
         if (!step && in.pointer.pressed && cam && in.pointer.screenPosition.y > cam->pixelHeight * 0.94f)

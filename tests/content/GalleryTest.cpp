@@ -17,6 +17,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "platform/headless/ScriptedInput.h"
 
 namespace {
 
@@ -124,6 +125,25 @@ TEST_F(Gallery, EveryPageFitsOnOneScreenWithNamesLargeEnoughToRead) {
         }
     }
     EXPECT_GT(entries, 190u);
+}
+
+TEST_F(Gallery, ArrowsTurnThePagesRoundAndTheBackKeyLeaves) {
+    ScriptedInput input;
+    world->SetInputSource(&input);
+    auto pageShown = [&] {
+        const SceneObject* heading = world->Find("Page");
+        return heading ? heading->GetComponent<Text>()->text : std::string();
+    };
+    EXPECT_EQ(pageShown(), "< page 1 of " + std::to_string(pages) + " >");
+    input.Keys({.moveX = -1});  // back from the first page: the last
+    world->RunFrames(3);
+    EXPECT_EQ(pageShown(), "< page " + std::to_string(pages) + " of " + std::to_string(pages) + " >");
+    input.Keys({.moveX = 1});
+    world->RunFrames(3);
+    EXPECT_EQ(pageShown(), "< page 1 of " + std::to_string(pages) + " >");
+    input.Back();
+    world->RunFrames(2);
+    EXPECT_TRUE(world->quitRequested());
 }
 
 TEST_F(Gallery, KeepsReplayingItsEffects) {
