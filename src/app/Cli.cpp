@@ -16,6 +16,7 @@
 #include "app/LevelCheck.h"
 #include "app/Play.h"
 #include "app/Sim.h"
+#include "content/Content.h"
 #include "level/LevelNumbers.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -28,7 +29,7 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall [--data-dir DIR]          play\n"
                  "  tapfall --level [N]               play level N at once (no N: the test level)\n"
                  "  tapfall --level FILE [--stage N]  play a level file as level N (no N: 0)\n"
-                 "  tapfall gallery                   every template laid out for review\n"
+                 "  tapfall gallery [--page N]        every template laid out for review (arrows turn pages)\n"
                  "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
                  "  tapfall ... [--window WxH] [--fullscreen]   the window's size in pixels; F11 toggles\n"
                  "  tapfall --level N|FILE --seed S   deal the board `tapfall sim` deals with that seed\n"
@@ -136,6 +137,14 @@ int RunCommand(int argc, char** argv) {
             ++i;
         } else if (args[i] == "--replay" && i + 1 < args.size()) {
             play.replayFile = args[++i];
+        } else if (args[i] == "--page" && play.scene == "Gallery" && i + 1 < args.size()) {
+            const auto number = PlainNumber(args[i + 1]) ? ParseDecimal(args[i + 1]) : std::nullopt;
+            if (!number || *number < 1 || *number > GalleryPages()) {
+                std::fprintf(stderr, "tapfall: gallery --page needs a page from 1 to %d\n", GalleryPages());
+                return 2;
+            }
+            SetGalleryPage(static_cast<int>(*number) - 1);
+            ++i;
         } else if (args[i] == "--fullscreen") {
             play.fullscreen = true;
         } else if (args[i] == "--after" && i + 1 < args.size()) {

@@ -22,16 +22,21 @@
 
 namespace {
 
-constexpr int kColumns = 10;
+// Five entries a row and a dozen rows a page keep every name large enough to read on the portrait
+// screen; the arrow keys (or a press on either half of the page's heading) turn the pages.
+constexpr int kColumns = 5;
+constexpr int kRowsPerPage = 11;
+int gPage = 0;
 // World units between entries; wider than tall, so the names have room.
 constexpr float kPitchX = 1.3f, kPitchY = 1.0f;
 constexpr float kSectionGap = 0.2f;
 constexpr float kMargin = 0.3f;
+constexpr float kHeadingRoom = 0.6f;
 constexpr Vec3 kPictureCentre{0, 0.22f, 0};  // relative to the entry, above its label
 constexpr float kPictureWidth = 0.9f, kPictureHeight = 0.46f;
 constexpr Vec3 kLabelCentre{0, -0.26f, 0};  // room for three lines inside the plate
-constexpr float kLabelFont = 0.13f;         // world units
-constexpr size_t kLabelLine = 16;           // characters a label line holds before it breaks
+constexpr float kLabelFont = 0.15f;         // world units
+constexpr size_t kLabelLine = 14;           // characters a label line holds before it breaks
 constexpr float kHiddenAlpha = 0.4f;
 
 // Keeps a canvas element over a point of the world, and at a world size, whatever the window's
@@ -267,36 +272,97 @@ void ShowEntry(World& world, SceneObject* cell, SceneObject* canvas, const Entry
     }
 }
 
+// The sections cut into rows of at most kColumns and the rows into pages; a section too long for
+// the rest of a page goes on over the next.
+struct Row {
+    std::vector<const Entry*> entries;
+    bool startsSection = false;
+};
+std::vector<std::vector<Row>> Pages(const std::vector<Section>& sections) {
+    std::vector<std::vector<Row>> pages(1);
+    for (const Section& s : sections) {
+        const int perRow = std::min(s.perRow, kColumns);
+        for (size_t i = 0; i < s.entries.size(); i += size_t(perRow)) {
+            Row row;
+            row.startsSection = i == 0;
+            for (size_t k = i; k < std::min(s.entries.size(), i + size_t(perRow)); ++k) row.entries.push_back(&s.entries[k]);
+            // A section's first row starts a new page when it could not show with a row after it.
+            const int room = kRowsPerPage - int(pages.back().size());
+            if (room <= 0 || (row.startsSection && room < 2 && s.entries.size() > size_t(perRow)))
+                if (!pages.back().empty()) pages.emplace_back();
+            pages.back().push_back(std::move(row));
+        }
+    }
+    return pages;
+}
+
+// Turns the pages: the arrow keys, or a press on the left or right of the screen's heading strip.
+// The back key leaves the gallery.
+class GalleryPager : public Component {
+public:
+    int pages = 1;
+    void Update() override {
+        const auto& in = world().input();
+        if (in.back) {  // a review screen: the back key closes it
+            world().Quit();
+            return;
+        }
+        int step = in.keys.moveX;
+        const Camera* cam = Camera::main.get();
+        if (!step && in.pointer.pressed && cam && in.pointer.screenPosition.y > cam->pixelHeight * 0.94f)
+            step = in.pointer.screenPosition.x < cam->pixelWidth * 0.5f ? -1 : 1;
+        if (!step || pages <= 1) return;
+        gPage = ((gPage + step) % pages + pages) % pages;
+        world().LoadScene("Gallery");
+    }
+};
+
 void BuildGallery(World& world) {
     const std::vector<Section> sections = Catalogue();
-    int rows = 0, used = 0;
-    for (const Section& s : sections)
-        if (!s.entries.empty()) rows += (int(s.entries.size()) + s.perRow - 1) / s.perRow, ++used;
-    const float height = rows * kPitchY + std::max(0, used - 1) * kSectionGap;
+    const std::vector<std::vector<Row>> pages = Pages(sections);
+    gPage = std::clamp(gPage, 0, int(pages.size()) - 1);
+    const std::vector<Row>& page = pages[size_t(gPage)];
+    int gaps = 0;
+    for (size_t r = 1; r < page.size(); ++r) gaps += page[r].startsSection ? 1 : 0;
+    const float height = page.size() * kPitchY + gaps * kSectionGap;
     const float width = kColumns * kPitchX;
 
     auto* cam = world.CreateObject("Main Camera")->AddComponent<Camera>();
-    cam->orthographicSize = height / 2 + kMargin;
+    // Room above the grid for the page's heading.
+    cam->orthographicSize = height / 2 + kMargin + kHeadingRoom / 2;
+    cam->gameObject->localPosition = {0, kHeadingRoom / 2, 0};
     cam->minVisibleWidth = width + 2 * kMargin;
     auto* canvas = world.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     auto* root = world.CreateObject("Gallery");
+    world.CreateObject("GalleryPager")->AddComponent<GalleryPager>()->pages = int(pages.size());
+    auto* heading = world.CreateObject("Page", canvas);
+    auto* headingRect = heading->AddComponent<RectTransform>();
+    headingRect->anchor = {0.5f, 1, 0};
+    headingRect->width = 700;
+    headingRect->height = 50;
+    heading->localPosition = {0, -32, 0};
+    auto* headingText = heading->AddComponent<Text>();
+    headingText->text = "< page " + std::to_string(gPage + 1) + " of " + std::to_string(pages.size()) + " >";
+    headingText->fontSize = 30;
+    headingText->color = {1, 1, 1, 0.9f};
 
     float y = height / 2 - kPitchY / 2;
-    int index = 0;
-    for (const Section& s : sections) {
-        if (s.entries.empty()) continue;
-        for (size_t i = 0; i < s.entries.size(); ++i) {
-            const int col = int(i) % s.perRow;
-            if (i > 0 && col == 0) y -= kPitchY;
-            auto* cell = world.CreateObject(s.entries[i].label, root);
-            cell->localPosition = {(col - (kColumns - 1) / 2.0f) * kPitchX, y, 0};
-            ShowEntry(world, cell, canvas, s.entries[i], index++);
+    int index = gPage * 1000;  // effects on different pages need not start together
+    for (size_t r = 0; r < page.size(); ++r) {
+        if (r > 0) y -= kPitchY + (page[r].startsSection ? kSectionGap : 0.0f);
+        for (size_t col = 0; col < page[r].entries.size(); ++col) {
+            const Entry& e = *page[r].entries[col];
+            auto* cell = world.CreateObject(e.label, root);
+            cell->localPosition = {(float(col) - (kColumns - 1) / 2.0f) * kPitchX, y, 0};
+            ShowEntry(world, cell, canvas, e, index++);
         }
-        y -= kPitchY + kSectionGap;
     }
 }
 
 }  // namespace
 
 void RegisterGalleryScene() { World::RegisterScene("Gallery", BuildGallery); }
+
+void SetGalleryPage(int page) { gPage = page; }
+int GalleryPages() { return int(Pages(Catalogue()).size()); }

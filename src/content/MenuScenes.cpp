@@ -195,7 +195,7 @@ void ToggleRow(World& world, SceneObject* card, const std::string& name, const s
                std::function<bool()> get, std::function<void(bool)> set, const char* onText = "On",
                const char* offText = "Off") {
     auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 90);
-    Label(world, row, "Label", text, {-100, 0, 0}, 260, 84, 38, kInk)->alignment = Text::Align::Left;
+    Label(world, row, "Label", text, {-95, 0, 0}, 270, 84, 35, kInk)->alignment = Text::Align::Left;
     auto* press = ToyButton(world, row, name + "Button", onText, {130, 0, 0}, 170, 84, kGreen, 36);
     SceneObject* o = press->gameObject;
     auto* look = o->AddComponent<ToggleLook>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 Viewport FitReference(int w, int h) {
     if (w <= 0 || h <= 0) return {};
@@ -23,6 +24,28 @@ Viewport FitReference(int w, int h) {
 
 Vec3 WindowToViewport(const Viewport& v, float x, float y) {
     return {x - static_cast<float>(v.x), static_cast<float>(v.height) - (y - static_cast<float>(v.y)), 0};
+}
+
+std::string WindowPlaceText(const WindowPlace& p) {
+    const nlohmann::json state = {
+        {"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
+    return state.dump() + "\n";
+}
+
+std::optional<WindowPlace> ParseWindowPlace(const std::string& text) {
+    const auto state = nlohmann::json::parse(text, nullptr, false);
+    if (!state.is_object()) return std::nullopt;
+    WindowPlace p;
+    for (auto [key, field] : {std::pair{"x", &p.x}, {"y", &p.y}, {"width", &p.width}, {"height", &p.height}}) {
+        const auto it = state.find(key);
+        if (it == state.end() || !it->is_number_integer()) return std::nullopt;
+        const long long v = it->get<long long>();
+        if (v < -100000 || v > 100000) return std::nullopt;
+        *field = static_cast<int>(v);
+    }
+    if (p.width < 64 || p.height < 64 || p.width > 16384 || p.height > 16384) return std::nullopt;
+    if (const auto it = state.find("fullscreen"); it != state.end() && it->is_boolean()) p.fullscreen = it->get<bool>();
+    return p;
 }
 
 void FittedWindowSize(int usableWidth, int usableHeight, float share, int& width, int& height) {

@@ -3,6 +3,9 @@
 // scene's background. The backends and the pointer share this arithmetic.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/Vec3.h"
 
 struct Viewport {
@@ -20,3 +23,13 @@ Viewport FitReference(int windowWidth, int windowHeight);
 Vec3 WindowToViewport(const Viewport& viewport, float windowX, float windowY);
 // The largest window of the reference's shape whose height is at most `share` of the usable height.
 void FittedWindowSize(int usableWidth, int usableHeight, float share, int& width, int& height);
+
+// Where the window was when the game last closed, as kept in the data folder.
+struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+    bool operator==(const WindowPlace&) const = default;
+};
+std::string WindowPlaceText(const WindowPlace& place);
+// Nothing for a file that is not one we wrote or holds an unusable size: the window then opens fitted.
+std::optional<WindowPlace> ParseWindowPlace(const std::string& text);

@@ -51,4 +51,25 @@ TEST(Letterbox, TheFirstWindowIsTheLargestPortraitOneWithinNinetyPercentOfTheScr
     EXPECT_EQ(w, 300);
     EXPECT_EQ(h, 533);
 }
+// The window's last place is read back as written; a damaged or strange file is ignored, never a
+// crash at start.
+TEST(Letterbox, TheWindowsPlaceIsReadBackAndAnyOtherFileIsIgnored) {
+    const WindowPlace place{120, 40, 432, 768, true};
+    EXPECT_EQ(ParseWindowPlace(WindowPlaceText(place)), place);
+    const char* const refused[] = {
+        "",
+        "not json",
+        "[1, 2]",
+        R"({"x": "120", "y": 40, "width": 432, "height": 768})",
+        R"({"x": 120, "y": 40, "width": 432})",
+        R"({"x": 120, "y": 40, "width": 10, "height": 768})",
+        R"({"x": 120, "y": 40, "width": 432, "height": 99999999999})",
+        R"({"x": 1.5, "y": 40, "width": 432, "height": 768})",
+    };
+    for (const char* text : refused) EXPECT_FALSE(ParseWindowPlace(text)) << text;
+    // An odd fullscreen entry only loses the fullscreen.
+    const auto odd = ParseWindowPlace(R"({"x": 1, "y": 2, "width": 400, "height": 700, "fullscreen": "yes"})");
+    ASSERT_TRUE(odd);
+    EXPECT_FALSE(odd->fullscreen);
+}
 }  // namespace

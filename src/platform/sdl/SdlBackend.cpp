@@ -98,6 +98,9 @@ struct DrawItem {
     Text::Align align = Text::Align::Center;
     int textPixels = 0;
     bool clipped = false;  // drawn only inside `clip` (window pixels, y down)
+    // A flat colour over the whole game (a dimmer, a scene change's cover) goes over the letterbox
+    // margins too, so they darken and fade with the game.
+    bool wholeWindow = false;
     SDL_Rect clip{0, 0, 0, 0};
 
     auto key() const { return std::tie(overlay, layer, order, tie, seq); }
@@ -451,6 +454,9 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
                 d.ticket = pictures_->Want(RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
             } else if (img->sprite.empty()) {
                 d.kind = DrawItem::Kind::Flat;
+                d.wholeWindow = Boxed() && !margins && d.angle == 0 && d.fillAmount >= 1 &&
+                                d.cx - d.w / 2 <= 0.5f && d.cx + d.w / 2 >= float(pixelW_) - 0.5f &&
+                                d.cy - d.h / 2 <= 0.5f && d.cy + d.h / 2 >= float(pixelH_) - 0.5f;
             } else {
                 if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), d.w, d.h);
                 d.kind = DrawItem::Kind::Picture;
@@ -621,7 +627,21 @@ void SdlBackend::RenderUnclipped(const DrawItem& d) {
             break;
         }
         case DrawItem::Kind::Flat:
-            if (d.angle == 0 && d.fillAmount >= 1) {
+            if (d.wholeWindow) {
+                // Over the margins too: a letterboxed frame leaves its box for this fill.
+                const bool boxed = Boxed();
+                if (boxed) {
+                    SDL_RenderSetViewport(renderer_, nullptr);
+                    SDL_RenderSetClipRect(renderer_, nullptr);
+                }
+                SDL_SetRenderDrawBlendMode(renderer_, d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
+                SDL_RenderFillRect(renderer_, nullptr);
+                if (boxed) {
+                    SDL_RenderSetViewport(renderer_, &viewport_);
+                    SDL_RenderSetClipRect(renderer_, areaClip_ ? &*areaClip_ : nullptr);
+                }
+            } else if (d.angle == 0 && d.fillAmount >= 1) {
                 // An opaque fill needs no blending: the software renderer then just writes pixels.
                 SDL_SetRenderDrawBlendMode(renderer_, d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);

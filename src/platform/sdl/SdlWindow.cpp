@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/Files.h"
@@ -58,18 +57,16 @@ void SdlBackend::PlaceWindow(bool headless, SDL_Rect& place) {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200)
         FittedWindowSize(usable.w, usable.h, kShareOfScreen, place.w, place.h);
     const auto text = Files::ReadAll(StatePath());
-    if (!text) return;
-    const auto state = nlohmann::json::parse(*text, nullptr, false);
-    if (!state.is_object()) return;
-    const SDL_Rect saved{state.value("x", 0), state.value("y", 0), state.value("width", 0), state.value("height", 0)};
-    if (saved.w < 64 || saved.h < 64 || saved.w > 16384 || saved.h > 16384) return;
+    const auto kept = text ? ParseWindowPlace(*text) : std::nullopt;
+    if (!kept) return;
+    const SDL_Rect saved{kept->x, kept->y, kept->width, kept->height};
     place.w = saved.w;
     place.h = saved.h;
     if (OnSomeDisplay(saved)) {
         place.x = saved.x;
         place.y = saved.y;
     }
-    startFullscreen_ = startFullscreen_ || state.value("fullscreen", false);
+    startFullscreen_ = startFullscreen_ || kept->fullscreen;
 }
 
 void SdlBackend::NoteWindowPlace() {
@@ -81,10 +78,8 @@ void SdlBackend::NoteWindowPlace() {
 
 void SdlBackend::RememberWindow() {
     if (!remember_ || !window_ || windowed_.w <= 0) return;
-    const nlohmann::json state = {{"x", windowed_.x},         {"y", windowed_.y},
-                                  {"width", windowed_.w},     {"height", windowed_.h},
-                                  {"fullscreen", fullscreen_}};
-    if (!Files::WriteAtomic(StatePath(), state.dump() + "\n")) Log::Warning("cannot remember the window's place");
+    const WindowPlace place{windowed_.x, windowed_.y, windowed_.w, windowed_.h, fullscreen_};
+    if (!Files::WriteAtomic(StatePath(), WindowPlaceText(place))) Log::Warning("cannot remember the window's place");
 }
 
 void SdlBackend::SetFullscreen(bool on) {
