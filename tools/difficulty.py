@@ -30,6 +30,7 @@ import levelgen  # noqa: E402
 
 OUT = os.path.join(ROOT, "docs", "levels")
 CALIBRATION_MOVES = 60
+MOVES_FLOOR = 10
 
 
 def play(sim, level_file, stage, seeds, bot):
@@ -150,6 +151,10 @@ def calibrate(sim, seeds, bot, jobs, only=None):
             gap = abs(rate - e["rate"])
             if best_gap is None or gap < best_gap - 1e-9:
                 best, best_gap = m, gap
+        # A budget a player finds fair: at least a floor of moves, unless that moves the rate too far.
+        floor = MOVES_FLOOR if e["level"] > 10 else MOVES_FLOOR + 2
+        if best < floor and sum(1 for x in needed if x <= floor) / len(lines) - e["rate"] <= 0.1:
+            best = floor
         chosen.append({"level": e["level"], "moves": best, "rate_at_moves": round(sum(1 for x in needed if x <= best)
                                                                                   / len(lines), 3),
                        "won_by_60": round(len(needed) / len(lines), 3)})
