@@ -245,6 +245,6 @@ TEST_F(LevelFlow, TheMapsPlayButtonOpensALevel) {
     input.Tap(ScreenPoint(play));
     world.RunFor(1.5);
     EXPECT_EQ(world.sceneName(), "Level");
-    EXPECT_EQ(StageLoader::instance->Stage, 999);
+    EXPECT_EQ(StageLoader::instance->Stage, 1) << "a fresh save's highest opened level, now that its file exists";
     EXPECT_NE(world.Find("Board"), nullptr);
 }
