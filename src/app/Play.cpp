@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,7 @@ std::string FirstScene(World& world, const PlayOptions& options, const std::stri
         // The same text passed this load before the window opened.
         LoadLevelFile(*loader, levelText);
         loader->preloaded = true;
+        loader->preloadedName = OneLine(std::filesystem::path(options.levelFile).filename().string());
     }
     return kLevelScene;
 }

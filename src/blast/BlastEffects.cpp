@@ -1,5 +1,8 @@
 #include "blast/BlastEffects.h"
 
+#include <array>
+
+#include "model/Configuration.h"
 #include "platform/ParticlePool.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -8,6 +11,12 @@
 namespace {
 constexpr float kFrontZ = -12.0f;  // in front of every piece
 constexpr float kStripeSeconds = 1.0f;
+
+using Accessor = std::string (*)();
+using C = Configuration;
+constexpr std::array<Accessor, 6> kColourExplosion = {&C::BlueBoxExplosion,      &C::GreenBoxExplosion,
+                                                      &C::OrangeCookieExplosion, &C::PurpleCookieExplosion,
+                                                      &C::RedCookieExplosion,    &C::YellowCookieExplosion};
 }  // namespace
 
 namespace BlastEffects {
@@ -38,6 +47,14 @@ Sprite TemplateSprite(const std::string& path) {
     if (const auto* renderer = probe->GetComponent<SpriteRenderer>()) sprite = renderer->sprite;
     world->Destroy(probe);
     return sprite;
+}
+
+void TakePicture(SceneObject& obj, const std::string& path) {
+    if (auto* sprite = obj.GetComponent<SpriteRenderer>()) sprite->sprite = TemplateSprite(path);
+}
+
+void SpawnColourExplosion(int colour, Vec3 position) {
+    if (colour >= 1 && colour <= 6) Spawn(kColourExplosion[static_cast<size_t>(colour - 1)](), position);
 }
 
 }  // namespace BlastEffects

@@ -28,4 +28,10 @@ void Stripe(const std::string& path, Vec3 position, float degrees);
 // The picture of the template at `path`, for pieces that change kind in place.
 Sprite TemplateSprite(const std::string& path);
 
+// Gives the object (a piece, a waffle) the picture of the template at `path`.
+void TakePicture(SceneObject& obj, const std::string& path);
+
+// The burst of a plain piece of colour 1..6 at `position`; nothing for any other colour.
+void SpawnColourExplosion(int colour, Vec3 position);
+
 }  // namespace BlastEffects

@@ -22,7 +22,7 @@ void itemGrid::FindMatches() { StartRoutine(DestroyMatches()); }
 
 Routine itemGrid::DestroyMatches() {
     const size_t combines = StartCascade();
-    co_await Poll(&itemGrid::destroyingItems);
+    co_await PollDestruction();
     Drop();
     co_await Poll(&itemGrid::droppingItems);
     CollectCollectible();
@@ -67,6 +67,13 @@ Routine itemGrid::Poll(int itemGrid::*counter) {
     co_await EndOfFrame();
 }
 
+// A whole-board clear lets the shrink counter touch 0 between its columns: the board is still
+// being cleared, and its own cascade drops and refills when it ends.
+Routine itemGrid::PollDestruction() {
+    while (destroyingItems > 0 || wholeBoardClearsRunning > 0) co_await WaitSeconds(kPollSeconds);
+    co_await EndOfFrame();
+}
+
 // Lists every group, marks standing groups of six and of ten or more, and blasts the group that
 // holds the tapped piece: only a piece whose tap is being handled names a partner. Returns how
 // many group copies were listed; the pieces themselves may be gone by the time that is read.
@@ -88,8 +95,9 @@ size_t itemGrid::StartCascade() {
 }
 
 // Only the last routine alive decides; in any state but waiting for the player it decides nothing.
+// A routine that got here while a whole-board clear runs leaves the decision to the clear's cascade.
 itemGrid::EndOfMove itemGrid::DecideEndOfMove() {
-    if (matching >= 2) return EndOfMove::AnotherRoutineDecides;
+    if (matching >= 2 || wholeBoardClearsRunning > 0) return EndOfMove::AnotherRoutineDecides;
     if (state != GAME_STATE::WAITING_USER_SWAP) return EndOfMove::Decided;
     decisionsTaken += 1;
     const bool targetsMet = IsLevelCompleted();

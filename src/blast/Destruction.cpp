@@ -18,8 +18,6 @@ using Accessor = std::string (*)();
 using C = Configuration;
 using Colours = std::array<Accessor, 6>;  // by colour 1..6
 
-constexpr Colours kCookieExplosion = {&C::BlueBoxExplosion,      &C::GreenBoxExplosion,  &C::OrangeCookieExplosion,
-                                      &C::PurpleCookieExplosion, &C::RedCookieExplosion, &C::YellowCookieExplosion};
 constexpr Colours kBombExplosion = {&C::BreakerExplosion1, &C::BreakerExplosion2, &C::BreakerExplosion3,
                                     &C::BreakerExplosion4, &C::BreakerExplosion5, &C::BreakerExplosion6};
 constexpr Colours kLineFlash = {&C::ColRowBreaker1, &C::ColRowBreaker2, &C::ColRowBreaker3,
@@ -46,12 +44,14 @@ void StripeAt(const Colours& stripe, int colour, const Item& piece, float degree
 float DestroyTime() { return Configuration::instance ? Configuration::instance->destroyTime : 0.0f; }
 
 // Breakers in the area explode in turn on later frames; a colour cone there first sets off the
-// colour clear of a random colour of the level.
+// colour clear of a random colour of the level, but only when the hit destroys it: a caged cone
+// only loses its cage, and a cone already going has started its clear.
 void ClearArea(Item& exploding, const std::vector<Item*>& area) {
     for (Item* piece : area) {
         if (!piece) continue;
-        if (piece->type == ITEM_TYPE::ITEM_COLORCONE && StageLoader::instance)
-            exploding.DestroyItemsSameColor(StageLoader::instance->RandomColor());
+        const bool coneGoes =
+            piece->type == ITEM_TYPE::ITEM_COLORCONE && !piece->destroying && !(piece->node && piece->node->cage);
+        if (coneGoes && StageLoader::instance) exploding.DestroyItemsSameColor(StageLoader::instance->RandomColor());
         piece->Destroy(false);
     }
 }
@@ -197,7 +197,7 @@ Routine Item::ResetDestroying() {
 
 void Item::CookieExplosion() {
     BlastEffects::Play(&SFXManager::CookieCrushAudio);
-    SpawnAt(kCookieExplosion, VisualColour(IsCookie(), type), *this);
+    BlastEffects::SpawnColourExplosion(VisualColour(IsCookie(), type), gameObject->position());
 }
 
 void Item::BombBreakerExplosion() {

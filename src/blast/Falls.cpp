@@ -1,4 +1,6 @@
 // A piece's fall to the cell it was given, and the kind changes that gravity's callers use.
+#include "blast/Falls.h"
+
 #include <cmath>
 
 #include "blast/BlastEffects.h"
@@ -13,13 +15,15 @@
 
 namespace {
 
-constexpr float kPitch = 0.75f;
+constexpr float kPitch = itemGrid::kNodeSize;
 constexpr float kArrived = 0.1f;  // closer than this in x and y counts as being there
+constexpr const char* kFall = "Fall";
 
 float SecondsPerCell() { return Configuration::instance ? Configuration::instance->dropTime : 0.0f; }
 
 TweenArgs FallArgs(Item& piece, float seconds) {
-    return {.time = seconds,
+    return {.name = kFall,
+            .time = seconds,
             .ease = Ease::Linear,
             .local = true,  // board positions: cells hang at the board's origin
             .onStart =
@@ -65,8 +69,19 @@ void Item::Drop() {
     // The path begins at the piece's height: cells above its first point are added in front.
     while (at.y - dropPath.front().y > kArrived)
         dropPath.insert(dropPath.begin(), dropPath.front() + Vec3{0, kPitch, 0});
+    // A piece re-aimed in mid-fall is between cells: the path begins where it is, not above it.
+    if (std::abs(at.x - dropPath.front().x) > kArrived || std::abs(at.y - dropPath.front().y) > kArrived)
+        dropPath.front() = at;
     const float seconds = (at.y - dropPath.back().y) / kPitch * SecondsPerCell();
     world().tweens().MovePath(gameObject, dropPath, FallArgs(*this, seconds));
+}
+
+void StopFall(Item& piece) {
+    if (!piece.dropping) return;
+    piece.world().tweens().Stop(piece.gameObject, kFall);
+    piece.dropPath.clear();
+    piece.dropping = false;
+    if (piece.board) piece.board->droppingItems -= 1;
 }
 
 void Item::OnStartDrop() {}
@@ -83,8 +98,7 @@ void Item::OnCompleteDrop() {
 void Item::ChangeSpriteAndType(int itemColor) {
     if (itemColor < 1 || itemColor > 6) return;
     type = kPlainKinds[itemColor - 1];
-    if (auto* sprite = gameObject->GetComponent<SpriteRenderer>())
-        sprite->sprite = BlastEffects::TemplateSprite(kPlainTemplates[itemColor - 1]());
+    BlastEffects::TakePicture(*gameObject, kPlainTemplates[itemColor - 1]());
 }
 
 void Item::SetRandomNextType() {

@@ -3,6 +3,7 @@
 // animates every piece from where it is shown to where it now belongs.
 #include <algorithm>
 
+#include "blast/Falls.h"
 #include "board/Node.h"
 #include "board/Tile.h"
 #include "board/itemGrid.h"
@@ -10,27 +11,24 @@
 #include "model/Item.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
+#include "play/TargetKind.h"
 
 namespace {
 
-constexpr float kPitch = 0.75f;
-const Vec3 kOneCellUp{0, kPitch, 0};
+const Vec3 kOneCellUp{0, itemGrid::kNodeSize, 0};
 
-// The piece keeps its place on screen; the fall animates it later.
+// The piece keeps its place on screen; the fall animates it later. One still falling to the cell
+// it leaves stops where it is and is sent on to the new one by the same pass.
 void MoveLogically(Item& piece, Node& from, Node& to) {
     to.item = &piece;
     piece.gameObject->SetParent(to.gameObject, true);
     piece.node = &to;
     from.item = nullptr;
+    StopFall(piece);
 }
 
 bool HoldsMovable(const Node* cell) { return cell && cell->item && cell->item->Movable(); }
 bool EmptyAndPassable(const Node* cell) { return cell && !cell->item && cell->CanGoThrough(); }
-
-bool TargetOfType(const StageLoader& level, TARGET_TYPE type) {
-    return level.target1Type == type || level.target2Type == type || level.target3Type == type ||
-           level.target4Type == type;
-}
 
 // Rows at the top of a column made of pass-through cells: new pieces enter below them.
 int TopPassThroughCells(const itemGrid& grid, int column) {
@@ -43,6 +41,65 @@ int TopPassThroughCells(const itemGrid& grid, int column) {
 
 bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Where a diagonal slide into a cell comes from, and the neighbour the route goes on through
+// (none when the source is a neighbour itself). Routes only lead upwards, so a cell's answer
+// depends on the cells above it alone; remembering each answer keeps a search linear in the
+// board, where asking again would re-walk every route above for every cell below.
+struct SourceStep {
+    bool known = false;
+    Node* source = nullptr;
+    const Node* via = nullptr;
+};
+
+class SourceMemo {
+public:
+    explicit SourceMemo(size_t cells) : steps_(cells) {}
+    SourceStep* Find(const Node& cell) {
+        const int order = cell.OrderOnBoard();
+        return order >= 0 && static_cast<size_t>(order) < steps_.size() ? &steps_[static_cast<size_t>(order)] : nullptr;
+    }
+    void Forget() { std::fill(steps_.begin(), steps_.end(), SourceStep{}); }
+
+private:
+    std::vector<SourceStep> steps_;
+};
+
+// Through empty passable cells straight up first, then up-left, then up-right. A piece straight
+// above is never a source: the straight fall has already moved it.
+SourceStep Resolve(const Node& cell, SourceMemo& memo) {
+    SourceStep* known = memo.Find(cell);
+    if (known && known->known) return *known;
+    SourceStep step;
+    step.known = true;
+    if (const Node* up = cell.TopNeighbor(); EmptyAndPassable(up)) {
+        if (Node* source = Resolve(*up, memo).source) step = {true, source, up};
+    }
+    if (!step.source) {
+        for (Node* side : {cell.TopLeftNeighbor(), cell.TopRightNeighbor()}) {
+            if (!side) continue;
+            if (EmptyAndPassable(side)) {
+                if (Node* source = Resolve(*side, memo).source) {
+                    step = {true, source, side};
+                    break;
+                }
+            } else if (HoldsMovable(side)) {
+                step = {true, side, nullptr};
+                break;
+            }
+        }
+    }
+    if (known) *known = step;
+    return step;
+}
+
+// From the cell up to the cell next to the source, along the route Resolve took.
+std::vector<Vec3> MovePath(const Node& cell, SourceMemo& memo) {
+    std::vector<Vec3> path;
+    for (const Node* at = &cell; at; at = Resolve(*at, memo).via)
+        path.push_back(at->grid->NodeLocalPosition(at->i, at->j));
+    return path;
 }
 
 }  // namespace
@@ -119,14 +176,16 @@ void itemGrid::GenerateNewItems(bool /*IsDrop: every caller drops new pieces in 
 // Cells that nothing reaches from straight above take a piece sliding in from the side, and the
 // column it left is settled and refilled at once.
 void itemGrid::Move() {
+    // What each cell resolved to holds until a fill changes the board.
+    SourceMemo memo(nodes.size());
     for (int r = rows_ - 1; r >= 0; --r) {
         for (int c = 0; c < columns_; ++c) {
             Node* cell = GetNode(r, c);
             if (!cell || cell->item || !cell->CanStoreItem()) continue;
-            Node* source = cell->GetSourceNode();
+            Node* source = Resolve(*cell, memo).source;
             if (!source) continue;
             const Vec3 pos = ColumnFirstItemPosition(0, source->j);
-            std::vector<Vec3> path = cell->GetMovePath();
+            std::vector<Vec3> path = MovePath(*cell, memo);
             const Vec3 sourceCentre = NodeLocalPosition(source->i, source->j);
             // Cells hang at the board's origin, so the path normally gains the source's centre.
             if (source->gameObject->localPosition != sourceCentre) path.push_back(sourceCentre);
@@ -138,6 +197,7 @@ void itemGrid::Move() {
             }
             SetDropTargets();
             GenerateNewItems(true, pos);
+            memo.Forget();
         }
     }
 }
@@ -150,51 +210,21 @@ void itemGrid::DropItems() {
 
 // ---- Where a diagonal slide comes from ----
 
-// Through empty passable cells straight up first, then up-left, then up-right. A piece straight
-// above is never a source: the straight fall has already moved it.
 Node* Node::GetSourceNode() const {
-    Node* up = TopNeighbor();
-    if (EmptyAndPassable(up))
-        if (Node* source = up->GetSourceNode()) return source;
-    for (Node* side : {TopLeftNeighbor(), TopRightNeighbor()}) {
-        if (!side) continue;
-        if (EmptyAndPassable(side)) {
-            if (Node* source = side->GetSourceNode()) return source;
-        } else if (HoldsMovable(side)) {
-            return side;
-        }
-    }
-    return nullptr;
+    SourceMemo memo(grid ? grid->nodes.size() : 0);
+    return Resolve(*this, memo).source;
 }
 
-// From this cell up to the cell next to the source, along the route GetSourceNode takes.
 std::vector<Vec3> Node::GetMovePath() const {
-    std::vector<Vec3> path{grid->NodeLocalPosition(i, j)};
-    auto follow = [&path](const Node* via) {
-        const std::vector<Vec3> rest = via->GetMovePath();
-        path.insert(path.end(), rest.begin(), rest.end());
-    };
-    const Node* up = TopNeighbor();
-    if (EmptyAndPassable(up) && up->GetSourceNode()) {
-        follow(up);
-        return path;
-    }
-    const Node* upLeft = TopLeftNeighbor();
-    if (EmptyAndPassable(upLeft) && upLeft->GetSourceNode()) {
-        follow(upLeft);
-        return path;
-    }
-    if (HoldsMovable(upLeft)) return path;
-    const Node* upRight = TopRightNeighbor();
-    if (EmptyAndPassable(upRight) && upRight->GetSourceNode()) follow(upRight);
-    return path;
+    SourceMemo memo(grid ? grid->nodes.size() : 0);
+    return MovePath(*this, memo);
 }
 
 // ---- Collectible and marshmallow supply ----
 
 std::vector<ITEM_TYPE> itemGrid::CheckGenerateCollectible() const {
     const StageLoader* level = StageLoader::instance.get();
-    if (!level || !TargetOfType(*level, TARGET_TYPE::COLLECTIBLE)) return {};
+    if (!level || !HasTarget(*level, TARGET_TYPE::COLLECTIBLE)) return {};
     if (CollectibleOnBoard(0) >= level->collectibleMaxOnBoard) return {};
     std::vector<ITEM_TYPE> needed;
     const struct {
@@ -215,7 +245,7 @@ std::vector<ITEM_TYPE> itemGrid::CheckGenerateCollectible() const {
 
 bool itemGrid::CheckGenerateMarshmallow() const {
     const StageLoader* level = StageLoader::instance.get();
-    if (!level || !TargetOfType(*level, TARGET_TYPE::BREAKABLE)) return false;
+    if (!level || !HasTarget(*level, TARGET_TYPE::BREAKABLE)) return false;
     int stillNeeded = 0;
     const std::pair<TARGET_TYPE, int> targets[] = {{level->target1Type, target1Left},
                                                    {level->target2Type, target2Left},

@@ -27,11 +27,6 @@ bool AnyMarked(const itemGrid::Group& group) {
 
 bool StandsIn(const Item* member, const Node* cell) { return cell && member->node.get() == cell; }
 
-void TakePicture(Item& piece, const std::string& path) {
-    if (auto* sprite = piece.gameObject->GetComponent<SpriteRenderer>())
-        sprite->sprite = BlastEffects::TemplateSprite(path);
-}
-
 using Accessor = std::string (*)();
 constexpr Accessor kBombTemplates[] = {&Configuration::Item1Bomb, &Configuration::Item2Bomb, &Configuration::Item3Bomb,
                                        &Configuration::Item4Bomb, &Configuration::Item5Bomb, &Configuration::Item6Bomb};
@@ -140,11 +135,11 @@ void itemGrid::SetRainbowCombine(const Group& combine) {
 void Item::ChangeToBombBreaker() {
     if (!IsCookie()) return;
     type = GetBombBreaker(type);
-    TakePicture(*this, kBombTemplates[color - 1]());
+    BlastEffects::TakePicture(*gameObject, kBombTemplates[color - 1]());
 }
 
 void Item::ChangeToRainbow() {
     type = ITEM_TYPE::ITEM_COLORCONE;
     color = 0;
-    TakePicture(*this, Configuration::ItemColorCone());
+    BlastEffects::TakePicture(*gameObject, Configuration::ItemColorCone());
 }

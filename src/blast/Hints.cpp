@@ -35,6 +35,10 @@ double HintDelay() { return Configuration::instance ? Configuration::instance->h
 
 bool Movable(const Node* cell) { return cell && cell->item && cell->item->Movable(); }
 bool MovableBreaker(const Node* cell) { return Movable(cell) && Item::IsBreaker(cell->item->type); }
+bool MovableSpecial(const Node* cell) {
+    return MovableBreaker(cell) || (Movable(cell) && cell->item->type == ITEM_TYPE::ITEM_COLORCONE);
+}
+constexpr int kPlainColours = 6;
 bool Recolourable(const Item* piece) { return piece && piece->Movable() && piece->IsCookie(); }
 
 bool Contains(const std::vector<Ref<Item>>& list, const Item* piece) {
@@ -92,7 +96,7 @@ Routine itemGrid::CheckHintSteps() {
     // to the player in the middle of the level's end.
     while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) co_await WaitSeconds(kPollSeconds);
 
-    if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor()) {
+    if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor() || GetHintBySpecialItem()) {
         StartRoutine(ShowHint());
         checkHintCall -= 1;
         co_return;
@@ -134,11 +138,15 @@ bool itemGrid::GetHintByBreaker() {
 }
 
 // Colour by colour in a fresh order, column by column: the first movable piece that makes a pair
-// of its colour with the piece below, above, right or left of it.
+// of its colour with the piece below, above, right or left of it. The level's colours come first;
+// a pair of a plain colour the level does not draw (placed in the file) is a move too.
 bool itemGrid::GetHintByColor() {
     StageLoader* level = StageLoader::instance.get();
     if (!level) return false;
-    for (const int colour : Shuffle(level->usingColors))
+    std::vector<int> colours = Shuffle(level->usingColors);
+    for (int colour = 1; colour <= kPlainColours; ++colour)
+        if (!LevelColour(colour)) colours.push_back(colour);
+    for (const int colour : colours)
         for (int k = 0; k < columns_; ++k)
             for (int r = 0; r < rows_; ++r) {
                 if (!Movable(GetNode(r, k))) continue;
@@ -152,6 +160,17 @@ bool itemGrid::GetHintByColor() {
                     if (hintItems.size() == 2) return true;
                     hintItems.clear();
                 }
+            }
+    return false;
+}
+
+// A special piece with no partner is a move of its own: a tap sets it off.
+bool itemGrid::GetHintBySpecialItem() {
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < columns_; ++c)
+            if (const Node* cell = GetNode(r, c); MovableSpecial(cell)) {
+                hintItems.emplace_back(cell->item.get());
+                return true;
             }
     return false;
 }
@@ -226,7 +245,8 @@ void itemGrid::HideHint() {
 
 // Banner, slide out, recolour until a pair exists, slide back, and a cascade routine that restarts
 // the idle chain. A board that recolouring cannot pair gets a pair made by hand; one where no pair
-// can be made at all ends the level as lost.
+// can be made at all (and that holds no special piece, or it would not be dead) ends the level as
+// lost.
 Routine itemGrid::RegenerateDeadBoard() {
     state = GAME_STATE::NO_MATCHES_REGENERATING;
     lockSwap = true;

@@ -18,6 +18,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
+#include "play/TargetKind.h"
 
 namespace {
 
@@ -25,22 +26,10 @@ using Accessor = std::string (*)();
 using C = Configuration;
 using Colours = std::array<Accessor, 6>;  // by colour 1..6
 
-constexpr Colours kColourExplosion = {&C::BlueBoxExplosion,      &C::GreenBoxExplosion,  &C::OrangeCookieExplosion,
-                                      &C::PurpleCookieExplosion, &C::RedCookieExplosion, &C::YellowCookieExplosion};
 constexpr Colours kGingerbreadPicture = {&C::Rocket1, &C::Rocket2, &C::Rocket3, &C::Rocket4, &C::Rocket5, &C::Rocket6};
 
 void SpawnColour(int colour, const Item& piece) {
-    if (colour >= 1 && colour <= 6) BlastEffects::Spawn(kColourExplosion[colour - 1](), piece.gameObject->position());
-}
-
-void TakePicture(Item& piece, const std::string& path) {
-    if (auto* sprite = piece.gameObject->GetComponent<SpriteRenderer>())
-        sprite->sprite = BlastEffects::TemplateSprite(path);
-}
-
-void TakePicture(Waffle& waffle, const std::string& path) {
-    if (auto* sprite = waffle.gameObject->GetComponent<SpriteRenderer>())
-        sprite->sprite = BlastEffects::TemplateSprite(path);
+    BlastEffects::SpawnColourExplosion(colour, piece.gameObject->position());
 }
 
 // Obstacles never hit each other, and the bonus play's conversions leave obstacles alone.
@@ -60,17 +49,6 @@ void HitNeighbours(const itemGrid& grid, Item* destroyed, Accepts hit) {
     for (const Node* n : {cell->TopNeighbor(), cell->RightNeighbor(), cell->BottomNeighbor(), cell->LeftNeighbor()})
         if (Item* piece = n ? n->item.get() : nullptr; piece && hit(*piece)) hits.push_back(piece);
     for (Item* piece : hits) piece->Destroy(false);
-}
-
-bool IsTarget(const StageLoader& level, TARGET_TYPE kind) {
-    return level.target1Type == kind || level.target2Type == kind || level.target3Type == kind ||
-           level.target4Type == kind;
-}
-
-// A floor a piece can stand on; missing cells and cells without a floor are passed over.
-bool RealFloor(const Node* cell) {
-    const Tile* t = cell ? cell->tile.get() : nullptr;
-    return t && (t->type == TILE_TYPE::LIGHT_TILE || t->type == TILE_TYPE::DARD_TILE);
 }
 
 }  // namespace
@@ -110,11 +88,11 @@ void Node::WaffleExplode() {
     switch (layer->type) {
         case WAFFLE_TYPE::WAFFLE_3:
             layer->type = WAFFLE_TYPE::WAFFLE_2;
-            TakePicture(*layer, Configuration::Waffle2());
+            BlastEffects::TakePicture(*layer->gameObject, Configuration::Waffle2());
             break;
         case WAFFLE_TYPE::WAFFLE_2:
             layer->type = WAFFLE_TYPE::WAFFLE_1;
-            TakePicture(*layer, Configuration::Waffle1());
+            BlastEffects::TakePicture(*layer->gameObject, Configuration::Waffle1());
             break;
         default:
             world().Destroy(layer->gameObject);
@@ -141,7 +119,7 @@ void Node::CageExplode() {
 
 bool itemGrid::IsGingerbreadTarget() const {
     const StageLoader* level = StageLoader::instance.get();
-    return level && IsTarget(*level, TARGET_TYPE::ROCKET);
+    return level && HasTarget(*level, TARGET_TYPE::ROCKET);
 }
 
 std::vector<Item*> itemGrid::GingerbreadOnBoard() const {
@@ -192,7 +170,8 @@ Item* itemGrid::GetUpperItem(Node* node) const {
     const Node* below = node;
     for (int r = node->i - 1; r >= 0; --r) {
         const Node* cell = GetNode(r, node->j);
-        if (!RealFloor(cell)) {
+        // Missing cells and cells without a floor to stand on are passed over.
+        if (!cell || !cell->CanStoreItem()) {
             below = cell;
             continue;
         }
@@ -217,7 +196,7 @@ void Item::ChangeToGingerbread(ITEM_TYPE type) {
     color = k;
     this->type = type;
     effect = BREAKER_EFFECT::NORMAL;
-    TakePicture(*this, kGingerbreadPicture[k - 1]());
+    BlastEffects::TakePicture(*gameObject, kGingerbreadPicture[k - 1]());
 }
 
 // ---- Obstacles going: a sound and an effect ----

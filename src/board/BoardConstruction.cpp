@@ -13,10 +13,11 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "play/TargetKind.h"
 
 namespace {
 
-constexpr float kPitch = 0.75f;
+constexpr float kPitch = itemGrid::kNodeSize;
 constexpr float kBoxDrop = 0.55f;  // a collection box hangs under its cell
 
 // A layer shorter than the board reads as empty for the missing cells.
@@ -62,12 +63,6 @@ std::string WaffleTemplate(WAFFLE_TYPE type) {
         default:
             return {};
     }
-}
-
-bool HasCollectibleTarget(const StageLoader& level) {
-    for (TARGET_TYPE t : {level.target1Type, level.target2Type, level.target3Type, level.target4Type})
-        if (t == TARGET_TYPE::COLLECTIBLE) return true;
-    return false;
 }
 
 void AddCollectionBox(Node& cell) { CreateInCell(Configuration::CollectibleBox(), cell, "Box", {0, -kBoxDrop, 0}); }
@@ -177,7 +172,7 @@ void itemGrid::GenerateCageLayer() {
 
 void itemGrid::GenerateCollectibleBoxByColumn() {
     const StageLoader& level = *StageLoader::instance;
-    if (!HasCollectibleTarget(level)) return;
+    if (!HasTarget(level, TARGET_TYPE::COLLECTIBLE)) return;
     for (int c : level.collectibleCollectColumnMarkers) {
         Node* bottom = GetNode(rows_ - 1, c);
         if (bottom && bottom->CanStoreItem()) AddCollectionBox(*bottom);
@@ -187,7 +182,7 @@ void itemGrid::GenerateCollectibleBoxByColumn() {
 // A collection cell gets its box whatever its floor.
 void itemGrid::GenerateCollectibleBoxByNode() {
     const StageLoader& level = *StageLoader::instance;
-    if (!HasCollectibleTarget(level)) return;
+    if (!HasTarget(level, TARGET_TYPE::COLLECTIBLE)) return;
     const auto& markers = level.collectibleCollectNodeMarkers;
     for (auto& cell : nodes)
         for (int order : markers)

@@ -85,7 +85,7 @@ int Node::OrderOnBoard() const { return grid ? grid->NodeOrder(i, j) : j; }
 
 bool Node::CanStoreItem() const {
     const Tile* t = tile.get();
-    return t && (t->type == TILE_TYPE::LIGHT_TILE || t->type == TILE_TYPE::DARD_TILE);
+    return t && IsFloor(t->type);
 }
 
 bool Node::CanGoThrough() const {

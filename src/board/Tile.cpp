@@ -63,8 +63,6 @@ std::string BorderName(const Node& cell, const Side& side) {
     return std::string(side.prefix) + CornerPart(cell, side.before) + CornerPart(cell, side.after);
 }
 
-bool IsFloor(TILE_TYPE type) { return type == TILE_TYPE::LIGHT_TILE || type == TILE_TYPE::DARD_TILE; }
-
 // A side gets one border piece when the cell it faces has no floor; pass-through counts as none.
 void BuildSide(Tile& tile, const Side& side) {
     const Node* cell = tile.node.get();
@@ -76,7 +74,9 @@ void BuildSide(Tile& tile, const Side& side) {
 
 }  // namespace
 
-bool Tile::TileNode(const Node* check) { return check && check->tile && IsFloor(check->tile->type); }
+bool IsFloor(TILE_TYPE type) { return type == TILE_TYPE::LIGHT_TILE || type == TILE_TYPE::DARD_TILE; }
+
+bool Tile::TileNode(const Node* check) { return check && check->CanStoreItem(); }
 
 void Tile::SetBorder() {
     SetBorderTop();

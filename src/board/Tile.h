@@ -8,6 +8,9 @@
 
 class Node;
 
+// A light or dark floor: one a piece can rest on. Pass-through floors are crossed, never rested on.
+bool IsFloor(TILE_TYPE type);
+
 class Tile : public Component {
 public:
     TILE_TYPE type = TILE_TYPE::NONE;

@@ -83,7 +83,7 @@ public:
     // Overlapping colour clears: the state before the first of them, restored when the last ends.
     int colorClearsRunning = 0;
     GAME_STATE stateBeforeColorClears = GAME_STATE::PREPARING_LEVEL;
-    // Whole-board clears in progress; read only by drivers that wait for a move to settle.
+    // Whole-board clears in progress: no gravity pass and no end-of-move decision meanwhile.
     int wholeBoardClearsRunning = 0;
     // End-of-move decisions taken in WAITING_USER_SWAP, and the number of the latest one whose
     // routine has run to its end. A driver (tests, the simulator) knows a move has settled when a
@@ -108,7 +108,8 @@ public:
     }
     Vec3 NodeLocalPosition(int i, int j);
     Vec3 CalculateFirstNodePosition() const;
-    float NodeSize() const { return 0.75f; }
+    static constexpr float kNodeSize = 0.75f;  // the distance between neighbouring cells
+    float NodeSize() const { return kNodeSize; }
     std::vector<Item*> GetListItems() const;  // one entry per cell, null where the cell has no piece
     Vec3 ColumnFirstItemPosition(int i, int j) const;
     // The board's size, read from the loaded level when the board is built.
@@ -170,6 +171,7 @@ public:
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool GetHintByColor();
+    bool GetHintBySpecialItem();  // a lone breaker or colour cone: tapped, it goes off by itself
     void CheckHintNode(Node* node, int color, bool needMove);
     std::vector<int>& Shuffle(std::vector<int>& list);
     void NoMoveRegenerate();
@@ -219,6 +221,7 @@ public:
 private:
     // The cascade routine's steps.
     Routine Poll(int itemGrid::*counter);
+    Routine PollDestruction();
     size_t StartCascade();
     enum class EndOfMove { AnotherRoutineDecides, KeepIdleChain, Decided };
     EndOfMove DecideEndOfMove();

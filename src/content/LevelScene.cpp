@@ -70,8 +70,6 @@ public:
     }
 };
 
-int CurrentStage() { return StageLoader::instance ? StageLoader::instance->Stage : 0; }
-
 const itemGrid* Board() {
     SceneObject* board = Find("Board");
     return board ? board->GetComponent<itemGrid>() : nullptr;
@@ -212,7 +210,7 @@ void Ribbon(World& world, SceneObject* parent, const std::string& text, Vec3 pos
     Label(world, ribbon, "Title", text, {0, 10, 0}, 400, 84, 50, kWhite, 5);
 }
 
-std::string LevelTitle() { return "Level " + std::to_string(CurrentStage()); }
+std::string LevelTitle() { return ::LevelTitle(StageLoader::instance.get()); }
 
 // What the level asks for, one icon and amount per target, read when the popup opens.
 void GoalRow(World& world, SceneObject* parent, Vec3 pos) {
@@ -309,7 +307,11 @@ void BuildLosePopup(SceneObject& root) {
     Card(root, 600, 520);
     const itemGrid* board = Board();
     Ribbon(world, &root, LevelTitle(), {0, 245, 0});
-    Label(world, &root, "Sad", "Out of moves!", {0, 130, 0}, 520, 80, 60, kViolet, 5);
+    // With moves left the level was lost on a board where nothing can ever be tapped; that longer
+    // line takes a smaller font to stay on one line.
+    const bool deadBoard = board && board->moveLeft > 0;
+    Label(world, &root, "Sad", deadBoard ? "No more matches!" : "Out of moves!", {0, 130, 0}, 520, 80,
+          deadBoard ? 50 : 60, kViolet, 5);
     Label(world, &root, "Score", "Score: " + std::to_string(board ? board->score : 0), {0, 30, 0}, 520, 60, 44, kInk);
     LeaveButton(world, &root, "MapButton", "Map", {-125, -120, 0}, kOrange, kMapScene);
     LeaveButton(world, &root, "RetryButton", "Retry", {125, -120, 0}, kGreen, kLevelScene);

@@ -116,7 +116,10 @@ void PlayButton(World& world, SceneObject* parent, Vec3 pos) {
     Ref<MenuScene> scene = play->gameObject->AddComponent<MenuScene>();
     play->m_OnClick.push_back(ClickSound);
     play->m_OnClick.push_back([scene] {
-        if (StageLoader::instance) StageLoader::instance->Stage = LevelToPlay();
+        if (StageLoader::instance) {
+            StageLoader::instance->Stage = LevelToPlay();
+            StageLoader::instance->preloaded = false;  // a level file played before is left
+        }
         if (scene) scene->PlayButtonClick();
     });
 }

@@ -21,5 +21,11 @@ std::optional<std::string> UnplayableReason(const StageLoader& level) {
         if (size < cells)
             return "the \"" + std::string(name) + "\" layer has " + std::to_string(size) + " values for " +
                    std::to_string(cells) + " cells";
+    // Every new piece takes a colour drawn by weight; with nothing to draw, a colour cone caught in
+    // a blast would clear "colour 0": the colourless pieces.
+    bool drawsAColour = false;
+    for (size_t k = 0; k < level.usingItems.size() && k < level.itemWeight.size(); ++k)
+        drawsAColour = drawsAColour || level.itemWeight[k] > 0;
+    if (!drawsAColour) return "no colour the level uses has a weight above 0 in \"items_weight\"";
     return std::nullopt;
 }

@@ -11,6 +11,6 @@ class StageLoader;
 inline constexpr int kMostBoardSide = 64;
 
 // What keeps `level` from being played, or nothing: each side must be 1 to kMostBoardSide cells,
-// and each of the four layers must give a value for every cell (the board would read a missing
-// one as nothing there, which no level means).
+// each of the four layers must give a value for every cell (the board would read a missing one as
+// nothing there, which no level means), and at least one colour must have a weight to be drawn by.
 std::optional<std::string> UnplayableReason(const StageLoader& level);

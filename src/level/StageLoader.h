@@ -18,8 +18,10 @@ public:
 
     int Stage = 0;
     // Not part of the level: set by a driver that loaded the level itself (a file), so the board
-    // uses what is loaded instead of loading `Stage`; the board clears it.
+    // uses what is loaded instead of loading `Stage`, a retry included; choosing a level clears it.
     bool preloaded = false;
+    // What a preloaded level that stands for no level number (`Stage` 0) is called on screen.
+    std::string preloadedName;
     int column = 0;
     int row = 0;
     int moves = 0;

@@ -40,9 +40,8 @@ void itemGrid::Awake() {
         cannotPlay_ = "no level loader in the scene";
         return;
     }
-    if (level->preloaded) {
-        level->preloaded = false;  // a driver loaded the level itself; next time load as usual
-    } else {
+    // A level a driver loaded itself (a file) is played as loaded, a retry included.
+    if (!level->preloaded) {
         try {
             // A missing file changes nothing: without this the last level would be played again.
             level->Clear();

@@ -26,6 +26,10 @@ class Item;
 // What a destroyed piece counts as, by the first test that applies; NONE when it counts for nothing.
 TARGET_TYPE CountedAs(const Item& piece);
 
+class StageLoader;
+// Whether any of the level's four targets is of `kind`.
+bool HasTarget(const StageLoader& level, TARGET_TYPE kind);
+
 class itemGrid;
 // One of a level's four targets as the board counts it: the amount the level asks and what is left.
 struct TargetSlot {

@@ -65,6 +65,12 @@ constexpr float kFlightCurveEnd = 0.4f;
 
 // ---- Counting ----
 
+bool HasTarget(const StageLoader& level, TARGET_TYPE kind) {
+    for (const Slot& slot : kSlots)
+        if (level.*slot.type == kind) return true;
+    return false;
+}
+
 std::array<TargetSlot, 4> TargetSlots(const itemGrid& board) {
     std::array<TargetSlot, 4> slots{};
     const StageLoader* level = StageLoader::instance.get();
@@ -92,9 +98,7 @@ void itemGrid::CollectCage(Cage* cage) {
 bool itemGrid::CollectCollectible() {
     const StageLoader* level = StageLoader::instance.get();
     if (!level) return false;
-    bool wanted = false;
-    for (const Slot& slot : kSlots) wanted = wanted || level->*slot.type == TARGET_TYPE::COLLECTIBLE;
-    if (!wanted) return false;
+    if (!HasTarget(*level, TARGET_TYPE::COLLECTIBLE)) return false;
     for (const Ref<Node>& cell : nodes) {
         Item* piece = cell ? cell->item.get() : nullptr;
         if (!piece || !piece->IsCollectible()) continue;

@@ -18,10 +18,33 @@ void Show(const Ref<Text>& label, int value) {
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 }  // namespace
 
+namespace {
+constexpr size_t kTitleCharacters = 12;  // what the top bar and the ribbons hold on one line
+
+// The file's name without ".json", cut to fit with an ellipsis; never inside a UTF-8 character.
+std::string ShortName(std::string name) {
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
+    size_t characters = 0, end = 0;
+    for (; end < name.size(); ++end)
+        if ((static_cast<unsigned char>(name[end]) & 0xC0) != 0x80 && ++characters > kTitleCharacters) break;
+    if (end == name.size()) return name;
+    size_t cut = end;  // the start of character kTitleCharacters + 1; keep one fewer for the ellipsis
+    do --cut;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80);
+    return name.substr(0, cut) + "\u2026";
+}
+}  // namespace
+
+std::string LevelTitle(const StageLoader* level) {
+    if (level && level->Stage == 0 && level->preloaded && !level->preloadedName.empty())
+        return ShortName(level->preloadedName);
+    return "Level " + std::to_string(level ? level->Stage : 0);
+}
+
 void UITop::Start() {
     const StageLoader* level = StageLoader::instance.get();
     const Configuration* config = Configuration::instance.get();
-    if (levelText) levelText->text = "Level " + std::to_string(level ? level->Stage : 0);
+    if (levelText) levelText->text = LevelTitle(level);
     if (scoreText) scoreText->text = "0";
     moves = level ? level->moves : 0;
     if (config && config->beginFiveMoves) moves += config->plusMoves;

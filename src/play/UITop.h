@@ -2,11 +2,18 @@
 // bar whose three star marks turn gold as the score passes the level's thresholds.
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 class Image;
+class StageLoader;
 class Text;
+
+// The level's name on screen: "Level N", or for a level file that stands for no number the file's
+// name without ".json", shortened with an ellipsis to fit one line.
+std::string LevelTitle(const StageLoader* level);
 
 class UITop : public Component {
 public:
