@@ -72,7 +72,8 @@ TEST_F(LevelFileLeft, TheMapsPlayButtonPlaysTheMapsLevelNotTheFile) {
     ASSERT_EQ(world.sceneName(), "Level");
     SceneObject* found = world.Find("Board");
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->GetComponent<itemGrid>()->Rows(), 9) << "the test level, the map's only level so far";
+    EXPECT_EQ(StageLoader::instance->Stage, 1) << "the map's first level, not the file";
+    EXPECT_EQ(found->GetComponent<itemGrid>()->Rows(), 7) << "level 1 is seven rows high, the file two";
 }
 
 TEST(LevelFileTitle, AFilesNameIsShortenedToFitOneLine) {
