@@ -30,6 +30,7 @@ import levelgen  # noqa: E402
 
 OUT = os.path.join(ROOT, "docs", "levels")
 CALIBRATION_MOVES = 60
+MOVES_FLOOR = 10
 
 
 def play(sim, level_file, stage, seeds, bot):
@@ -76,6 +77,8 @@ FIELDS = ["level", "mechanic", "intended_rate", "win_rate", "ci95_low", "ci95_hi
 def report_rows(doc, runs):
     rows = []
     for e in doc["levels"]:
+        if e["level"] not in runs:
+            continue
         lines = runs[e["level"]]
         won = [r for r in lines if r["result"] == "won"]
         lo, hi = wilson(len(won), len(lines))
@@ -150,6 +153,10 @@ def calibrate(sim, seeds, bot, jobs, only=None):
             gap = abs(rate - e["rate"])
             if best_gap is None or gap < best_gap - 1e-9:
                 best, best_gap = m, gap
+        # A budget a player finds fair: at least a floor of moves, unless that moves the rate too far.
+        floor = MOVES_FLOOR if e["level"] > 10 else MOVES_FLOOR + 2
+        if best < floor and sum(1 for x in needed if x <= floor) / len(lines) - e["rate"] <= 0.1:
+            best = floor
         chosen.append({"level": e["level"], "moves": best, "rate_at_moves": round(sum(1 for x in needed if x <= best)
                                                                                   / len(lines), 3),
                        "won_by_60": round(len(needed) / len(lines), 3)})
@@ -197,7 +204,7 @@ def main(argv):
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--sim", default=os.path.join(ROOT, "build", "tapfall-sim"))
     ap.add_argument("--calibrate", action="store_true")
-    ap.add_argument("--only", default="", help="calibrate only these levels: 3,7,12")
+    ap.add_argument("--only", default="", help="only these levels (3,7,12); a report keeps the others' rows")
     ap.add_argument("--stars", action="store_true", help="take star scores from the last report")
     ap.add_argument("--out", default=OUT)
     args = ap.parse_args(argv)
@@ -212,13 +219,29 @@ def main(argv):
         chosen = calibrate(args.sim, args.seeds, args.bot, args.jobs, only)
         print("calibrated %d levels in %.0f s" % (len(chosen), time.time() - t0))
         return 0
-    doc, runs = sweep(args.sim, levelgen.LEVELS, args.seeds, args.bot, args.jobs)
+    only = {int(x) for x in args.only.split(",") if x.strip()}
+    doc, runs = sweep(args.sim, levelgen.LEVELS, args.seeds, args.bot, args.jobs, only)
     seconds = time.time() - t0
     rows = report_rows(doc, runs)
+    csv_path = os.path.join(args.out, "difficulty.csv")
+    if only and os.path.exists(csv_path):  # the other levels keep the last report's rows
+        with open(csv_path, newline="", encoding="utf-8") as f:
+            kept = [r for r in csv.DictReader(f) if int(r["level"]) not in runs]
+        for r in kept:
+            for k in ("level", "runs", "moves", "breather"):
+                r[k] = int(r[k])
+            for k in ("intended_rate", "win_rate", "ci95_low", "ci95_high", "mean_score"):
+                r[k] = float(r[k])
+        rows = sorted(kept + rows, key=lambda r: r["level"])
+        seconds = float(open(os.path.join(args.out, "seconds")).read()) if os.path.exists(
+            os.path.join(args.out, "seconds")) else seconds
+    else:
+        with open(os.path.join(args.out, "seconds"), "w") as f:
+            f.write("%.1f\n" % seconds)
     write_csv(rows, os.path.join(args.out, "difficulty.csv"))
     plot(rows, os.path.join(args.out, "difficulty.png"), args.bot, args.seeds, seconds)
-    print("%d levels x %d seeds with the %s bot in %.1f s on %d jobs" % (len(rows), args.seeds, args.bot, seconds,
-                                                                         args.jobs))
+    print("%d levels x %d seeds with the %s bot in %.1f s on %d jobs%s" % (len(rows), args.seeds, args.bot, seconds,
+                                                                         args.jobs, " (the whole sweep; %d levels played again in %.1f s)" % (len(runs), time.time() - t0) if only else ""))
     for line in summary(rows):
         print(line)
     return 0

@@ -91,7 +91,7 @@ def designs(kind, n, cols):
                 ([{"what": "rock:cycle", "at": "arrow:4"}], [{"kind": "rock"}])]
     if kind == "marsh":
         return [([{"what": "marsh", "at": "row:4"}], [{"kind": "marsh"}]),
-                ([{"what": "marsh", "at": "ring:2"}], [{"kind": "marsh"}]),
+                ([{"what": "marsh", "at": "ring:2"}], [{"kind": "marsh"}, {"kind": "item", "colour": c1, "amount": 20}]),
                 ([{"what": "marsh", "at": "checker:3,5"}], [{"kind": "marsh"}]),
                 ([{"what": "marsh", "at": "centre:3"}], [{"kind": "marsh", "extra": 4}], {"marsh_extra": 1}),
                 ([{"what": "marsh", "at": "diagonals:2"}], [{"kind": "marsh"}, {"kind": "item", "colour": c1, "amount": 15}])]
@@ -190,8 +190,11 @@ def harden(n, targets, cols, place, shape):
     out = []
     for t in targets:
         t = dict(t)
-        if "amount" in t and t["kind"] in ("item", "score"):
+        if "amount" in t and t["kind"] == "item":
             t["amount"] = int(round(t["amount"] * grow / 5.0)) * 5
+        elif "amount" in t and t["kind"] == "score":  # points come from pieces: a small board makes fewer
+            floor = len(lg.floor_cells(lg.SHAPES[shape]))
+            t["amount"] = int(round(t["amount"] * grow * floor / 81.0 / 100.0)) * 100
         out.append(t)
     probe = {"level": n, "shape": shape, "colours": cols, "moves": 25, "targets": out, "place": place}
     _, _, _, _, _, counts = lg.build_level(probe)
@@ -208,7 +211,7 @@ for n in range(1, 201):
         pass
     mech = None
     if n == 1:
-        shape, place, targets, gen, mech = "square7", [], [{"kind": "item", "colour": "R", "amount": 10}], {}, "basics"
+        shape, place, targets, gen, mech = "square7", [], [{"kind": "item", "colour": "R", "amount": 15}], {}, "basics"
     elif n == 2:
         shape, place, targets, gen, mech = "square7", [{"what": "column", "at": "cells:3.1,3.5"}], [{"kind": "line", "amount": 3}], {}, "specials"
     elif n == 3:
@@ -244,7 +247,7 @@ for n in range(1, 201):
     elif n == 25:
         shape, place, targets, gen, mech = "full9", [{"what": "rock:" + cols[0], "at": "row:-1"}], [{"kind": "rock"}], {}, "rock"
     elif n == 31:
-        shape, place, targets, gen, mech = "square8", [], [{"kind": "rocket", "amount": 3}], {"rocket": {"colours": cols[0], "max": 1, "columns": [2, 5]}}, "rocket"
+        shape, place, targets, gen, mech = "square8", [{"what": "rocket:" + cols[0], "at": "cells:7.2,7.5"}], [{"kind": "rocket", "amount": 4}], {"rocket": {"colours": cols[0], "max": 2, "columns": [2, 5]}}, "rocket"
     elif n == 61:
         shape, place, targets, gen, mech = "full9", [{"what": "marsh", "at": "row:4"}], [{"kind": "marsh"}], {}, "marsh"
     elif n == 76:

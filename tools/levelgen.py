@@ -431,8 +431,10 @@ def cmd_write(args):
             with open(path, encoding="utf-8") as f:
                 old = f.read()
         if old != text:
-            with open(path, "w", encoding="utf-8") as f:
+            # Whole or not at all: a sweep may be reading the levels while they are rewritten.
+            with open(path + ".tmp", "w", encoding="utf-8") as f:
                 f.write(text)
+            os.replace(path + ".tmp", path)
             written += 1
     print("%d level files written to %s" % (written, args.out))
     return 0

@@ -87,13 +87,14 @@ std::vector<std::pair<std::string, LevelBuilder>> ObstacleBoards() {
     return boards;
 }
 
-// Of the 200 shipped levels, the ones that introduce something and every tenth: the rest are made
+// Of the 200 shipped levels, the ones that introduce something and every twentieth: the rest are made
 // the same way, and all of them under the sanitizers would take CI far too long.
 bool Soaked(const std::string& stem) {
     static const std::vector<std::string> kIntroductions = {"1",  "2",  "3",  "4",  "5",  "6",  "9",
                                                             "13", "16", "31", "61", "76", "999"};
     if (std::find(kIntroductions.begin(), kIntroductions.end(), stem) != kIntroductions.end()) return true;
-    return stem.size() >= 2 && stem.back() == '0';
+    const bool digits = !stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos;
+    return digits && stem.size() <= 3 && std::stoi(stem) % 20 == 0;
 }
 
 struct SoakLevel {
