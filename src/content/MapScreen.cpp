@@ -153,30 +153,30 @@ Text* Pill(World& world, SceneObject* parent, const std::string& name, Vec3 pos,
 }
 
 AnimatedButton* PlusButton(World& world, SceneObject* pill, const std::string& name, float w) {
-    return ToyButton(world, pill, name, "+", {w / 2 - 10, 0, 0}, 60, 60, kGreen, 44);
+    return ToyButton(world, pill, name, "+", {w / 2 - 20, 0, 0}, 60, 60, kGreen, 44);
 }
 
 void Hud(World& world, SceneObject* parent, MapScene& map) {
     auto* hud = Stretched(world, parent, "MapHud");
     Ref<MapScene> m = &map;
 
-    map.coinText = Pill(world, hud, "Coins", {-236, -58, 0}, 224, "coin", "CoinText", "0", 104);
-    auto* shop = PlusButton(world, map.coinText->gameObject->parent(), "ShopButton", 224);
+    map.coinText = Pill(world, hud, "Coins", {-245, -58, 0}, 200, "coin", "CoinText", "0", 96);
+    auto* shop = PlusButton(world, map.coinText->gameObject->parent(), "ShopButton", 200);
     shop->m_OnClick.push_back(ClickSound);
     shop->m_OnClick.push_back([m] {
         if (m) m->CoinButtonClick();
     });
 
-    map.starText = Pill(world, hud, "Stars", {0, -58, 0}, 232, "star_gold", "StarText", "0/3", 160);
+    map.starText = Pill(world, hud, "Stars", {0, -58, 0}, 180, "star_gold", "StarText", "0/3", 100);
 
-    Text* timer = Pill(world, hud, "LifeBar", {236, -58, 0}, 224, "heart", "TimerText", "5/5", 104);
+    Text* timer = Pill(world, hud, "LifeBar", {245, -58, 0}, 200, "heart", "TimerText", "5/5", 96);
     // A countdown with hours has three fields to fit where two usually go.
     if (Configuration::instance && Configuration::instance->lifeRecoveryHour >= 1) timer->fontSize = 22;
     SceneObject* bar = timer->gameObject->parent();
     auto* life = bar->AddComponent<Life>();
     life->timerText = timer;
     life->lifeText = Label(world, bar->FindChild("Icon"), "LifeText", "5", {0, 2, 0}, 60, 50, 32, kWhite, 3);
-    auto* lives = PlusButton(world, bar, "LivesButton", 224);
+    auto* lives = PlusButton(world, bar, "LivesButton", 200);
     lives->m_OnClick.push_back(ClickSound);
     lives->m_OnClick.push_back([m] {
         if (m) m->LifeButtonClick();
