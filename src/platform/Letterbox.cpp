@@ -1,7 +1,10 @@
 #include "platform/Letterbox.h"
 
+#include "platform/JsonText.h"
+
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <nlohmann/json.hpp>
 
 Viewport FitReference(int w, int h) {
@@ -33,8 +36,10 @@ std::string WindowPlaceText(const WindowPlace& p) {
 }
 
 std::optional<WindowPlace> ParseWindowPlace(const std::string& text) {
-    const auto state = nlohmann::json::parse(text, nullptr, false);
-    if (!state.is_object()) return std::nullopt;
+    JsonText::Failure failure;
+    const auto parsed = JsonText::Parse(text, failure);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& state = *parsed;
     WindowPlace p;
     for (auto [key, field] : {std::pair{"x", &p.x}, {"y", &p.y}, {"width", &p.width}, {"height", &p.height}}) {
         const auto it = state.find(key);
@@ -48,11 +53,13 @@ std::optional<WindowPlace> ParseWindowPlace(const std::string& text) {
     return p;
 }
 
+// Whole steps of the layout's exact shape (9 x 16 pixels), so the first window has no margins: a
+// window one pixel off is letterboxed, which costs a whole redraw of every changed frame.
 void FittedWindowSize(int usableWidth, int usableHeight, float share, int& width, int& height) {
-    height = std::max(64, static_cast<int>(usableHeight * share));
-    width = height * kReferenceWidth / kReferenceHeight;
-    if (usableWidth > 0 && width > usableWidth) {
-        width = usableWidth;
-        height = width * kReferenceHeight / kReferenceWidth;
-    }
+    const int g = std::gcd(kReferenceWidth, kReferenceHeight);
+    const int stepW = kReferenceWidth / g, stepH = kReferenceHeight / g;
+    int steps = std::max(64 / stepH + 1, static_cast<int>(usableHeight * share) / stepH);
+    if (usableWidth > 0 && steps * stepW > usableWidth) steps = std::max(1, usableWidth / stepW);
+    width = steps * stepW;
+    height = steps * stepH;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 
 namespace {
@@ -30,9 +31,10 @@ void EnsureLoaded() {
     s.values = json::object();
     auto text = Files::ReadAll(path);
     if (!text) return;
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_object()) {
-        s.values = std::move(parsed);
+    JsonText::Failure failure;
+    std::optional<json> parsed = JsonText::Parse(*text, failure);
+    if (parsed && parsed->is_object()) {
+        s.values = std::move(*parsed);
     } else {
         // Keep the unreadable file for a look later instead of writing over it.
         std::string aside = Files::MoveAside(path, ".unreadable");

@@ -39,17 +39,21 @@ TEST(Letterbox, APointerIsMeasuredFromTheFittedAreasBottomLeft) {
     EXPECT_LT(WindowToViewport(v, 10, 384).x, 0) << "a press in the margin lands outside the game";
 }
 
+// ... and of the layout's exact shape: a window one pixel off would be letterboxed.
 TEST(Letterbox, TheFirstWindowIsTheLargestPortraitOneWithinNinetyPercentOfTheScreen) {
-    int w = 0, h = 0;
-    FittedWindowSize(1366, 728, 0.9f, w, h);
-    EXPECT_EQ(h, 655);
-    EXPECT_EQ(w, 368);
-    FittedWindowSize(2560, 1400, 0.9f, w, h);
-    EXPECT_EQ(h, 1260);
-    EXPECT_EQ(w, 708);
-    FittedWindowSize(300, 1000, 0.9f, w, h);  // a narrow screen bounds the width instead
-    EXPECT_EQ(w, 300);
-    EXPECT_EQ(h, 533);
+    struct Case {
+        int usableW, usableH, w, h;
+    };
+    for (const Case& c : {Case{1366, 728, 360, 640}, Case{2560, 1400, 702, 1248}, Case{1920, 1040, 522, 928},
+                          Case{300, 1000, 297, 528}}) {  // a narrow screen bounds the width instead
+        int w = 0, h = 0;
+        FittedWindowSize(c.usableW, c.usableH, 0.9f, w, h);
+        EXPECT_EQ(w, c.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(h, c.h) << c.usableW << "x" << c.usableH;
+        const Viewport v = FitReference(w, h);
+        EXPECT_EQ(v.width, w);
+        EXPECT_EQ(v.height, h) << "the first window shows no margins";
+    }
 }
 // The window's last place is read back as written; a damaged or strange file is ignored, never a
 // crash at start.

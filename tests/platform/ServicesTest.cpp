@@ -81,14 +81,19 @@ TEST_F(Prefs_, ValuesSurviveARestartAndKeepTheirKinds) {
     EXPECT_FALSE(fs::exists(Prefs::FilePath() + ".tmp"));
 }
 
+// Not JSON; a value nested far deeper than any setting (writing it back would recurse once per level).
 TEST_F(Prefs_, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
-    Files::WriteAtomic(Prefs::FilePath(), "{not json");
-    Prefs::Reload();
-    EXPECT_EQ(Prefs::GetInt("sound_on", 1), 1);
-    EXPECT_TRUE(fs::exists(Prefs::FilePath() + ".unreadable"));
-    Prefs::SetInt("sound_on", 0);
-    Prefs::Reload();
-    EXPECT_EQ(Prefs::GetInt("sound_on", 1), 0);
+    for (const std::string& text :
+         {std::string("{not json"), "{\"sound_on\":" + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+        fs::remove(Prefs::FilePath() + ".unreadable");
+        Files::WriteAtomic(Prefs::FilePath(), text);
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("sound_on", 1), 1);
+        EXPECT_TRUE(fs::exists(Prefs::FilePath() + ".unreadable"));
+        Prefs::SetInt("sound_on", 0);
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("sound_on", 1), 0);
+    }
 }
 
 using Files_ = DataDirTest;
