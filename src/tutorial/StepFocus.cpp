@@ -138,10 +138,12 @@ void StepFocus::Update() {
     Rect hole = focus_;
     hole.width += 2 * margin;
     hole.height += 2 * margin;
-    if (!found_) hole = {0, -H, 0, 0};  // nothing lit: the mask's top piece covers everything
     const float top = hole.y + hole.height / 2, bottom = hole.y - hole.height / 2;
     const float left = hole.x - hole.width / 2, right = hole.x + hole.width / 2;
-    if (found_ || on == On::Nothing) {
+    // Nothing to light (the piece has gone): no dimming, so the board is never shut away.
+    for (auto& piece : mask)
+        if (SceneObject* o = piece.get(); o && o->activeSelf() != found_) o->SetActive(found_);
+    if (found_) {
         Place(mask[0].get(), 0, (top + H / 2) / 2, W, H / 2 - top);
         Place(mask[1].get(), 0, (bottom - H / 2) / 2, W, bottom + H / 2);
         Place(mask[2].get(), (left - W / 2) / 2, hole.y, left + W / 2, hole.height);

@@ -35,6 +35,7 @@ public:
     void Update() override;
 
     bool found() const { return found_; }
+    const std::vector<std::pair<int, int>>& cells() const { return cells_; }
     Rect focus() const { return focus_; }     // canvas units, centre relative to the canvas centre
 
 private:
