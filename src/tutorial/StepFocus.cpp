@@ -149,6 +149,8 @@ void StepFocus::Update() {
         Place(mask[2].get(), (left - W / 2) / 2, hole.y, left + W / 2, hole.height);
         Place(mask[3].get(), (right + W / 2) / 2, hole.y, W / 2 - right, hole.height);
     }
+    // A step about a control that has gone (its popup closed) waits unseen until it is back.
+    if (SceneObject* p = panel.get(); p && on == On::Object && p->activeSelf() != found_) p->SetActive(found_);
     if (SceneObject* p = panel.get()) {
         const auto* rect = p->GetComponent<RectTransform>();
         const float ph = rect ? rect->height : 200, pw = rect ? rect->width : 600;
