@@ -179,3 +179,43 @@ TEST_F(LevelTutorial, FiringTheTaughtBoosterEndsTheCourse) {
     EXPECT_FALSE(Tutorial().help);
     EXPECT_EQ(Tutorial().step, 0);
 }
+
+// A finger held on the mask while the step under it is replaced must not leave the board deaf:
+// the hidden step never sees the release.
+TEST_F(LevelTutorial, AHoldOnAReplacedStepsMaskIsLetGo) {
+    Visit(LevelBuilder(kRedPair).Set("moves", 20), 1);
+    PressNamed("NextButton");
+    const auto [i, j] = LitCell();
+    Touch(i, j);
+    input.Press(ScreenPoint(3, 3));
+    world.RunFrames(1);
+    ASSERT_TRUE(Configuration::instance->touchIsSwallowed) << "held on the mask of step 2";
+    ASSERT_TRUE(world.RunUntil([this] { return Tutorial().step == 3; }, 5));
+    world.RunFrames(1);  // step 3 starts, hiding step 2
+    EXPECT_FALSE(Configuration::instance->touchIsSwallowed);
+    input.Release(ScreenPoint(3, 3));
+    world.RunFrames(2);
+    ASSERT_TRUE(TapLit());
+    EXPECT_EQ(board().moveLeft, 18) << "the board takes taps again";
+}
+
+// The arrows nod on the levels that have them; level 25's second step moves its second arrow too.
+TEST_F(LevelTutorial, ArrowsNodWhereTheLevelsHaveThem) {
+    auto nodding = [this](const std::string& step, const std::string& arrow) {
+        SceneObject* o = world.Find(step);
+        SceneObject* a = o ? PartOf(o, arrow) : nullptr;
+        return a && world.tweens().IsRunning(a, "HelpArrow");
+    };
+    Visit(LevelBuilder(kRedPair).Set("moves", 20), 25);
+    EXPECT_TRUE(nodding("Level 25 Step 1", "Arrow"));
+    PressButton(BOOSTER_TYPE::OVEN_BREAKER);
+    EXPECT_TRUE(nodding("Level 25 Step 2", "Arrow"));
+    EXPECT_TRUE(nodding("Level 25 Step 2", "Arrow2"));
+}
+
+TEST_F(LevelTutorial, LevelNineHasNoNoddingArrow) {
+    Visit(LevelBuilder(kRedPair).Set("moves", 20), 9);
+    SceneObject* step = world.Find("Level 9 Step 1");
+    ASSERT_NE(step, nullptr);
+    EXPECT_FALSE(world.tweens().IsRunning(PartOf(step, "Arrow"), "HelpArrow"));
+}

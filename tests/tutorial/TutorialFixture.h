@@ -44,6 +44,13 @@ protected:
     // A hint search is under way: looking, or showing what it found before it looks again.
     bool HintSearching() const { return board().checkHintCall > 0 || board().showHintCall > 0; }
 
+    static SceneObject* PartOf(SceneObject* o, const std::string& name) {
+        if (o->name == name) return o;
+        for (size_t k = 0; k < o->childCount(); ++k)
+            if (SceneObject* found = PartOf(o->GetChild(k), name)) return found;
+        return nullptr;
+    }
+
     // A press and release on a cell the shown step lights, or, with none lit, on a cell of a group.
     std::pair<int, int> LitCell() const {
         if (SceneObject* step = Tutorial().current.get())
@@ -59,6 +66,7 @@ protected:
         return {0, 0};
     }
     bool TapLit() {
+        if (!world.RunUntil([this] { return !board().lockSwap; }, 10)) return false;
         const int before = board().decisionsTaken;
         const auto [i, j] = LitCell();
         Touch(i, j);
