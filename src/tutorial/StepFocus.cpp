@@ -155,7 +155,11 @@ void StepFocus::Update() {
         const auto* rect = p->GetComponent<RectTransform>();
         const float ph = rect ? rect->height : 200, pw = rect ? rect->width : 600;
         float y = 0;
-        if (found_) {
+        if (!mask[0]) {
+            // A step that stays while the level is played keeps to the foot of the screen, off the
+            // board and the targets; the bar's buttons under it still take presses.
+            y = -H / 2 + ph / 2 + 12;
+        } else if (found_) {
             // Beside the focus, on the side with more room, and never past the screen's edges.
             const bool below = hole.y > 0;
             y = below ? bottom - 40 - ph / 2 : top + 150 + ph / 2;
