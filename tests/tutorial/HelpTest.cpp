@@ -219,3 +219,17 @@ TEST_F(LevelTutorial, LevelNineHasNoNoddingArrow) {
     ASSERT_NE(step, nullptr);
     EXPECT_FALSE(world.tweens().IsRunning(PartOf(step, "Arrow"), "HelpArrow"));
 }
+
+// Level 13: the next control shows step 2 at once, and no move brings a third.
+TEST_F(LevelTutorial, LevelThirteenEndsItsCourseWithTheNextControl) {
+    Visit(LevelBuilder(kRedPair).Set("moves", 20), 13);
+    EXPECT_TRUE(Shown("Level 13 Step 1"));
+    PressNamed("NextButton");
+    EXPECT_EQ(Tutorial().step, 2);
+    EXPECT_FALSE(Shown("Level 13 Step 1"));
+    EXPECT_TRUE(Shown("Level 13 Step 2"));
+    ASSERT_TRUE(TapLit());
+    world.RunFor(2);
+    EXPECT_EQ(Made(), (Names{"Level 13 Step 1", "Level 13 Step 2"}));
+    EXPECT_EQ(board().moveLeft, 19);
+}
