@@ -11,12 +11,18 @@ namespace {
 // The bar's children after this index draw above the overlay: the taught button stays lit.
 int OverlayIndex(int level) {
     switch (level) {
-        case 7: return 0;
-        case 12: return 1;
-        case 15: return 2;
-        case 18: return 3;
-        case 25: return 4;
-        default: return -1;
+        case 7:
+            return 0;
+        case 12:
+            return 1;
+        case 15:
+            return 2;
+        case 18:
+            return 3;
+        case 25:
+            return 4;
+        default:
+            return -1;
     }
 }
 }  // namespace

@@ -11,9 +11,7 @@
 
 int Help::Level() { return StageLoader::instance ? StageLoader::instance->Stage : 0; }
 
-bool Help::LevelPassed() {
-    return CoreData::instance && CoreData::instance->GetOpendedLevel() > Level();
-}
+bool Help::LevelPassed() { return CoreData::instance && CoreData::instance->GetOpendedLevel() > Level(); }
 
 void Help::Awake() {
     if (!instance)

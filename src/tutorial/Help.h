@@ -15,9 +15,9 @@ public:
     // Whether levels teach at all: the simulator and the bots play without tutorials unless asked.
     static inline bool enabled = true;
 
-    int step = 0;                 // the step shown last; 0 before the first, or after a skip
-    Ref<SceneObject> current;     // the step object shown last
-    bool help = false;            // active: the end-of-move decision shows steps, no hint search
+    int step = 0;              // the step shown last; 0 before the first, or after a skip
+    Ref<SceneObject> current;  // the step object shown last
+    bool help = false;         // active: the end-of-move decision shows steps, no hint search
     bool onMap = false;
 
     void Awake() override;

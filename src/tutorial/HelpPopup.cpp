@@ -40,9 +40,9 @@ void HelpPopup::Start() {
 void HelpPopup::Nod(SceneObject* o) {
     const float turn = o->localRotation.z * 3.14159265f / 180.0f;
     const Vec3 down{std::sin(turn) * kArrowTravel, -std::cos(turn) * kArrowTravel, 0};
-    world().tweens().MoveBy(o, down,
-                            {.name = "HelpArrow", .time = kArrowSeconds, .ease = Ease::EaseOutExpo,
-                             .loop = LoopType::Loop, .local = true});
+    world().tweens().MoveBy(
+        o, down,
+        {.name = "HelpArrow", .time = kArrowSeconds, .ease = Ease::EaseOutExpo, .loop = LoopType::Loop, .local = true});
 }
 
 void HelpPopup::NextButtonDown() { Swallow(true); }
@@ -81,9 +81,15 @@ void HelpControl::OnPointerDown() {
     if (!popup) return;
     held_ = true;
     switch (kind) {
-        case Kind::Next: popup->NextButtonDown(); break;
-        case Kind::Skip: popup->SkipButtonDown(); break;
-        case Kind::Mask: popup->MaskDown(); break;
+        case Kind::Next:
+            popup->NextButtonDown();
+            break;
+        case Kind::Skip:
+            popup->SkipButtonDown();
+            break;
+        case Kind::Mask:
+            popup->MaskDown();
+            break;
     }
 }
 
@@ -96,9 +102,15 @@ void HelpControl::Update() {
         return;
     }
     switch (kind) {
-        case Kind::Next: popup->NextButtonUp(); break;
-        case Kind::Skip: popup->SkipButtonUp(); break;
-        case Kind::Mask: popup->MaskUp(); break;
+        case Kind::Next:
+            popup->NextButtonUp();
+            break;
+        case Kind::Skip:
+            popup->SkipButtonUp();
+            break;
+        case Kind::Mask:
+            popup->MaskUp();
+            break;
     }
 }
 

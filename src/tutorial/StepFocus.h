@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Ref.h"
 #include "platform/RectTransform.h"
+#include "platform/Ref.h"
 
 class Node;
 class SceneObject;
@@ -20,23 +20,23 @@ class StepFocus : public Component {
 public:
     enum class On { Nothing, Group, Pieces, Object };
     On on = On::Nothing;
-    int colour = 0;                           // Group: prefer a group of this colour
-    bool (*piece)(const Node&) = nullptr;     // Pieces: the cells to light
-    int most = 1;                             // Pieces: how many of them
-    std::string object;                       // Object: a named interface element
+    int colour = 0;                        // Group: prefer a group of this colour
+    bool (*piece)(const Node&) = nullptr;  // Pieces: the cells to light
+    int most = 1;                          // Pieces: how many of them
+    std::string object;                    // Object: a named interface element
     float margin = 10;
-    bool replacesEarlier = false;             // hides the steps shown before it when it starts
+    bool replacesEarlier = false;  // hides the steps shown before it when it starts
 
-    Ref<SceneObject> hand;                    // stands above the focus, pointing down at it
-    Ref<SceneObject> panel;                   // the sentence, beside the focus
-    std::array<Ref<SceneObject>, 4> mask;     // top, bottom, left, right of the lit hole; may be empty
+    Ref<SceneObject> hand;                 // stands above the focus, pointing down at it
+    Ref<SceneObject> panel;                // the sentence, beside the focus
+    std::array<Ref<SceneObject>, 4> mask;  // top, bottom, left, right of the lit hole; may be empty
 
     void Start() override;
     void Update() override;
 
     bool found() const { return found_; }
     const std::vector<std::pair<int, int>>& cells() const { return cells_; }
-    Rect focus() const { return focus_; }     // canvas units, centre relative to the canvas centre
+    Rect focus() const { return focus_; }  // canvas units, centre relative to the canvas centre
 
 private:
     void FindCells();

@@ -77,7 +77,8 @@ TEST_F(LevelTutorial, LevelThreeShowsOneStepPerIdleTurnAndStopsAtFive) {
         }
     }
     EXPECT_EQ(Tutorial().step, 5);
-    EXPECT_EQ(Made(), (Names{"Level 3 Step 1", "Level 3 Step 2", "Level 3 Step 3", "Level 3 Step 4", "Level 3 Step 5"}));
+    EXPECT_EQ(Made(),
+              (Names{"Level 3 Step 1", "Level 3 Step 2", "Level 3 Step 3", "Level 3 Step 4", "Level 3 Step 5"}));
     const double turn = Configuration::instance->swapTime + 0.2;
     for (size_t k = 1; k < shownAt.size(); ++k)
         EXPECT_GE(shownAt[k] - shownAt[k - 1], turn - 1e-6) << "steps " << k + 1 << " and " << k + 2;

@@ -2,8 +2,8 @@
 // win, and ended by a tap on a begin-booster slot.
 #include <gtest/gtest.h>
 
-#include "map/MapFixture.h"
 #include "level/StageLoader.h"
+#include "map/MapFixture.h"
 #include "model/Configuration.h"
 #include "progress/CoreData.h"
 #include "tutorial/Help.h"

@@ -1,10 +1,10 @@
 // `tapfall sim` plays without the level's tutorial unless asked, so bots and ratings are untouched.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/Sim.h"
 #include "platform/Files.h"
