@@ -33,6 +33,7 @@
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
 #include "progress/CoreData.h"
+#include "tutorial/Help.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -346,6 +347,11 @@ std::string Driver::Dump() const {
             const BoosterKind* armed = FindBooster(grid->booster);
             line["armed"] = armed ? armed->word : "";
         }
+    // The screen's tutorial: active, the step shown last and that step's object.
+    const Help* help = Help::instance.get();
+    const SceneObject* shown = help ? help->current.get() : nullptr;
+    line["tutorial"] = {{"active", help && help->help}, {"step", help ? help->step : 0},
+                        {"shown", shown ? shown->name : std::string()}};
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

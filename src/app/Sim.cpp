@@ -40,6 +40,7 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
+#include "tutorial/Help.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -160,7 +161,7 @@ std::optional<std::vector<BOOSTER_TYPE>> ParseBegin(std::string_view text) {
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"STEP STEP ...\"] "
-                 "[--boosters N] [--begin moves,rainbow,bomb] [--data-dir DIR]\n"
+                 "[--boosters N] [--begin moves,rainbow,bomb] [--tutorial on|off] [--data-dir DIR]\n"
                  "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--bot-boosters] "
                  "[--boosters N] [--begin ...] [--runs K [--jobs J]]\n"
                  "  a STEP taps a cell, r,c, or fires a booster on it: single:r,c row:r,c column:r,c rainbow:r,c "
@@ -226,6 +227,7 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
     out = SimOptions{};
     bool levelGiven = false, seedGiven = false, tapsGiven = false, dataDirGiven = false;
     bool botGiven = false, runsGiven = false, jobsGiven = false, boostersGiven = false, beginGiven = false;
+    bool tutorialGiven = false;
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& word = args[k];
         if (word == "--help" || word == "-h") {
@@ -239,7 +241,7 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
         }
         const bool known = word == "--level" || word == "--stage" || word == "--seed" || word == "--taps" ||
                            word == "--data-dir" || word == "--bot" || word == "--runs" || word == "--jobs" ||
-                           word == "--boosters" || word == "--begin";
+                           word == "--boosters" || word == "--begin" || word == "--tutorial";
         if (!known) return "unknown argument '" + word + "'";
         if (k + 1 >= args.size()) return word + " needs a value";
         const std::string& value = args[++k];
@@ -282,6 +284,10 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
             auto begin = ParseBegin(value);
             if (!begin) return "--begin needs some of moves,rainbow,bomb, each once, not '" + value + "'";
             out.begin = std::move(*begin);
+        } else if (word == "--tutorial") {
+            if (!once(tutorialGiven)) return "--tutorial given twice";
+            if (value != "on" && value != "off") return "--tutorial needs on or off, not '" + value + "'";
+            out.tutorial = value == "on";
         } else if (word == "--bot") {
             if (!once(botGiven)) return "--bot given twice";
             out.bot = BotByName(value);
@@ -366,11 +372,13 @@ Simulation::Simulation(const SimOptions& options)
     : impl_(std::make_unique<Impl>()), seed_(options.seed), stuckSeconds_(options.stuckSeconds) {
     // The one line a failure prints is the sim's own; the game's warnings would only add noise.
     Log::SetLevel(Log::Level::Error);
+    Help::enabled = options.tutorial;
     if (!Prepare(options) && error_.empty()) error_ = "the level cannot be played";
 }
 
 Simulation::~Simulation() {
     impl_->world.reset();
+    Help::enabled = true;
     if (impl_->tempDir) Files::SetFlushToDisk(true);
     impl_->tempDir.reset();
     Log::SetLevel(impl_->logLevel);

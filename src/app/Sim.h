@@ -48,6 +48,7 @@ struct SimOptions {
     int jobs = 0;                     // worker processes for the runs; 0: one per core
     std::string dataDir;              // empty: a fresh temporary folder, removed afterwards
     bool help = false;
+    bool tutorial = false;            // play the level's tutorial (a fresh player's first visit)
     // Game seconds without any change on the board after which a wait gives up ("unfinished");
     // 0: two minutes. Not on the command line: tests shorten it.
     double stuckSeconds = 0;

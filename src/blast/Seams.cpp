@@ -1,9 +1,15 @@
-// Calls the cascade makes into work that comes later: the tutorial.
-// Each does nothing yet, or the least the cascade needs, so the rules around them run and can be
-// tested today.
+// Where the cascade meets the tutorial: while a course is active the end-of-move decision shows its
+// next step instead of starting the hint search.
 #include "board/itemGrid.h"
+#include "tutorial/Help.h"
 
-// ---- The tutorial ----
+bool itemGrid::TutorialActive() const { return Help::instance && Help::instance->help; }
 
-bool itemGrid::TutorialActive() const { return false; }
-void itemGrid::ShowTutorialStep() {}
+void itemGrid::ShowTutorialStep() {
+    if (Help* help = Help::instance.get()) help->Show();
+    // The course holds the hints back, not the dead-board check that shares their search: a board
+    // with nothing left to tap would otherwise wait for ever under the tutorial.
+    if (TutorialActive() &&
+        !(GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor() || GetHintBySpecialItem()))
+        CheckHint();
+}

@@ -1,7 +1,6 @@
 // Where the boosters meet the level tutorial: the overlay moved into the bar on a booster's
 // tutorial level, the second step shown when its button is pressed, the tutorial hidden once
-// the booster has fired. The level screen has no tutorial controller yet, so each of these
-// finds nothing to act on; the tutorial fills them in.
+// the booster has fired (`Help`, in tutorial/).
 #pragma once
 
 struct BoosterKind;

@@ -29,6 +29,7 @@
 #include "play/TargetKind.h"
 #include "play/UITarget.h"
 #include "play/UITop.h"
+#include "tutorial/Help.h"
 
 using namespace kit;
 
@@ -216,6 +217,8 @@ void BuildLevel(World& world) {
     board->target4 = targets->target4->gameObject;
     BuildBoosterBar(world, canvasObject, board);
     SettingsButton(world, canvasObject);
+    // The tutorial's steps draw above the board and the bars, under the level's popups.
+    world.CreateObject("Help", canvasObject)->AddComponent<Help>();
 
     auto* popups = world.CreateObject("Popups", canvasObject);
     board->targetPopup = Opener(popups, kTargetPopup);

@@ -28,6 +28,7 @@
 #include "platform/World.h"
 #include "progress/Life.h"
 #include "progress/LifePopup.h"
+#include "tutorial/Help.h"
 
 namespace kit {
 
@@ -373,6 +374,8 @@ void BuildMapScreen(World& world, SceneObject* parent) {
     map->shopPopup = Opener(mapObject, kShopPopup);
     view->map = map;
     Hud(world, parent, *map);
+    // The map's tutorial: its begin-booster steps, moved over the start popup when one is shown.
+    world.CreateObject("Help", parent)->AddComponent<Help>()->onMap = true;
 }
 
 }  // namespace kit

@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "progress/CoreData.h"
+#include "tutorial/Help.h"
 
 namespace {
 constexpr float kMessageSeconds = 2.5f;
@@ -135,7 +136,19 @@ Routine MapScene::OpenLevelPopup() {
     if (config) config->autoPopup = 0;
     ChooseLevel(level);
     co_await WaitSeconds(0.5);
-    // The map's tutorial step comes with the tutorials.
+    ShowMapTutorial();
+}
+
+void MapScene::ShowMapTutorial() {
+    Help* help = Help::instance.get();
+    if (!help || !help->onMap) return;
+    // Over the start popup, whose slot the step lights.
+    if (SceneObject* popup = world().Find("LevelPopup(Clone)"); popup && popup->parent()) {
+        help->gameObject->SetParent(popup->parent(), false);
+        help->gameObject->SetAsLastSibling();
+    }
+    help->help = true;
+    help->ShowOnMap();
 }
 
 Routine MapScene::ScrollContent(Vec3 target) {

@@ -43,6 +43,8 @@ public:
     void Quit_App();
     Vec3 TargetPosition() const;
     Routine OpenLevelPopup();
+    // Shows the begin-booster step of levels 10, 20 and 23 over the open start popup.
+    void ShowMapTutorial();
     Routine ScrollContent(Vec3 target);
     // Stops a scroll started by FoundTargetButtonClick (the player took over by dragging).
     void StopScrolling();

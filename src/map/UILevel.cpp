@@ -57,6 +57,9 @@ void UILevel::LevelClick() {
     if (MapScene* map = MapScene::Current()) map->ChooseLevel(level);
 }
 
-void UILevel::ShowHelp(int /*level*/) {
-    // The map's tutorial steps come with the tutorials.
+void UILevel::ShowHelp(int /*level*/) { StartRoutine(ShowHelpLater()); }
+
+Routine UILevel::ShowHelpLater() {
+    co_await WaitSeconds(0.5);
+    if (MapScene* map = MapScene::Current()) map->ShowMapTutorial();
 }

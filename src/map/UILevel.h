@@ -33,6 +33,7 @@ public:
     void Start() override;
     void LevelClick();
     void ShowHelp(int level);
+    Routine ShowHelpLater();
 
 private:
     void ShowStars();

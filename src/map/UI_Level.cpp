@@ -15,6 +15,7 @@
 #include "platform/World.h"
 #include "progress/CoreData.h"
 #include "progress/Life.h"
+#include "tutorial/Help.h"
 
 struct UI_Level::Slot {
     Ref<Image> tick, add, booster;
@@ -102,7 +103,10 @@ void UI_Level::BeginBoosterClick(int booster) {
     if (booster < 1 || booster > 3) return;
     Slot s = SlotOf(booster);
     if (!*s.available) return;
-    // The tutorial's begin-booster steps (levels 10, 20, 23) close here once tutorials exist.
+    if (Help* help = Help::instance.get()) {
+        const int level = Help::Level();
+        if ((level == 10 || level == 20 || level == 23) && help->step == 1) help->SelfDisactive();
+    }
     ButtonClickAudio();
     if (s.stock < 1) {
         // The booster shop's popup sells the slot's booster; the slot ticks itself once bought.

@@ -32,7 +32,7 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
     std::vector<std::string> keys;
     for (auto it = state.begin(); it != state.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"scene", "t", "popups", "texts", "life", "coins", "openedLevel",
-                                              "boosters"}));
+                                              "boosters", "tutorial"}));
     EXPECT_EQ(state["scene"], "Map");
     EXPECT_NEAR(state["t"].get<double>(), 2.033, 0.01);
     EXPECT_TRUE(state["popups"].empty());
@@ -53,6 +53,33 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
     EXPECT_EQ(map["coins"], 250);
     EXPECT_EQ(map["popups"], Json::array({"LifePopup(Clone)"}));
     EXPECT_EQ(map["texts"]["LifeRemain"], "Life: 5/5");
+}
+
+// A fresh player through level 1's tutorial by its controls' names: the first step, the next
+// control, then taps along the top row, which the mask swallows, and one on the lit group (where
+// seed 3 puts it), after which the last step shows.
+TEST_F(DriveCommand, AFreshPlayerIsTaughtLevelOneToItsLastStep) {
+    std::string steps = "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; dump; "
+                        "click NextButton; wait 0.5; dump";
+    for (int j = 0; j < 7; ++j) steps += "; tap 0," + std::to_string(j) + "; wait 0.6";
+    steps += "; dump; tap 1,0; wait 3; dump; click SkipButton; wait 0.5; dump";
+    const BinaryRun r = Drive({"--data-dir", data(), "--seed", "3", steps});
+    ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+    ASSERT_EQ(r.out.size(), 5u);
+    const Json first = Json::parse(r.out[0]), next = Json::parse(r.out[1]), masked = Json::parse(r.out[2]),
+               last = Json::parse(r.out[3]), skipped = Json::parse(r.out[4]);
+    EXPECT_EQ(first["scene"], "Level");
+    EXPECT_EQ(first["tutorial"], Json({{"active", true}, {"step", 1}, {"shown", "Level 1 Step 1"}}));
+    EXPECT_EQ(first["texts"]["Hint"], "Tap two or more touching pieces of one colour to clear them");
+    EXPECT_EQ(next["tutorial"], Json({{"active", true}, {"step", 2}, {"shown", "Level 1 Step 2"}}));
+    const int moves = std::stoi(first["texts"]["MovesText"].get<std::string>());
+    EXPECT_EQ(next["texts"]["MovesText"], std::to_string(moves)) << "the next control taps no piece";
+    EXPECT_EQ(masked["texts"]["MovesText"], std::to_string(moves)) << "the mask keeps its taps from the board";
+    EXPECT_EQ(masked["tutorial"]["step"], 2);
+    EXPECT_EQ(last["tutorial"], Json({{"active", true}, {"step", 3}, {"shown", "Level 1 Step 3"}}));
+    EXPECT_EQ(last["texts"]["MovesText"], std::to_string(moves - 1));
+    EXPECT_EQ(skipped["tutorial"], Json({{"active", false}, {"step", 0}, {"shown", "Level 1 Step 3"}}));
+    EXPECT_FALSE(skipped["texts"].contains("Hint")) << "the skipped course hides its steps";
 }
 
 TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {

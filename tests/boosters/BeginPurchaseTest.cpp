@@ -68,7 +68,8 @@ TEST_F(BeginPurchase, ByNameFromTheMapToAFiredBooster) {
     Do("click PlayButton; wait 5");
     ASSERT_EQ(Dump()["scene"], "Level") << Dump().dump();
     EXPECT_EQ(FindBooster(BOOSTER_TYPE::BEGIN_FIVE_MOVES)->Stock(), 0);
-    Do("click RowBoosterButton; wait 0.3");
+    // A first visit to level 25 teaches the oven, and its overlay lies over the other buttons.
+    Do("click SkipButton; wait 0.3; click RowBoosterButton; wait 0.3");
     EXPECT_EQ(Dump()["armed"], "row");
     Do("tap 1,1; wait 3");
     const auto state = Dump();

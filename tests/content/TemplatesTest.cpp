@@ -27,6 +27,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "tutorial/HelpPopup.h"
 
 namespace {
 
@@ -208,6 +209,13 @@ void ExpectPicturesDrawable(SceneObject* obj) {
     }
 }
 
+const SceneObject* FindDeep(const SceneObject* o, const std::string& name) {
+    if (o->name == name) return o;
+    for (size_t k = 0; k < o->childCount(); ++k)
+        if (const SceneObject* found = FindDeep(o->GetChild(k), name)) return found;
+    return nullptr;
+}
+
 void ExpectRole(SceneObject* o, const Expect& e) {
     auto* sprite = o->GetComponent<SpriteRenderer>();
     switch (e.role) {
@@ -283,9 +291,12 @@ void ExpectRole(SceneObject* o, const Expect& e) {
             break;
         }
         case Role::Hint: {
+            // A step: its controller, the skip control every step offers, and its sentence.
             EXPECT_EQ(sprite, nullptr);
-            EXPECT_NE(o->GetComponent<RectTransform>(), nullptr);
-            EXPECT_NE(o->GetComponent<Image>(), nullptr);
+            EXPECT_NE(o->GetComponent<HelpPopup>(), nullptr);
+            const SceneObject* skip = FindDeep(o, "SkipButton");
+            ASSERT_NE(skip, nullptr);
+            EXPECT_NE(skip->GetComponent<HelpControl>(), nullptr);
             auto* text = o->GetComponentInChildren<Text>();
             ASSERT_NE(text, nullptr);
             EXPECT_FALSE(text->text.empty());

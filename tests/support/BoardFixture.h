@@ -27,6 +27,7 @@
 #include "content/SceneKit.h"
 #include "content/Tuning.h"
 #include "level/StageLoader.h"
+#include "tutorial/Help.h"
 #include "level/TileNames.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
@@ -150,6 +151,7 @@ protected:
         kit::CreateProcessObjects(world);
         config = Configuration::instance.get();
         config->showHint = hints;
+        Help::enabled = tutorials;
         loader = StageLoader::instance.get();
         loader->Stage = stage;
         loader->LoadLevelText(level.Text());
@@ -289,6 +291,7 @@ protected:
     // Many test boards hold no pair on purpose; the hint search would take them for dead boards
     // and recolour them. Tests of hints set this before Load.
     bool hints = false;
+    bool tutorials = false;  // the level screen's tutorial; off so that taps reach the board
     StageLoader* loader = nullptr;
 
 private:

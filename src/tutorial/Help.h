@@ -1,0 +1,37 @@
+// The tutorial controller: one per screen that teaches (the level screen, the map). It decides
+// which step of the level's course to show and when, and ends the course; the step objects are its
+// children, so hiding its object hides them all.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class SceneObject;
+struct TutorialStep;
+
+class Help : public Component {
+public:
+    static inline Ref<Help> instance;
+    // Whether levels teach at all: the simulator and the bots play without tutorials unless asked.
+    static inline bool enabled = true;
+
+    int step = 0;              // the step shown last; 0 before the first, or after a skip
+    Ref<SceneObject> current;  // the step object shown last
+    bool help = false;         // active: the end-of-move decision shows steps, no hint search
+    bool onMap = false;
+
+    void Awake() override;
+    void Start() override;
+
+    void Show();
+    void Hide();
+    void SelfDisactive();
+    void ShowOnMap();
+
+    // Creates the row's step object under `parent`, makes it `current` and moves `step` on.
+    SceneObject* CreateStep(const TutorialStep& row, SceneObject* parent);
+
+    // The level being played, and whether it was passed already.
+    static int Level();
+    static bool LevelPassed();
+};
