@@ -26,6 +26,7 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall --level FILE [--stage N]  play a level file as level N (no N: 0)\n"
                  "  tapfall gallery                   every template laid out for review\n"
                  "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
+                 "  tapfall ... --no-ads               no house ads (also \"house_ads\": false in services.json)\n"
                  "  tapfall level check FILE...       load level files and print what was read\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--runs K [--jobs J]]\n"
@@ -79,6 +80,8 @@ int RunCommand(int argc, char** argv) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--screenshot" && i + 1 < args.size()) {
             play.screenshotPath = args[++i];
+        } else if (args[i] == "--no-ads") {
+            play.noAds = true;
         } else if (args[i] == "--level" && (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0)) {
             play.level = 0;  // no level chosen: the board plays the test level
             play.levelFile.clear();

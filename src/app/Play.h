@@ -15,6 +15,7 @@ struct PlayOptions {
     // on fixed 1/60 s steps as fast as they draw, so a screenshot is the same on any machine.
     std::string screenshotPath;
     double screenshotAfter = 1.0;
+    bool noAds = false;  // no house ads, whatever the settings say
 };
 
 // Returns 2 for a level file that cannot be played, 1 when the game cannot start.
