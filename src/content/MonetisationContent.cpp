@@ -7,12 +7,14 @@
 #include "map/AnimatedButton.h"
 #include "map/Popup.h"
 #include "map/UI_MapShop.h"
+#include "monetisation/HouseAds.h"
 #include "model/Configuration.h"
 #include "monetisation/INAPP.h"
 #include "monetisation/SandboxPurchasePopup.h"
 #include "monetisation/SandboxStore.h"
 #include "monetisation/ServiceSettings.h"
 #include "monetisation/UIShopPopupPlay.h"
+#include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
@@ -24,6 +26,22 @@ namespace kit {
 namespace {
 const char* const kShopPopupPlay = "Prefabs/Popups/ShopPopupPlay";
 const char* const kSandboxPopup = "Prefabs/Popups/SandboxPurchasePopup";
+const char* const kHouseBanner = "Prefabs/Ads/HouseBanner";
+const char* const kHouseInterstitial = "Prefabs/Ads/HouseInterstitial";
+const char* const kHouseRewarded = "Prefabs/Ads/HouseRewardedVideo";
+// Above every dialog, under the fade of a scene change.
+constexpr int kAdSortingOrder = 900;
+
+// What the banner tells: the board's rules and the boosters.
+const char* const kBannerLines[] = {
+    "Tip: a group of 5 leaves a column breaker",
+    "Tip: a group of 6 leaves a bomb, 7 or more an X breaker",
+    "Tip: toys must reach the boxes at the bottom",
+    "Tip: tap a colour cone to clear a whole colour",
+    "Booster: the hammer takes out any one piece",
+    "Booster: the oven swaps two pieces",
+    "Booster: +5 moves before a level starts",
+};
 
 std::string Svg(const std::string& name) { return "sprites/" + name + ".svg"; }
 
@@ -75,6 +93,76 @@ void BuildSandboxPopup(SceneObject& root) {
     cancel->m_OnClick.push_back([d] {
         if (d) d->CancelButtonClick();
     });
+}
+
+SceneObject* AdCanvas(SceneObject& root) {
+    auto* canvas = root.AddComponent<Canvas>();
+    canvas->overlay = true;
+    canvas->sortingLayerName = "On Top UI";
+    canvas->sortingOrder = kAdSortingOrder;
+    return &root;
+}
+
+void BuildHouseBanner(SceneObject& root) {
+    World& world = *root.world();
+    AdCanvas(root);
+    auto* banner = root.AddComponent<HouseBanner>();
+    auto* strip = Rect(world, &root, "HouseBannerStrip", {0, -30, 0}, 1400, 60, {0.5f, 1, 0});
+    Paint(strip, Color{0.30f, 0.16f, 0.42f, 0.92f});
+    Block(world, strip, "HouseBannerEdge", {0, -30, 0}, 1400, 4, kSun);
+    Paint(Rect(world, strip, "HouseBannerIcon", {-300, 0, 0}, 46, 46), kWhite, Svg("star_gold"));
+    banner->line = Label(world, strip, "HouseBannerText", "", {24, 0, 0}, 600, 44, 22, kWhite, 0);
+    for (const char* line : kBannerLines) banner->lines.push_back(line);
+}
+
+// A full-screen card: the dimmer takes every press meant for the game behind it.
+SceneObject* AdCard(SceneObject& root, HouseAdCard*& card, const std::string& title) {
+    World& world = *root.world();
+    AdCanvas(root);
+    auto* dim = Stretched(world, &root, "HouseAdDimmer");
+    dim->AddComponent<Image>()->color = {0.05f, 0.03f, 0.10f, 0.88f};
+    card = root.AddComponent<HouseAdCard>();
+    auto* face = Rect(world, &root, "HouseAdCard", {0, 0, 0}, 620, 900);
+    face->AddComponent<Image>()->sprite.path = Svg("popup_card");
+    PopupRibbon(world, face, title, {0, 420, 0});
+    Label(world, face, "HouseAdTag", "Tapfall house ad", {0, -410, 0}, 500, 36, 24, kViolet, 0);
+    return face;
+}
+
+void BuildHouseInterstitial(SceneObject& root) {
+    World& world = *root.world();
+    HouseAdCard* card = nullptr;
+    SceneObject* face = AdCard(root, card, "Next Up!");
+    Paint(Rect(world, face, "HouseAdPicture", {0, 140, 0}, 300, 300), kWhite, Svg("booster_rainbow"));
+    Label(world, face, "HouseAdLine", "Mix a colour cone into a blast", {0, -50, 0}, 580, 50, 32, kInk, 0);
+    Label(world, face, "HouseAdLine2", "and a whole colour goes!", {0, -100, 0}, 580, 44, 28, kInk, 0);
+    Paint(Rect(world, face, "HouseAdPieces", {0, -240, 0}, 360, 110), kWhite, Svg("colorcone"));
+    auto* close = ToyButton(world, face, "HouseAdCloseButton", "X", {275, 400, 0}, 92, 92, kRed, 48);
+    Ref<HouseAdCard> c = card;
+    close->m_OnClick.push_back([c] {
+        if (c) c->CloseButtonClick();
+    });
+    card->closeButton = close->gameObject;
+}
+
+void BuildHouseRewarded(SceneObject& root) {
+    World& world = *root.world();
+    HouseAdCard* card = nullptr;
+    SceneObject* face = AdCard(root, card, "Keep Playing");
+    card->rewarded = true;
+    Paint(Rect(world, face, "HouseAdPicture", {0, 170, 0}, 240, 240), kWhite, Svg("booster_moves"));
+    Label(world, face, "HouseAdLine", "+" + std::to_string(HouseAds::kReward) + " moves when the count ends",
+          {0, 0, 0}, 580, 50, 30, kInk, 0);
+    auto* ring = Rect(world, face, "HouseAdTimer", {0, -140, 0}, 170, 170);
+    Paint(ring, kWhite, Svg("count_badge"));
+    card->countdown = Label(world, ring, "HouseAdCountdown", "", {0, 0, 0}, 150, 120, 84, kWhite, 6);
+    auto* skip = ToyButton(world, face, "HouseAdSkipButton", "Skip", {0, -310, 0}, 260, 96, kStone, 42);
+    Label(world, face, "HouseAdSkipNote", "Skipping gives no moves", {0, -375, 0}, 500, 34, 24, kViolet, 0);
+    Ref<HouseAdCard> c = card;
+    skip->m_OnClick.push_back([c] {
+        if (c) c->SkipButtonClick();
+    });
+    card->skipButton = skip->gameObject;
 }
 
 // "Buy 218 coins for $2.99?" for one of ours, the identifier for anything else.
@@ -135,11 +223,21 @@ ServiceSettings CurrentServiceSettings(const std::optional<std::string>& sandbox
 
 void InstallLocalServices(const ServiceSettings& settings) {
     Billing::Install(std::make_unique<SandboxStore>(SandboxStore::AnswerNamed(settings.sandbox), kit::OpenSandboxDialog));
+    if (settings.houseAds)
+        Ads::Install(std::make_unique<HouseAds>(HouseAds::Looks{kit::kHouseBanner, kit::kHouseInterstitial, kit::kHouseRewarded}));
+    else
+        Ads::Install(nullptr);
 }
 
-void UninstallLocalServices() { Billing::Install(nullptr); }
+void UninstallLocalServices() {
+    Billing::Install(nullptr);
+    Ads::Install(nullptr);
+}
 
 void RegisterMonetisationTemplates() {
     Resources::RegisterTemplate(kit::kShopPopupPlay, kit::BuildShopPopupPlay);
     Resources::RegisterTemplate(kit::kSandboxPopup, kit::BuildSandboxPopup);
+    Resources::RegisterTemplate(kit::kHouseBanner, kit::BuildHouseBanner);
+    Resources::RegisterTemplate(kit::kHouseInterstitial, kit::BuildHouseInterstitial);
+    Resources::RegisterTemplate(kit::kHouseRewarded, kit::BuildHouseRewarded);
 }
