@@ -35,7 +35,7 @@ constexpr int kAdSortingOrder = 900;
 // What the banner tells: the board's rules and the boosters.
 const char* const kBannerLines[] = {
     "Tip: a group of 5 leaves a column breaker",
-    "Tip: a group of 6 leaves a bomb, 7 or more an X breaker",
+    "Tip: 6 leave a bomb, 7 or more an X breaker",
     "Tip: toys must reach the boxes at the bottom",
     "Tip: tap a colour cone to clear a whole colour",
     "Booster: the hammer takes out any one piece",
@@ -111,7 +111,7 @@ void BuildHouseBanner(SceneObject& root) {
     Paint(strip, Color{0.30f, 0.16f, 0.42f, 0.92f});
     Block(world, strip, "HouseBannerEdge", {0, -30, 0}, 1400, 4, kSun);
     Paint(Rect(world, strip, "HouseBannerIcon", {-300, 0, 0}, 46, 46), kWhite, Svg("star_gold"));
-    banner->line = Label(world, strip, "HouseBannerText", "", {24, 0, 0}, 600, 44, 22, kWhite, 0);
+    banner->line = Label(world, strip, "HouseBannerText", "", {24, 0, 0}, 620, 44, 22, kWhite, 0);
     for (const char* line : kBannerLines) banner->lines.push_back(line);
 }
 
@@ -125,7 +125,7 @@ SceneObject* AdCard(SceneObject& root, HouseAdCard*& card, const std::string& ti
     auto* face = Rect(world, &root, "HouseAdCard", {0, 0, 0}, 620, 900);
     face->AddComponent<Image>()->sprite.path = Svg("popup_card");
     PopupRibbon(world, face, title, {0, 420, 0});
-    Label(world, face, "HouseAdTag", "Tapfall house ad", {0, -410, 0}, 500, 36, 24, kViolet, 0);
+    Label(world, face, "HouseAdTag", "Tapfall house ad", {0, -420, 0}, 500, 30, 20, kViolet, 0);
     return face;
 }
 
@@ -157,7 +157,7 @@ void BuildHouseRewarded(SceneObject& root) {
     Paint(ring, kWhite, Svg("count_badge"));
     card->countdown = Label(world, ring, "HouseAdCountdown", "", {0, 0, 0}, 150, 120, 84, kWhite, 6);
     auto* skip = ToyButton(world, face, "HouseAdSkipButton", "Skip", {0, -310, 0}, 260, 96, kStone, 42);
-    Label(world, face, "HouseAdSkipNote", "Skipping gives no moves", {0, -375, 0}, 500, 34, 24, kViolet, 0);
+    Label(world, face, "HouseAdSkipNote", "Skipping gives no moves", {0, -372, 0}, 500, 34, 24, kViolet, 0);
     Ref<HouseAdCard> c = card;
     skip->m_OnClick.push_back([c] {
         if (c) c->SkipButtonClick();

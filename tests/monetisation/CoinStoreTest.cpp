@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "map/MapFixture.h"
+#include "map/PopupOpener.h"
+#include "model/Configuration.h"
+#include "platform/Resources.h"
 #include "monetisation/INAPP.h"
 #include "monetisation/SandboxStore.h"
 #include "platform/Files.h"
@@ -98,6 +101,22 @@ TEST_F(CoinStore, TheDialogBuysAfterItsProcessingAndCancelReportsAFailure) {
     EXPECT_EQ(Coins(), 70);
     EXPECT_TRUE(Logged(std::string("purchaseFailedEvent: ") + SandboxStore::kCancelledText));
     EXPECT_FALSE(SandboxStore::Installed()->waitingForPlayer());
+}
+
+TEST_F(CoinStore, TheInLevelShopShowsThePackagesAndBuysThem) {
+    StartOnMap("succeed");
+    CoreData::instance->SavePlayerCoin(100);
+    auto* opener = world().CreateObject("Opener")->AddComponent<PopupOpener>();
+    opener->popupPrefab = Resources::Template("Prefabs/Popups/ShopPopupPlay");
+    ASSERT_NE(opener->OpenPopup(), nullptr);
+    Do("wait 1");
+    EXPECT_EQ(TextOf("CoinAmount"), "Insufficient Coins!");
+    const Configuration& c = *Configuration::instance;
+    EXPECT_EQ(TextOf("Coin4"), std::to_string(c.product4Coin));
+    EXPECT_EQ(InPopup("ShopPopupPlay(Clone)", "BuyProduct4Button")->FindChild("Label")->GetComponent<Text>()->text,
+              "$4.99");
+    Do("click BuyProduct3Button; wait 0.2");
+    EXPECT_EQ(Coins(), 318);
 }
 
 TEST_F(CoinStore, AnIdentifierOfNoProductCreditsNothing) {
