@@ -7,6 +7,7 @@
 #include "map/AnimatedButton.h"
 #include "map/Popup.h"
 #include "map/UI_MapShop.h"
+#include "monetisation/AdSetting.h"
 #include "monetisation/HouseAds.h"
 #include "model/Configuration.h"
 #include "monetisation/INAPP.h"
@@ -196,8 +197,15 @@ bool OpenSandboxDialog(const std::string& productId, const std::string& payload)
 
 void CreateMonetisationObjects(World& world) {
     const bool first = !INAPP::Instance;
+    const ServiceSettings settings = first ? CurrentServiceSettings() : ServiceSettings{};
     auto* store = world.CreateObject("INAPP")->AddComponent<INAPP>();
-    if (first) store->productIds = CurrentServiceSettings().productIds;
+    if (first) store->productIds = settings.productIds;
+    auto* ads = world.CreateObject("AdSetting")->AddComponent<AdSetting>();
+    if (first) {
+        ads->bannerAdUnit = settings.bannerAdUnit;
+        ads->interstitialAdUnit = settings.interstitialAdUnit;
+    }
+    world.CreateObject("rewardedVideoAds")->AddComponent<rewardedVideoAds>();
 }
 }  // namespace kit
 

@@ -1,8 +1,8 @@
 // The advertising of the desktop game: the game's own content in place of an ad network. The
 // banner is a strip along the top with a tip or a booster's reminder; the interstitial a card
 // whose close button comes after 3 s; the rewarded video a card that counts 5 s down and then
-// reports its reward of 5 moves, or is skipped and gives nothing. One interstitial is loaded
-// when the game starts and none after it is shown, so a run sees at most one.
+// reports its reward of 5 moves, or is skipped and gives nothing. An interstitial is there only
+// once asked for and is gone once shown: the game asks once a run (`AdSetting`).
 #pragma once
 
 #include <functional>
@@ -30,19 +30,21 @@ public:
 
     void ShowBanner() override;
     void HideBanner() override;
+    bool IsBannerLoaded() const override { return static_cast<bool>(banner_); }
+    void LoadInterstitial(const std::string&) override { interstitialLoaded_ = true; }
+    void DestroyInterstitial() override { interstitialLoaded_ = false; }
     bool IsInterstitialLoaded() const override { return interstitialLoaded_; }
     void ShowInterstitial() override;
     bool IsRewardedVideoReady() const override { return true; }  // made here, never missing
     void ShowRewardedVideo(std::function<void(bool rewarded, int reward)> ended) override;
 
-    void LoadInterstitial() { interstitialLoaded_ = true; }
     bool bannerShown() const;
 
 private:
     SceneObject* Open(const std::string& path);
     Looks looks_;
     Ref<SceneObject> banner_;
-    bool interstitialLoaded_ = true;
+    bool interstitialLoaded_ = false;
 };
 
 // The full-screen card of an interstitial or a rewarded video.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class AdService {
 public:
@@ -12,6 +13,12 @@ public:
 
     virtual void ShowBanner() {}
     virtual void HideBanner() {}
+    // Makes the banner for an ad unit (full width, at the top); ShowBanner loads and shows it.
+    virtual void CreateBanner(const std::string& /*adUnit*/) {}
+    virtual bool IsBannerLoaded() const { return false; }
+    // Asks for an interstitial of an ad unit; a later IsInterstitialLoaded says whether one came.
+    virtual void LoadInterstitial(const std::string& /*adUnit*/) {}
+    virtual void DestroyInterstitial() {}
     virtual bool IsInterstitialLoaded() const { return false; }
     virtual void ShowInterstitial() {}
     // Whether a rewarded video could be shown now.
