@@ -5,7 +5,19 @@
 #include "platform/SingleInstance.h"
 #include "play/UILosePopup.h"
 
-void AdSetting::Awake() { ClaimSingleInstance(this, instance); }
+void AdSetting::Awake() {
+    if (ClaimSingleInstance(this, instance)) Ads::Current().Subscribe(this);
+}
+void AdSetting::OnDestroy() { Ads::Current().Unsubscribe(this); }
+
+// The services' events are only logged.
+void AdSetting::OnAdLoaded(AdKind k) { Log::Debug(std::string(AdKindName(k)) + " loaded"); }
+void AdSetting::OnAdFailedToLoad(AdKind k, const std::string& message) {
+    Log::Debug(std::string(AdKindName(k)) + " failed to load: " + message);
+}
+void AdSetting::OnAdOpening(AdKind k) { Log::Debug(std::string(AdKindName(k)) + " opening"); }
+void AdSetting::OnAdClosed(AdKind k) { Log::Debug(std::string(AdKindName(k)) + " closed"); }
+void AdSetting::OnAdLeavingApplication(AdKind k) { Log::Debug(std::string(AdKindName(k)) + " leaving the app"); }
 
 void AdSetting::Start() {
     if (instance.get() != this) return;
@@ -63,13 +75,25 @@ void AdSetting::InterstitialAtLevelEnd() {
     else if (Ads::Current().IsInterstitialLoaded()) Ads::Current().ShowInterstitial();
 }
 
-void rewardedVideoAds::Awake() { ClaimSingleInstance(this, instance); }
+void rewardedVideoAds::Awake() {
+    if (ClaimSingleInstance(this, instance)) Ads::Current().Subscribe(this);
+}
+void rewardedVideoAds::OnDestroy() { Ads::Current().Unsubscribe(this); }
+
+void rewardedVideoAds::OnRewardedVideoCached(const std::string& p) { Log::Debug("didCacheRewardedVideo: " + p); }
+void rewardedVideoAds::OnRewardedVideoDisplayed(const std::string& p) { Log::Debug("didDisplayRewardedVideo: " + p); }
+void rewardedVideoAds::OnRewardedVideoDismissed(const std::string& p) { Log::Debug("didDismissRewardedVideo: " + p); }
+void rewardedVideoAds::OnRewardedVideoClicked(const std::string& p) { Log::Debug("didClickRewardedVideo: " + p); }
+void rewardedVideoAds::OnRewardedVideoClosed(const std::string& p) { Log::Debug("didCloseRewardedVideo: " + p); }
+void rewardedVideoAds::OnRewardedVideoFailedToLoad(const std::string& p) {
+    Log::Debug("didFailToLoadRewardedVideo: " + p);
+}
+void rewardedVideoAds::OnRewardedVideoCompleted(const std::string& p, int reward) {
+    Log::Debug("didCompleteRewardedVideo: reward " + std::to_string(reward) + " at location " + p);
+}
 
 void rewardedVideoAds::showRewardedVideo() { Ads::Current().ShowRewardedVideo(&rewardedVideoAds::OnRewardedVideoEnded); }
 
 void rewardedVideoAds::OnRewardedVideoEnded(bool rewarded, int reward) {
-    if (rewarded)
-        Log::Debug("didCompleteRewardedVideo: reward " + std::to_string(reward) + " at location " +
-                   kGameScreenPlacement);
     UILosePopup::OnRewardedVideoEnded(rewarded, reward);
 }

@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "platform/Advertising.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
-class AdSetting : public Component {
+class AdSetting : public Component, public AdListener {
 public:
     static inline Ref<AdSetting> instance;
     std::string bannerAdUnit;        // settings, filled in before it starts
@@ -16,6 +17,13 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+
+    void OnAdLoaded(AdKind kind) override;
+    void OnAdFailedToLoad(AdKind kind, const std::string& message) override;
+    void OnAdOpening(AdKind kind) override;
+    void OnAdClosed(AdKind kind) override;
+    void OnAdLeavingApplication(AdKind kind) override;
 
     void RequestBanner();
     void RequestInterstitial();
@@ -32,13 +40,21 @@ public:
 };
 
 // The game's side of the rewarded video: a completed one gives a lost level its moves.
-class rewardedVideoAds : public Component {
+class rewardedVideoAds : public Component, public AdListener {
 public:
     static inline Ref<rewardedVideoAds> instance;
     static constexpr const char* kDefaultPlacement = "Default";
     static constexpr const char* kGameScreenPlacement = "GameScreen";
 
     void Awake() override;
+    void OnDestroy() override;
+    void OnRewardedVideoCached(const std::string& placement) override;
+    void OnRewardedVideoDisplayed(const std::string& placement) override;
+    void OnRewardedVideoDismissed(const std::string& placement) override;
+    void OnRewardedVideoClicked(const std::string& placement) override;
+    void OnRewardedVideoClosed(const std::string& placement) override;
+    void OnRewardedVideoFailedToLoad(const std::string& placement) override;
+    void OnRewardedVideoCompleted(const std::string& placement, int reward) override;
     // Shows the video; its end reaches the lose popup's handler.
     static void showRewardedVideo();
     static void OnRewardedVideoEnded(bool rewarded, int reward);

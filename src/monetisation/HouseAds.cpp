@@ -26,9 +26,20 @@ SceneObject* HouseAds::Open(const std::string& path) {
     return o;
 }
 
+HouseAds* HouseAds::Installed() { return dynamic_cast<HouseAds*>(&Ads::Current()); }
+
 void HouseAds::ShowBanner() {
-    if (!banner_) banner_ = Open(looks_.banner);
-    if (banner_) banner_->SetActive(true);
+    const bool fresh = !banner_;
+    if (fresh) banner_ = Open(looks_.banner);
+    if (!banner_) return;
+    if (fresh) Notify([](AdListener& l) { l.OnAdLoaded(AdKind::Banner); });
+    if (!banner_->activeSelf() || fresh) Notify([](AdListener& l) { l.OnAdOpening(AdKind::Banner); });
+    banner_->SetActive(true);
+}
+
+void HouseAds::LoadInterstitial(const std::string&) {
+    interstitialLoaded_ = true;
+    Notify([](AdListener& l) { l.OnAdLoaded(AdKind::Interstitial); });
 }
 
 void HouseAds::HideBanner() {
@@ -40,7 +51,7 @@ bool HouseAds::bannerShown() const { return banner_ && banner_->activeSelf(); }
 void HouseAds::ShowInterstitial() {
     if (!interstitialLoaded_) return;
     interstitialLoaded_ = false;
-    Open(looks_.interstitial);
+    if (Open(looks_.interstitial)) Notify([](AdListener& l) { l.OnAdOpening(AdKind::Interstitial); });
 }
 
 void HouseAds::ShowRewardedVideo(std::function<void(bool, int)> ended) {
@@ -51,6 +62,7 @@ void HouseAds::ShowRewardedVideo(std::function<void(bool, int)> ended) {
         return;
     }
     c->ended = std::move(ended);
+    Notify([](AdListener& l) { l.OnRewardedVideoDisplayed("GameScreen"); });
 }
 
 // ---- the cards ----
@@ -88,7 +100,12 @@ void HouseAdCard::Finish(bool earned) {
     if (done_) return;
     done_ = true;
     world().Destroy(gameObject);
-    if (rewarded) Log::Debug(earned ? "house rewarded video completed" : "house rewarded video skipped");
+    if (HouseAds* ads = HouseAds::Installed()) {
+        if (!rewarded) ads->Notify([](AdListener& l) { l.OnAdClosed(AdKind::Interstitial); });
+        else if (earned) ads->Notify([](AdListener& l) { l.OnRewardedVideoCompleted("GameScreen", HouseAds::kReward); });
+        else ads->Notify([](AdListener& l) { l.OnRewardedVideoDismissed("GameScreen"); });
+        if (rewarded) ads->Notify([](AdListener& l) { l.OnRewardedVideoClosed("GameScreen"); });
+    }
     if (auto tell = std::move(ended)) tell(earned, earned ? HouseAds::kReward : 0);
 }
 

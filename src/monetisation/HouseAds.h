@@ -31,7 +31,7 @@ public:
     void ShowBanner() override;
     void HideBanner() override;
     bool IsBannerLoaded() const override { return static_cast<bool>(banner_); }
-    void LoadInterstitial(const std::string&) override { interstitialLoaded_ = true; }
+    void LoadInterstitial(const std::string& adUnit) override;
     void DestroyInterstitial() override { interstitialLoaded_ = false; }
     bool IsInterstitialLoaded() const override { return interstitialLoaded_; }
     void ShowInterstitial() override;
@@ -39,6 +39,8 @@ public:
     void ShowRewardedVideo(std::function<void(bool rewarded, int reward)> ended) override;
 
     bool bannerShown() const;
+    // The installed service when it is the house ads.
+    static HouseAds* Installed();
 
 private:
     SceneObject* Open(const std::string& path);

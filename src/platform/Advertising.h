@@ -6,6 +6,29 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+enum class AdKind { Banner, Interstitial, RewardedVideo };
+const char* AdKindName(AdKind kind);
+
+// What the services report, on the game thread. The banner and the interstitial each have the
+// first five; a rewarded video has its own, its completion with the reward it earned among them.
+class AdListener {
+public:
+    virtual ~AdListener() = default;
+    virtual void OnAdLoaded(AdKind) {}
+    virtual void OnAdFailedToLoad(AdKind, const std::string& /*message*/) {}
+    virtual void OnAdOpening(AdKind) {}
+    virtual void OnAdClosed(AdKind) {}
+    virtual void OnAdLeavingApplication(AdKind) {}
+    virtual void OnRewardedVideoCached(const std::string& /*placement*/) {}
+    virtual void OnRewardedVideoDisplayed(const std::string& /*placement*/) {}
+    virtual void OnRewardedVideoDismissed(const std::string& /*placement*/) {}
+    virtual void OnRewardedVideoClicked(const std::string& /*placement*/) {}
+    virtual void OnRewardedVideoClosed(const std::string& /*placement*/) {}
+    virtual void OnRewardedVideoFailedToLoad(const std::string& /*placement*/) {}
+    virtual void OnRewardedVideoCompleted(const std::string& /*placement*/, int /*reward*/) {}
+};
 
 class AdService {
 public:
@@ -28,6 +51,14 @@ public:
     virtual void ShowRewardedVideo(std::function<void(bool rewarded, int reward)> ended) {
         if (ended) ended(false, 0);
     }
+
+    void Subscribe(AdListener* listener);
+    void Unsubscribe(AdListener* listener);
+    // Tells every listener subscribed now; one that unsubscribes meanwhile is skipped.
+    void Notify(const std::function<void(AdListener&)>& tell);
+
+private:
+    std::vector<AdListener*> listeners_;
 };
 
 namespace Ads {

@@ -2,11 +2,14 @@
 // run and its close button's wait, and keeping a lost level going through the rewarded card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "board/itemGrid.h"
 #include "map/MapFixture.h"
 #include "monetisation/HouseAds.h"
+#include "platform/Log.h"
 
 namespace {
 class HouseAdsGame : public GameFixture {
@@ -14,7 +17,14 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         houseAds = true;
+        Log::SetListener([this](Log::Level, const std::string& line) { log.push_back(line); });
     }
+    void TearDown() override {
+        Log::SetListener({});
+        GameFixture::TearDown();
+    }
+    bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+    std::vector<std::string> log;
     // From the title into level 1 through its start popup.
     void IntoLevelOne() {
         Start();
@@ -47,6 +57,7 @@ TEST_F(HouseAdsGame, TheInterstitialShowsAtTheFirstLevelEndOfARunAndNotTheSecond
     IntoLevelOne();
     EndLevel("WinPopup(Clone)");
     ASSERT_TRUE(Shown("HouseInterstitial(Clone)"));
+    EXPECT_TRUE(Logged("Now show interstitial ++++++ True"));
     Do("wait " + std::to_string(HouseAds::kCloseAfterSeconds - 0.2));
     EXPECT_FALSE(Shown("HouseAdCloseButton")) << "no way out before its wait";
     Do("wait 0.4");
@@ -62,6 +73,7 @@ TEST_F(HouseAdsGame, TheInterstitialShowsAtTheFirstLevelEndOfARunAndNotTheSecond
     EndLevel("LosePopup(Clone)");
     Do("wait 0.5");
     EXPECT_FALSE(Shown("HouseInterstitial(Clone)")) << "one interstitial a run";
+    EXPECT_TRUE(Logged("Check if interstitial loaded ++++++ False"));
 }
 
 TEST_F(HouseAdsGame, ACompletedRewardedVideoGivesItsMovesAndASkippedOneBringsTheLosePopupBack) {
@@ -86,6 +98,7 @@ TEST_F(HouseAdsGame, ACompletedRewardedVideoGivesItsMovesAndASkippedOneBringsThe
         Do("wait 0.5");
         EXPECT_FALSE(Shown("HouseRewardedVideo(Clone)"));
         EXPECT_EQ(board().moveLeft, HouseAds::kReward);
+        EXPECT_TRUE(Logged("didCompleteRewardedVideo: reward 5 at location GameScreen"));
         EXPECT_EQ(TextOf("MovesText"), std::to_string(HouseAds::kReward));
         EXPECT_FALSE(IsOpen("LosePopup(Clone)"));
         Do("wait 0.5; tap 1,1; wait 0.5");
