@@ -108,9 +108,10 @@ void BuildHouseBanner(SceneObject& root) {
     World& world = *root.world();
     AdCanvas(root);
     auto* banner = root.AddComponent<HouseBanner>();
-    auto* strip = Rect(world, &root, "HouseBannerStrip", {0, -30, 0}, 1400, 60, {0.5f, 1, 0});
+    const float h = HouseAds::kBannerHeight;
+    auto* strip = Rect(world, &root, "HouseBannerStrip", {0, -h / 2, 0}, 1400, h, {0.5f, 1, 0});
     Paint(strip, Color{0.30f, 0.16f, 0.42f, 0.92f});
-    Block(world, strip, "HouseBannerEdge", {0, -30, 0}, 1400, 4, kSun);
+    Block(world, strip, "HouseBannerEdge", {0, -h / 2, 0}, 1400, 4, kSun);
     Paint(Rect(world, strip, "HouseBannerIcon", {-300, 0, 0}, 46, 46), kWhite, Svg("star_gold"));
     banner->line = Label(world, strip, "HouseBannerText", "", {24, 0, 0}, 620, 44, 22, kWhite, 0);
     for (const char* line : kBannerLines) banner->lines.push_back(line);

@@ -30,7 +30,9 @@ public:
 
     void ShowBanner() override;
     void HideBanner() override;
+    static constexpr float kBannerHeight = 60;
     bool IsBannerLoaded() const override { return static_cast<bool>(banner_); }
+    float BannerHeight() const override { return bannerShown() ? kBannerHeight : 0; }
     void LoadInterstitial(const std::string& adUnit) override;
     void DestroyInterstitial() override { interstitialLoaded_ = false; }
     bool IsInterstitialLoaded() const override { return interstitialLoaded_; }

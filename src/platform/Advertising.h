@@ -39,6 +39,9 @@ public:
     // Makes the banner for an ad unit (full width, at the top); ShowBanner loads and shows it.
     virtual void CreateBanner(const std::string& /*adUnit*/) {}
     virtual bool IsBannerLoaded() const { return false; }
+    // How much of the top the shown banner covers, in 720 x 1280 reference units: a screen built
+    // while it shows starts below it.
+    virtual float BannerHeight() const { return 0; }
     // Asks for an interstitial of an ad unit; a later IsInterstitialLoaded says whether one came.
     virtual void LoadInterstitial(const std::string& /*adUnit*/) {}
     virtual void DestroyInterstitial() {}
