@@ -207,6 +207,8 @@ void CreateMonetisationObjects(World& world) {
         ads->interstitialAdUnit = settings.interstitialAdUnit;
     }
     world.CreateObject("rewardedVideoAds")->AddComponent<rewardedVideoAds>();
+    auto* network = world.CreateObject("InterstitialAdsSettings")->AddComponent<InterstitialAdsSettings>();
+    if (first) network->appId = settings.interstitialAppId;
 }
 }  // namespace kit
 

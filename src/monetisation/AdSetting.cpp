@@ -97,3 +97,37 @@ void rewardedVideoAds::showRewardedVideo() { Ads::Current().ShowRewardedVideo(&r
 void rewardedVideoAds::OnRewardedVideoEnded(bool rewarded, int reward) {
     UILosePopup::OnRewardedVideoEnded(rewarded, reward);
 }
+
+void InterstitialAdsSettings::Awake() { ClaimSingleInstance(this, instance); }
+
+void InterstitialAdsSettings::Start() {
+    if (instance.get() != this) return;
+    listening_ = true;
+    InterstitialNetwork& network = Ads::Network();
+    const std::string format = InterstitialNetwork::kInterstitialFormat;
+    network.events.available = [this, format](int offered, const std::string& f) {
+        if (f != format) return;
+        interstitialAd = true;
+        ad = offered;
+    };
+    network.events.notAvailable = [this, format](const std::string& f) {
+        if (f == format) interstitialAd = false;
+    };
+    network.events.requestFailed = [](const std::string& description) { Log::Debug("OnRequestError: " + description); };
+    network.events.started = [this](int) { interstitialAd = false; };
+    network.events.finished = [format](const std::string& f, const std::string& status, const std::string& message) {
+        if (f == format) Log::Debug("interstitial closed with result: " + status + "and message: " + message);
+    };
+    network.Start(appId);
+    network.RequestInterstitial();
+}
+
+void InterstitialAdsSettings::OnDestroy() {
+    if (listening_) Ads::Network().events = {};
+}
+
+void InterstitialAdsSettings::ShowInterstitial() {
+    if (!interstitialAd) return;
+    interstitialAd = false;
+    Ads::Network().StartAd(ad);
+}

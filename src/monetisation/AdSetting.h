@@ -59,3 +59,21 @@ public:
     static void showRewardedVideo();
     static void OnRewardedVideoEnded(bool rewarded, int reward);
 };
+
+// The further interstitial network's side: asks for one ad when the game starts and keeps it
+// until a control shows it.
+class InterstitialAdsSettings : public Component {
+public:
+    static inline Ref<InterstitialAdsSettings> instance;
+    std::string appId;  // a setting, filled in before it starts
+    bool interstitialAd = false;  // an ad is ready to show
+    int ad = 0;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void ShowInterstitial();
+
+private:
+    bool listening_ = false;
+};

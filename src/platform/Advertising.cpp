@@ -7,6 +7,10 @@ std::unique_ptr<AdService>& Installed() {
     static std::unique_ptr<AdService> service;
     return service;
 }
+std::unique_ptr<InterstitialNetwork>& InstalledNetwork() {
+    static std::unique_ptr<InterstitialNetwork> network;
+    return network;
+}
 }  // namespace
 
 const char* AdKindName(AdKind kind) {
@@ -30,6 +34,11 @@ void AdService::Notify(const std::function<void(AdListener&)>& tell) {
 }
 
 namespace Ads {
+InterstitialNetwork& Network() {
+    static InterstitialNetwork none;
+    return InstalledNetwork() ? *InstalledNetwork() : none;
+}
+void InstallNetwork(std::unique_ptr<InterstitialNetwork> network) { InstalledNetwork() = std::move(network); }
 AdService& Current() {
     static AdService nothingLoaded;
     return Installed() ? *Installed() : nothingLoaded;

@@ -64,7 +64,32 @@ private:
     std::vector<AdListener*> listeners_;
 };
 
+// A further interstitial network that is asked for ads and offers them when it has one. Its
+// default never has one.
+class InterstitialNetwork {
+public:
+    static constexpr const char* kInterstitialFormat = "interstitial";
+    struct Events {
+        std::function<void(int ad, const std::string& format)> available;
+        std::function<void(const std::string& format)> notAvailable;
+        std::function<void(const std::string& description)> requestFailed;
+        std::function<void(int ad)> started;
+        std::function<void(const std::string& format, const std::string& status, const std::string& message)> finished;
+    };
+    virtual ~InterstitialNetwork() = default;
+    virtual void Start(const std::string& /*appId*/) {}
+    // Answers through `events.available` or `events.notAvailable`.
+    virtual void RequestInterstitial() {
+        if (events.notAvailable) events.notAvailable(kInterstitialFormat);
+    }
+    virtual void StartAd(int /*ad*/) {}
+    Events events;
+};
+
 namespace Ads {
+// The further interstitial network; one that never has an ad until another is installed.
+InterstitialNetwork& Network();
+void InstallNetwork(std::unique_ptr<InterstitialNetwork> network);
 // The installed service; the nothing-loaded default until one is installed.
 AdService& Current();
 // Replaces the service; null goes back to the default.
