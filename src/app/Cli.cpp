@@ -34,6 +34,7 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall ... [--window WxH] [--fullscreen]   the window's size in pixels; F11 toggles\n"
                  "  tapfall --level N|FILE --seed S   deal the board `tapfall sim` deals with that seed\n"
                  "  tapfall --replay FILE [--level LEVELFILE]   watch a sim's output played again\n"
+                 "  tapfall ... --no-ads               no house ads (also \"house_ads\": false in services.json)\n"
                  "  tapfall level check FILE...       load level files and print what was read\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--runs K [--jobs J]]\n"
@@ -89,6 +90,8 @@ int RunCommand(int argc, char** argv) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--screenshot" && i + 1 < args.size()) {
             play.screenshotPath = args[++i];
+        } else if (args[i] == "--no-ads") {
+            play.noAds = true;
         } else if (args[i] == "--level" && (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0)) {
             play.level = 0;  // no level chosen: the board plays the test level
             play.levelFile.clear();

@@ -16,6 +16,7 @@
 #include "board/itemGrid.h"
 #include "boosters/BoosterKinds.h"
 #include "content/Content.h"
+#include "content/MonetisationContent.h"
 #include "content/Sounds.h"
 #include "level/LevelNumbers.h"
 #include "map/Popup.h"
@@ -149,6 +150,15 @@ std::optional<std::string> ParseDriveArgs(const std::vector<std::string>& args, 
                     return "--now needs YYYY-MM-DDTHH:MM:SS, not '" + value + "'";
                 out.now = text;
             }
+        } else if (word == "--sandbox") {
+            if (k + 1 >= args.size()) return word + " needs a value";
+            const std::string& value = args[++k];
+            if (out.sandbox) return "--sandbox given twice";
+            if (value != "succeed" && value != "fail" && value != "cancel")
+                return "--sandbox is succeed, fail or cancel, not '" + value + "'";
+            out.sandbox = value;
+        } else if (word == "--no-ads") {
+            out.noAds = true;
         } else if (word.rfind("--", 0) == 0) {
             return "unknown argument '" + word + "'";
         } else {
@@ -209,6 +219,7 @@ Driver::Driver(const DriveOptions& options) : impl_(std::make_unique<Impl>()) {
     Files::SetDataDir(dataDir);
     Prefs::Reload();
     Random::InitState(options.seed);
+    InstallLocalServices(CurrentServiceSettings(options.sandbox, options.noAds));
     impl_->shoot = options.shoot;
 
     impl_->world = std::make_unique<World>();
@@ -230,6 +241,7 @@ Driver::~Driver() {
     // Leaving is closing the game: it hears the quit, as it would from a window.
     if (impl_->world && !impl_->world->quitRequested()) impl_->world->Quit();
     impl_->world.reset();
+    UninstallLocalServices();
     DateTime::SetNowSource({});
     // The sound worker writes its cache into the data folder: it must be done before that goes.
     if (impl_->tempDir) Sounds::WaitForAll();
@@ -366,7 +378,8 @@ int RunDrive(const std::vector<std::string>& args, std::function<bool(World&, co
     try {
         if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
             std::printf(
-                "usage: tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; STEP; ...\"\n"
+                "usage: tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] [--sandbox succeed|fail|cancel]\n"
+                "                    [--no-ads] \"STEP; STEP; ...\"\n"
                 "steps: click NAME | tap R,C | wait SECONDS | back | clock +SECONDS | pause | resume | quit | dump\n"
                 "       shot FILE (a PNG of the screen; SDL_VIDEODRIVER=offscreen needs no display)\n");
             return 0;

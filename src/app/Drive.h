@@ -21,6 +21,8 @@ struct DriveOptions {
     std::uint64_t seed = 1;
     std::optional<std::string> now;  // "YYYY-MM-DDTHH:MM:SS", local time; the wall clock starts there
     std::string steps;
+    std::optional<std::string> sandbox;  // how the test store answers: "succeed", "fail", "cancel"
+    bool noAds = false;                  // no house ads
     // Writes a picture of the screen for the `shot FILE` step; empty where no window exists.
     std::function<bool(World&, const std::string&)> shoot;
 };

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "content/Content.h"
+#include "content/MonetisationContent.h"
 #include "content/SceneKit.h"
 #include "level/LevelFile.h"
 #include "content/Sounds.h"
@@ -194,6 +195,7 @@ int RunGame(const PlayOptions& options) {
 
     // Everything slower than a window comes after the first frame is on screen.
     RegisterContent();
+    InstallLocalServices(CurrentServiceSettings(std::nullopt, options.noAds));
     ScopedAudioDevice audio(OpenSdlAudio());
     Sounds::StartProduction();
     const bool screenshot = !options.screenshotPath.empty();

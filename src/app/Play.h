@@ -24,6 +24,7 @@ struct PlayOptions {
     std::optional<std::uint64_t> seed;
     // The output of a `tapfall sim` run to play again in the window (`levelFile`: the file it played).
     std::string replayFile;
+    bool noAds = false;  // no house ads, whatever the settings say
 };
 
 // Returns 2 for a level file that cannot be played, 1 when the game cannot start.

@@ -31,6 +31,7 @@ using kit::Rect;
 std::string Svg(const char* name) { return std::string("sprites/") + name + ".svg"; }
 
 const char* const kCoinShop = "Prefabs/Popups/ShopPopupMap";
+const char* const kCoinShopPlay = "Prefabs/Popups/ShopPopupPlay";
 
 // How each booster looks and is named to the player.
 struct Look {
@@ -167,9 +168,9 @@ std::function<void(SceneObject&)> PurchasePopup(BOOSTER_TYPE type) {
         AddPopupClips(root);
         auto* shop = root.AddComponent<UI_Booster>();
         shop->booster = type;
-        // Short of coins the player is shown the coin shop, the map's, in a level too.
+        // Short of coins the player is shown a coin shop: the level's own for a booster of the bar.
         auto* coinShop = root.AddComponent<PopupOpener>();
-        coinShop->popupPrefab = Resources::Template(kCoinShop);
+        coinShop->popupPrefab = Resources::Template(kind.inLevel() ? kCoinShopPlay : kCoinShop);
         shop->shopPopup = coinShop;
 
         auto* ribbon = Rect(world, &root, "Ribbon", {0, 320, 0}, 560, 130);

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/BoosterContent.h"
+#include "content/MonetisationContent.h"
 
 void RegisterContent() {
     static bool done = false;
@@ -13,5 +14,6 @@ void RegisterContent() {
     RegisterMapScreen();
     RegisterResultPopups();
     RegisterBoosterTemplates();
+    RegisterMonetisationTemplates();
     RegisterGalleryScene();
 }

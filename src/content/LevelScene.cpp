@@ -18,6 +18,7 @@
 #include "map/PopupOpener.h"
 #include "map/SceneTransition.h"
 #include "map/UISettings.h"
+#include "platform/Advertising.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -110,7 +111,7 @@ void Backdrop(World& world) {
 }
 
 UITop* TopBar(World& world, SceneObject* canvas) {
-    auto* bar = Rect(world, canvas, "TopBar", {0, -112, 0}, 700, 200, {0.5f, 1, 0});
+    auto* bar = Rect(world, canvas, "TopBar", {0, -112 - Ads::Current().BannerHeight(), 0}, 700, 200, {0.5f, 1, 0});
     Paint(bar, kWhite, Svg("top_bar"))->preserveAspect = false;
     auto* top = bar->AddComponent<UITop>();
 
@@ -146,7 +147,8 @@ UITop* TopBar(World& world, SceneObject* canvas) {
 }
 
 UITarget* TargetPanel(World& world, SceneObject* canvas) {
-    auto* panel = Rect(world, canvas, "TargetPanel", {0, -290, 0}, 560, 140, {0.5f, 1, 0});
+    auto* panel =
+        Rect(world, canvas, "TargetPanel", {0, -290 - Ads::Current().BannerHeight(), 0}, 560, 140, {0.5f, 1, 0});
     Paint(panel, kWhite, Svg("target_panel"))->preserveAspect = false;
     auto* targets = panel->AddComponent<UITarget>();
     auto* row = Rect(world, panel, "Slots", {0, 0, 0}, 520, 120);

@@ -339,7 +339,7 @@ void BuildShopPopup(SceneObject& root) {
         Paint(row, kWhite, Svg("shop_row"))->preserveAspect = false;
         Paint(Rect(world, row, "Coin", {-200, 0, 0}, 84, 84), kWhite, Svg(k < 2 ? "coin" : "coin_pile"));
         shop->*rows[k].first = Label(world, row, "Coin" + n, "0", {-70, 0, 0}, 170, 70, 44, kInk, 0);
-        auto* buy = ToyButton(world, row, "BuyButton" + n, "$0", {150, 0, 0}, 190, 90, kGreen, 40);
+        auto* buy = ToyButton(world, row, "BuyProduct" + n + "Button", "$0", {150, 0, 0}, 190, 90, kGreen, 40);
         shop->*rows[k].second = buy->gameObject->FindChild("Label")->GetComponent<Text>();
         buy->m_OnClick.push_back([s, k] {
             if (s) s->BuyButtonClick(k + 1);

@@ -6,6 +6,7 @@
 
 #include "audio/BackgroundMusic.h"
 #include "audio/SFXManager.h"
+#include "content/MonetisationContent.h"
 #include "content/Tuning.h"
 #include "level/StageLoader.h"
 #include "map/AnimatedButton.h"
@@ -46,6 +47,7 @@ void CreateProcessObjects(World& world) {
     ApplyTuning(*config);
     world.CreateObject("CoreData")->AddComponent<CoreData>();
     world.CreateObject("StageLoader")->AddComponent<StageLoader>();
+    CreateMonetisationObjects(world);
     for (const char* path : kAudioTemplates) {
         const ObjectTemplate* tmpl = Resources::Template(path);
         // Looked up by their plain names; one kept from an earlier scene must not be doubled.

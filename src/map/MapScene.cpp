@@ -11,7 +11,7 @@
 #include "map/PopupOpener.h"
 #include "map/UIScrollViewport.h"
 #include "model/Configuration.h"
-#include "platform/Advertising.h"
+#include "monetisation/AdSetting.h"
 #include "platform/Canvas.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
@@ -40,7 +40,7 @@ MapScene* MapScene::Current() {
     return o ? o->GetComponent<MapScene>() : nullptr;
 }
 
-void MapScene::Awake() { Ads::Current().HideBanner(); }
+void MapScene::Awake() { AdSetting::HideBannerNow(); }
 
 void MapScene::Measure() {
     // The height the canvas shows in its own units, on whatever window shape.

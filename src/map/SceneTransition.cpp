@@ -1,9 +1,9 @@
 #include "map/SceneTransition.h"
 
 #include "map/Transition.h"
-#include "platform/Advertising.h"
+#include "monetisation/AdSetting.h"
 
 void SceneTransition::PerformTransition() {
     Transition::LoadLevel(scene, duration, color);
-    Ads::Current().ShowBanner();
+    AdSetting::ShowBannerNow();
 }

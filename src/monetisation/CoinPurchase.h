@@ -1,5 +1,5 @@
 // Where buying a coin package begins: the map's shop calls it with the package (1 to 5). The store
-// that takes the payment and credits the coins is connected here; until then a request is logged.
+// controller (`INAPP`) takes it to the billing service.
 #pragma once
 
 namespace CoinPurchase {

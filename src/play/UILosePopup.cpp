@@ -8,6 +8,7 @@
 #include "map/Popup.h"
 #include "map/SceneTransition.h"
 #include "model/Configuration.h"
+#include "monetisation/AdSetting.h"
 #include "platform/Advertising.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
@@ -35,7 +36,7 @@ bool UILosePopup::CanKeepPlaying() {
 }
 
 void UILosePopup::Start() {
-    if (Ads::Current().IsInterstitialLoaded()) Ads::Current().ShowInterstitial();
+    AdSetting::InterstitialAtLevelEnd();
     if (coinText) coinText->text = std::to_string(Coins());
     if (skipCost && Configuration::instance) skipCost->text = std::to_string(Configuration::instance->skipLevelCost);
     if (keepButton) keepButton->SetActive(CanKeepPlaying());
@@ -84,7 +85,7 @@ void UILosePopup::KeepButtonClick() {
     if (leaving_ || !CanKeepPlaying()) return;
     leaving_ = true;
     if (auto* popup = gameObject->GetComponent<Popup>()) popup->Close();
-    Ads::Current().ShowRewardedVideo(&UILosePopup::OnRewardedVideoEnded);
+    rewardedVideoAds::showRewardedVideo();
 }
 
 void UILosePopup::OnRewardedVideoEnded(bool rewarded, int reward) {

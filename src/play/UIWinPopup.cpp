@@ -6,7 +6,7 @@
 #include "board/itemGrid.h"
 #include "level/StageLoader.h"
 #include "model/Configuration.h"
-#include "platform/Advertising.h"
+#include "monetisation/AdSetting.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/SceneObject.h"
@@ -27,7 +27,7 @@ void UIWinPopup::Start() {
         }
     const int stage = StageLoader::instance ? StageLoader::instance->Stage : 0;
     if (levelText) levelText->text = "Level " + std::to_string(stage);
-    if (Ads::Current().IsInterstitialLoaded()) Ads::Current().ShowInterstitial();
+    AdSetting::InterstitialAtLevelEnd();
     SetShown(star1, false);
     SetShown(star2, false);
     SetShown(star3, false);

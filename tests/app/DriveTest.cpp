@@ -130,7 +130,7 @@ TEST_F(DriveCommand, ANewPlayerWinsLevelOneAndFindsLevelTwoWaiting) {
     const char* before = std::getenv("TAPFALL_ASSETS");
     const std::string kept = before ? before : "";
     ::setenv("TAPFALL_ASSETS", (dir / "assets").c_str(), 1);
-    const BinaryRun r = Drive({"--data-dir", data(),
+    const BinaryRun r = Drive({"--data-dir", data(), "--no-ads",
                                "click PlayButton; wait 2; click Level 1; wait 1; dump; click PlayButton; wait 3.5; "
                                "dump; tap 0,0; wait 4.5; dump; click CloseButton; wait 3; dump"});
     if (before)

@@ -66,7 +66,7 @@ TEST_F(Purchase, ShortOfCoinsSpendsNothing) {
     EXPECT_EQ(board().state, GAME_STATE::OPENING_POPUP);
     EXPECT_EQ(Open(kind.PopupName()), 1);
     EXPECT_NE(world.Find("NotEnoughCoins"), nullptr);
-    EXPECT_EQ(Open("ShopPopupMap(Clone)"), 1) << "the coin shop is shown";
+    EXPECT_EQ(Open("ShopPopupPlay(Clone)"), 1) << "the level's coin shop is shown";
 }
 
 // Two presses within a second buy once.

@@ -60,6 +60,7 @@ protected:
         options.dataDir = dataDir();
         options.now = now;
         options.now->at(10) = ' ';
+        options.noAds = !houseAds;
         driver = std::make_unique<Driver>(options);
         ASSERT_EQ(driver->error(), "");
     }
@@ -98,6 +99,7 @@ protected:
     }
 
     std::unique_ptr<Driver> driver;
+    bool houseAds = false;  // the game's own ads; off where a test is about something else
 
 private:
     std::filesystem::path root_;

@@ -230,11 +230,13 @@ TEST_F(Map, TheShopOpensOnceAndItsPackagesComeFromTheConfiguration) {
     EXPECT_EQ(state["popups"], nlohmann::json::array({"ShopPopupMap(Clone)"}));
     const Configuration& c = *Configuration::instance;
     EXPECT_EQ(TextOf("Coin5"), std::to_string(c.product5Coin));
-    EXPECT_EQ(InPopup("ShopPopupMap(Clone)", "BuyButton5")->FindChild("Label")->GetComponent<Text>()->text,
+    EXPECT_EQ(InPopup("ShopPopupMap(Clone)", "BuyProduct5Button")->FindChild("Label")->GetComponent<Text>()->text,
               UI_MapShop::PriceText(c.product5Price));
     const int coins = state["coins"];
-    Do("click BuyButton1; wait 0.5");
-    EXPECT_EQ(Dump()["coins"], coins) << "no store yet: nothing bought, nothing taken";
+    Do("click BuyProduct1Button; wait 0.5");
+    EXPECT_TRUE(IsOpen("SandboxPurchasePopup(Clone)")) << "the test store asks first";
+    Do("click SandboxCancelButton; wait 1");
+    EXPECT_EQ(Dump()["coins"], coins) << "cancelled: nothing bought, nothing taken";
     Do("click CloseButton; wait 1");
     EXPECT_TRUE(Dump()["popups"].empty());
 }

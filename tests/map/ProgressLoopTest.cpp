@@ -135,7 +135,7 @@ TEST_F(ProgressLoop, ARefillWithTooFewCoinsOpensTheShopAndTakesNothing) {
     EXPECT_TRUE(IsOpen("ShopPopupMap(Clone)"));
     EXPECT_FALSE(IsOpen("LifePopup(Clone)"));
     EXPECT_EQ(TextOf("Coin1"), std::to_string(Configuration::instance->product1Coin));
-    EXPECT_EQ(Find("BuyButton1")->FindChild("Label")->GetComponent<Text>()->text, "$0.99");
+    EXPECT_EQ(Find("BuyProduct1Button")->FindChild("Label")->GetComponent<Text>()->text, "$0.99");
     // With the shop open the lives popup stays shut.
     Do("click LivesButton; wait 1");
     EXPECT_FALSE(IsOpen("LifePopup(Clone)"));

@@ -1,0 +1,129 @@
+#include "monetisation/SandboxStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/JsonText.h"
+#include "platform/Log.h"
+
+namespace {
+using Json = nlohmann::ordered_json;
+}
+
+SandboxStore::SandboxStore(Answer answer, OpenDialog openDialog)
+    : answer_(answer), openDialog_(std::move(openDialog)) {}
+
+SandboxStore::Answer SandboxStore::AnswerNamed(const std::string& name) {
+    if (name == "succeed") return Answer::Succeed;
+    if (name == "fail") return Answer::Fail;
+    if (name == "cancel") return Answer::Cancel;
+    return Answer::Dialog;
+}
+
+SandboxStore* SandboxStore::Installed() { return dynamic_cast<SandboxStore*>(&Billing::Current()); }
+
+std::string SandboxStore::ReceiptsPath() { return Files::PersistentDataPath() + "/" + kReceiptsFile; }
+
+SandboxStore::Receipts SandboxStore::Read() const {
+    Receipts r;
+    bool tooLarge = false;
+    const auto text = Files::ReadAll(ReceiptsPath(), 1 << 20, tooLarge);
+    if (!text) return r;
+    JsonText::Failure failure;
+    const auto j = JsonText::ParseOrdered(*text, failure);
+    if (!j || !j->is_object()) {
+        // Kept for whoever looks into it; the store goes on with none owned.
+        Files::MoveAside(ReceiptsPath(), ".unreadable");
+        Log::Error(std::string(kReceiptsFile) + " cannot be read; it was moved aside");
+        return r;
+    }
+    if (auto it = j->find("next_order"); it != j->end() && it->is_number_integer()) r.nextOrder = it->get<long long>();
+    if (auto it = j->find("owned"); it != j->end() && it->is_array())
+        for (const Json& e : *it)
+            if (e.is_object())
+                r.owned.push_back({e.value("product", std::string()), e.value("payload", std::string()),
+                                   e.value("order", std::string())});
+    return r;
+}
+
+bool SandboxStore::Write(const Receipts& r) const {
+    Json j;
+    j["next_order"] = r.nextOrder;
+    Json owned = Json::array();
+    for (const BillingPurchase& p : r.owned)
+        owned.push_back({{"order", p.orderId}, {"product", p.productId}, {"payload", p.developerPayload}});
+    j["owned"] = owned;
+    return Files::WriteAtomic(ReceiptsPath(), j.dump(1) + "\n");
+}
+
+std::vector<BillingPurchase> SandboxStore::Owned() const { return Read().owned; }
+
+void SandboxStore::Init(const BillingOptions&) {
+    Notify([](BillingListener& l) { l.OnBillingSupported(); });
+}
+
+void SandboxStore::QueryInventory() {
+    const std::vector<BillingPurchase> owned = Read().owned;
+    Notify([&](BillingListener& l) { l.OnInventoryReceived(owned); });
+}
+
+void SandboxStore::Purchase(const std::string& productId, const std::string& developerPayload) {
+    if (waiting_) {
+        Notify([](BillingListener& l) { l.OnPurchaseFailed(kCodeBusy, "Another test purchase is waiting for the player"); });
+        return;
+    }
+    switch (answer_) {
+        case Answer::Succeed: Pay(productId, developerPayload); return;
+        case Answer::Fail:
+            Notify([](BillingListener& l) { l.OnPurchaseFailed(kCodeDeclined, kDeclinedText); });
+            return;
+        case Answer::Cancel:
+            Notify([](BillingListener& l) { l.OnPurchaseFailed(kCodeCancelled, kCancelledText); });
+            return;
+        case Answer::Dialog: break;
+    }
+    waiting_ = true;
+    if (!openDialog_ || !openDialog_(productId, developerPayload)) {
+        waiting_ = false;
+        Notify([](BillingListener& l) { l.OnPurchaseFailed(kCodeDeclined, "The test store cannot ask the player here"); });
+    }
+}
+
+void SandboxStore::Pay(const std::string& productId, const std::string& developerPayload) {
+    waiting_ = false;
+    Receipts r = Read();
+    BillingPurchase purchase{productId, developerPayload, "sandbox-" + std::to_string(r.nextOrder)};
+    ++r.nextOrder;
+    r.owned.push_back(purchase);
+    // Reported as paid only once the receipt is on disk.
+    if (!Write(r)) {
+        Notify([](BillingListener& l) { l.OnPurchaseFailed(kCodeDeclined, "The test store cannot keep its receipt"); });
+        return;
+    }
+    Notify([&](BillingListener& l) { l.OnPurchaseSucceded(purchase); });
+}
+
+void SandboxStore::Decline() {
+    waiting_ = false;
+    Notify([](BillingListener& l) { l.OnPurchaseFailed(kCodeCancelled, kCancelledText); });
+}
+
+void SandboxStore::Consume(const BillingPurchase& purchase) {
+    Receipts r = Read();
+    for (auto it = r.owned.begin(); it != r.owned.end(); ++it) {
+        if (it->orderId != purchase.orderId || it->productId != purchase.productId) continue;
+        const BillingPurchase consumed = *it;
+        r.owned.erase(it);
+        if (!Write(r)) {
+            Notify([](BillingListener& l) { l.OnConsumeFailed("The test store cannot update its receipts"); });
+            return;
+        }
+        Notify([&](BillingListener& l) { l.OnConsumeSucceeded(consumed); });
+        return;
+    }
+    Notify([&](BillingListener& l) { l.OnConsumeFailed("Not owned: " + purchase.ToString()); });
+}
+
+void SandboxStore::RestoreTransactions() {
+    // Coin packages are consumed: there is nothing to restore, and nothing went wrong.
+}
