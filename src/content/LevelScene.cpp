@@ -152,7 +152,7 @@ UITarget* TargetPanel(World& world, SceneObject* canvas) {
     Paint(panel, kWhite, Svg("target_panel"))->preserveAspect = false;
     auto* targets = panel->AddComponent<UITarget>();
     auto* row = Rect(world, panel, "Slots", {0, 0, 0}, 520, 120);
-    row->AddComponent<RowLayout>();
+    row->AddComponent<LineLayout>();
     struct Fields {
         Ref<Image> UITarget::*icon;
         Ref<Text> UITarget::*amount;
@@ -248,7 +248,7 @@ void GoalRow(World& world, SceneObject* parent, Vec3 pos) {
     const StageLoader* level = StageLoader::instance.get();
     if (!level) return;
     auto* row = Rect(world, parent, "Goals", pos, 500, 130);
-    row->AddComponent<RowLayout>()->pitch = 140;
+    row->AddComponent<LineLayout>()->pitch = 140;
     const std::array<std::array<int, 3>, 4> slots = {
         {{static_cast<int>(level->target1Type), level->target1Amount, level->target1Color},
          {static_cast<int>(level->target2Type), level->target2Amount, level->target2Color},

@@ -29,22 +29,6 @@ const char* const kMapScene = "Map";
 
 std::string Svg(const char* name) { return std::string("sprites/") + name + ".svg"; }
 
-// Stacks its shown children from the top down, so an offer that is hidden leaves no gap.
-class ColumnLayout : public Component {
-public:
-    float pitch = 120;
-    void Update() override {
-        int shown = 0;
-        for (size_t k = 0; k < gameObject->childCount(); ++k) shown += gameObject->GetChild(k)->activeSelf() ? 1 : 0;
-        int placed = 0;
-        for (size_t k = 0; k < gameObject->childCount(); ++k) {
-            SceneObject* child = gameObject->GetChild(k);
-            if (!child->activeSelf()) continue;
-            child->localPosition.y = ((shown - 1) * 0.5f - static_cast<float>(placed++)) * pitch;
-        }
-    }
-};
-
 SceneTransition* ToMap(SceneObject& root) {
     auto* toMap = root.AddComponent<SceneTransition>();
     toMap->scene = kMapScene;
@@ -107,7 +91,7 @@ AnimatedButton* Offer(World& world, SceneObject* parent, const std::string& name
 // where it was not; the score goal as points reached over points needed.
 void TargetStates(World& world, SceneObject* parent, const itemGrid& board, Vec3 pos) {
     auto* row = Rect(world, parent, "Targets", pos, 520, 150);
-    row->AddComponent<RowLayout>()->pitch = 170;
+    row->AddComponent<LineLayout>()->pitch = 170;
     for (const TargetSlot& slot : TargetSlots(board)) {
         const TargetKind* look = FindTargetKind(slot.type);
         const bool score = slot.type == TARGET_TYPE::SCORE;
@@ -146,7 +130,9 @@ void BuildLosePopup(SceneObject& root) {
     popup->coinText = Label(world, purse, "CoinText", "0", {20, 0, 0}, 180, 56, 38, kWhite, 3);
 
     auto* offers = Rect(world, &root, "Offers", {0, -130, 0}, 460, 360);
-    offers->AddComponent<ColumnLayout>();
+    auto* stack = offers->AddComponent<LineLayout>();
+    stack->column = true;
+    stack->pitch = 120;
     auto* keep = Offer(world, offers, "KeepButton", "", {0, 0, 0}, 460, kOrange, &UILosePopup::KeepButtonClick, p);
     Paint(Rect(world, keep->gameObject, "Video", {-160, 5, 0}, 70, 70), kWhite, Svg("video"));
     keep->gameObject->FindChild("Label")->GetComponent<Text>()->text = "Keep playing";

@@ -18,10 +18,12 @@ class World;
 
 namespace kit {
 
-// Spreads its active children evenly along its width, so hidden target slots leave no gap.
-class RowLayout : public Component {
+// Spreads its shown children evenly along a row (left to right) or a column (top down), so a
+// hidden one leaves no gap: target slots, a popup's offers.
+class LineLayout : public Component {
 public:
     float pitch = 130;
+    bool column = false;
     void Update() override {
         int shown = 0;
         for (size_t k = 0; k < gameObject->childCount(); ++k) shown += gameObject->GetChild(k)->activeSelf() ? 1 : 0;
@@ -29,7 +31,11 @@ public:
         for (size_t k = 0; k < gameObject->childCount(); ++k) {
             SceneObject* child = gameObject->GetChild(k);
             if (!child->activeSelf()) continue;
-            child->localPosition.x = (static_cast<float>(placed++) - (shown - 1) * 0.5f) * pitch;
+            const float along = (static_cast<float>(placed++) - (shown - 1) * 0.5f) * pitch;
+            if (column)
+                child->localPosition.y = -along;
+            else
+                child->localPosition.x = along;
         }
     }
 };

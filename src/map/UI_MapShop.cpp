@@ -28,21 +28,18 @@ void UI_MapShop::Start() {
         const auto* rect = topBar->gameObject->GetComponent<RectTransform>();
         topBar->gameObject->localPosition = {0, 720 * h / w * 0.5f - (rect ? rect->height * 0.5f : 0), 0};
     }
+    UI_MapShop::ShowPackages({coin1.get(), coin2.get(), coin3.get(), coin4.get(), coin5.get()},
+                             {cost1.get(), cost2.get(), cost3.get(), cost4.get(), cost5.get()});
+}
+
+void UI_MapShop::ShowPackages(const std::array<Text*, 5>& coins, const std::array<Text*, 5>& costs) {
     const Configuration* c = Configuration::instance.get();
     if (!c) return;
-    const struct {
-        const Ref<Text>& coin;
-        const Ref<Text>& cost;
-        int coins;
-        float price;
-    } rows[] = {{coin1, cost1, c->product1Coin, c->product1Price},
-                {coin2, cost2, c->product2Coin, c->product2Price},
-                {coin3, cost3, c->product3Coin, c->product3Price},
-                {coin4, cost4, c->product4Coin, c->product4Price},
-                {coin5, cost5, c->product5Coin, c->product5Price}};
-    for (const auto& row : rows) {
-        if (row.coin) row.coin->text = std::to_string(row.coins);
-        if (row.cost) row.cost->text = PriceText(row.price);
+    const int amount[] = {c->product1Coin, c->product2Coin, c->product3Coin, c->product4Coin, c->product5Coin};
+    const float price[] = {c->product1Price, c->product2Price, c->product3Price, c->product4Price, c->product5Price};
+    for (size_t k = 0; k < 5; ++k) {
+        if (coins[k]) coins[k]->text = std::to_string(amount[k]);
+        if (costs[k]) costs[k]->text = PriceText(price[k]);
     }
 }
 
