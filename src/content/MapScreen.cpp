@@ -326,25 +326,20 @@ void BuildShopPopup(SceneObject& root) {
     shop->topBar->preserveAspect = false;
     Label(world, bar, "Title", "Coin Shop", {0, 8, 0}, 420, 80, 48, kWhite, 5);
 
-    const std::array<std::pair<Ref<Text> UI_MapShop::*, Ref<Text> UI_MapShop::*>, 5> rows = {
-        {{&UI_MapShop::coin1, &UI_MapShop::cost1},
-         {&UI_MapShop::coin2, &UI_MapShop::cost2},
-         {&UI_MapShop::coin3, &UI_MapShop::cost3},
-         {&UI_MapShop::coin4, &UI_MapShop::cost4},
-         {&UI_MapShop::coin5, &UI_MapShop::cost5}}};
     Ref<UI_MapShop> s = shop;
-    for (int k = 0; k < 5; ++k) {
-        const std::string n = std::to_string(k + 1);
-        auto* row = Rect(world, &root, "Package" + n, {0, 250.0f - k * 130.0f, 0}, 520, 118);
-        Paint(row, kWhite, Svg("shop_row"))->preserveAspect = false;
-        Paint(Rect(world, row, "Coin", {-200, 0, 0}, 84, 84), kWhite, Svg(k < 2 ? "coin" : "coin_pile"));
-        shop->*rows[k].first = Label(world, row, "Coin" + n, "0", {-70, 0, 0}, 170, 70, 44, kInk, 0);
-        auto* buy = ToyButton(world, row, "BuyProduct" + n + "Button", "$0", {150, 0, 0}, 190, 90, kGreen, 40);
-        shop->*rows[k].second = buy->gameObject->FindChild("Label")->GetComponent<Text>();
-        buy->m_OnClick.push_back([s, k] {
-            if (s) s->BuyButtonClick(k + 1);
-        });
-    }
+    const auto rows = CoinPackageRows(world, root, 250, [s](int package) {
+        if (s) s->BuyButtonClick(package);
+    });
+    shop->coin1 = rows[0].coins;
+    shop->coin2 = rows[1].coins;
+    shop->coin3 = rows[2].coins;
+    shop->coin4 = rows[3].coins;
+    shop->coin5 = rows[4].coins;
+    shop->cost1 = rows[0].price;
+    shop->cost2 = rows[1].price;
+    shop->cost3 = rows[2].price;
+    shop->cost4 = rows[3].price;
+    shop->cost5 = rows[4].price;
     PopupCloseButton(world, root, {265, 400, 0});
 }
 

@@ -206,6 +206,22 @@ AnimatedButton* PopupCloseButton(World& world, SceneObject& popup, Vec3 pos) {
     return close;
 }
 
+std::array<PackageRow, 5> CoinPackageRows(World& world, SceneObject& popup, float topY,
+                                          const std::function<void(int)>& buy) {
+    std::array<PackageRow, 5> rows{};
+    for (int k = 0; k < 5; ++k) {
+        const std::string n = std::to_string(k + 1);
+        auto* row = Rect(world, &popup, "Package" + n, {0, topY - k * 130.0f, 0}, 520, 118);
+        Paint(row, kWhite, "sprites/shop_row.svg")->preserveAspect = false;
+        Paint(Rect(world, row, "Coin", {-200, 0, 0}, 84, 84), kWhite, k < 2 ? "sprites/coin.svg" : "sprites/coin_pile.svg");
+        rows[k].coins = Label(world, row, "Coin" + n, "0", {-70, 0, 0}, 170, 70, 44, kInk, 0);
+        auto* button = ToyButton(world, row, "BuyProduct" + n + "Button", "$0", {150, 0, 0}, 190, 90, kGreen, 40);
+        rows[k].price = button->gameObject->FindChild("Label")->GetComponent<Text>();
+        button->m_OnClick.push_back([buy, k] { buy(k + 1); });
+    }
+    return rows;
+}
+
 void ClickSound() {
     if (SFXManager::instance) SFXManager::instance->ButtonClickAudio();
 }

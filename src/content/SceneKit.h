@@ -2,6 +2,8 @@
 // starts first), the toy-box palette and the blocks screens and popups are made of.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "platform/Animator.h"
@@ -98,6 +100,14 @@ void AddPopupClips(SceneObject& popup);
 void ClickSound();
 // The round red "X" in a dialog's corner that closes it (the back key presses it).
 AnimatedButton* PopupCloseButton(World& world, SceneObject& popup, Vec3 pos);
+// A coin shop's five packages, the first row at `topY`: each row's coin and price labels; its buy
+// button ("BuyProductNButton") calls `buy` with the package's number.
+struct PackageRow {
+    Text* coins;
+    Text* price;
+};
+std::array<PackageRow, 5> CoinPackageRows(World& world, SceneObject& popup, float topY,
+                                          const std::function<void(int)>& buy);
 void Bob(World& world, SceneObject* o, float height, float seconds);
 bool SpriteExists(const std::string& path);
 // A piece sprite where the art exists, a flat toy block where it does not yet.
