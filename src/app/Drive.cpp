@@ -19,7 +19,6 @@
 #include "content/MonetisationContent.h"
 #include "content/Sounds.h"
 #include "level/LevelNumbers.h"
-#include "map/Popup.h"
 #include "model/Configuration.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -35,6 +34,7 @@
 #include "platform/headless/ScriptedInput.h"
 #include "progress/CoreData.h"
 #include "tutorial/Help.h"
+#include "ui/Popup.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -362,7 +362,8 @@ std::string Driver::Dump() const {
     // The screen's tutorial: active, the step shown last and that step's object.
     const Help* help = Help::instance.get();
     const SceneObject* shown = help ? help->current.get() : nullptr;
-    line["tutorial"] = {{"active", help && help->help}, {"step", help ? help->step : 0},
+    line["tutorial"] = {{"active", help && help->help},
+                        {"step", help ? help->step : 0},
                         {"shown", shown ? shown->name : std::string()}};
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -378,7 +379,8 @@ int RunDrive(const std::vector<std::string>& args, std::function<bool(World&, co
     try {
         if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
             std::printf(
-                "usage: tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] [--sandbox succeed|fail|cancel]\n"
+                "usage: tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] [--sandbox "
+                "succeed|fail|cancel]\n"
                 "                    [--no-ads] \"STEP; STEP; ...\"\n"
                 "steps: click NAME | tap R,C | wait SECONDS | back | clock +SECONDS | pause | resume | quit | dump\n"
                 "       shot FILE (a PNG of the screen; SDL_VIDEODRIVER=offscreen needs no display)\n");

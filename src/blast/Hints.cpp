@@ -8,15 +8,15 @@
 #include "board/Node.h"
 #include "board/itemGrid.h"
 #include "level/StageLoader.h"
-#include "map/ComfortSettings.h"
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "platform/Camera.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "ui/ComfortSettings.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 

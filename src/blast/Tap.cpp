@@ -2,11 +2,10 @@
 // step, counts the move, measures its group and either sets itself off or starts the cascade.
 // The vocabulary is a swap's (partner, start, complete); a tap's partner is the piece itself.
 #include "audio/SFXManager.h"
-#include "blast/BoardCursor.h"
 #include "blast/BlastEffects.h"
+#include "blast/BoardCursor.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
-#include "map/ComfortSettings.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "platform/Camera.h"
@@ -15,6 +14,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
+#include "ui/ComfortSettings.h"
 
 namespace {
 
@@ -123,9 +123,8 @@ struct NeighbourSlot {
     Ref<Node> Item::*slot;
 };
 constexpr NeighbourSlot kNeighbours[] = {
-    {0, -1, &Item::neighborNodeLeft},       {0, 1, &Item::neighborNodeRight},
-    {-1, 0, &Item::neighborNodeTop},        {1, 0, &Item::neighborNodeBottom},
-    {-1, -1, &Item::neighborNodeTopLeft},   {-1, 1, &Item::neighborNodeTopRight},
+    {0, -1, &Item::neighborNodeLeft},       {0, 1, &Item::neighborNodeRight},      {-1, 0, &Item::neighborNodeTop},
+    {1, 0, &Item::neighborNodeBottom},      {-1, -1, &Item::neighborNodeTopLeft},  {-1, 1, &Item::neighborNodeTopRight},
     {1, -1, &Item::neighborNodeBottomLeft}, {1, 1, &Item::neighborNodeBottomRight}};
 }  // namespace
 

@@ -8,13 +8,13 @@
 #include "boosters/BoosterKinds.h"
 #include "boosters/BoosterTutorial.h"
 #include "level/StageLoader.h"
-#include "map/AnimatedButton.h"
-#include "map/PopupOpener.h"
 #include "model/Item.h"
 #include "platform/Image.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "ui/AnimatedButton.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include "boosters/Booster.h"
 #include "boosters/BoosterKinds.h"
 #include "map/MapScene.h"
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
 #include "map/UI_Level.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -16,6 +14,8 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "progress/CoreData.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 

@@ -10,9 +10,6 @@
 #include "boosters/BoosterKinds.h"
 #include "boosters/UI_Booster.h"
 #include "content/SceneKit.h"
-#include "map/AnimatedButton.h"
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
 #include "platform/Ease.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
@@ -22,6 +19,9 @@
 #include "platform/Tween.h"
 #include "platform/World.h"
 #include "progress/CoreData.h"
+#include "ui/AnimatedButton.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 
 using namespace kit;
 

@@ -12,11 +12,6 @@
 #include "content/Content.h"
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
-#include "map/AnimatedButton.h"
-#include "map/BackKey.h"
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
-#include "map/SceneTransition.h"
 #include "map/UISettings.h"
 #include "platform/Advertising.h"
 #include "platform/Camera.h"
@@ -31,6 +26,11 @@
 #include "play/UITarget.h"
 #include "play/UITop.h"
 #include "tutorial/Help.h"
+#include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
+#include "ui/SceneTransition.h"
 
 using namespace kit;
 
@@ -63,7 +63,6 @@ constexpr Color kBannerDim{10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.25f
 
 std::string Svg(const char* name) { return std::string("sprites/") + name + ".svg"; }
 
-
 // Fits the board, once it is built, to the room between the target panel and the strip kept for
 // the boosters, centred there: a small board grows up to a largest cell size, a tall one shrinks.
 class BoardFit : public Component {
@@ -87,7 +86,8 @@ public:
         camera->minVisibleWidth = 0;
         camera->orthographicSize = 1280.0f / (2 * ppu);
         const Vec3 first = board->gameObject->TransformPoint(board->NodeLocalPosition(0, 0));
-        const Vec3 last = board->gameObject->TransformPoint(board->NodeLocalPosition(board->Rows() - 1, board->Columns() - 1));
+        const Vec3 last =
+            board->gameObject->TransformPoint(board->NodeLocalPosition(board->Rows() - 1, board->Columns() - 1));
         const float centreX = (first.x + last.x) / 2, centreY = (first.y + last.y) / 2 - kBelow / 2;
         // The room's centre lies this far below the screen's, in reference pixels.
         const float below = (kRoomTop + kRoomBottom) / 2 - 640;

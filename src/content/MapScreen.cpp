@@ -10,11 +10,7 @@
 #include "content/Content.h"
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
-#include "map/AnimatedButton.h"
 #include "map/MapScene.h"
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
-#include "map/SceneTransition.h"
 #include "map/UILevel.h"
 #include "map/UIScrollContent.h"
 #include "map/UIScrollViewport.h"
@@ -29,6 +25,10 @@
 #include "progress/Life.h"
 #include "progress/LifePopup.h"
 #include "tutorial/Help.h"
+#include "ui/AnimatedButton.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
+#include "ui/SceneTransition.h"
 
 namespace kit {
 

@@ -13,15 +13,8 @@
 #include "content/MapScreen.h"
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
-#include "map/AnimatedButton.h"
-#include "map/BackKey.h"
-#include "map/ComfortSettings.h"
-#include "map/VolumeSlider.h"
 #include "map/MenuController.h"
 #include "map/MenuScene.h"
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
-#include "map/SceneTransition.h"
 #include "map/UISettings.h"
 #include "map/UISettingsPopup.h"
 #include "model/Configuration.h"
@@ -34,6 +27,13 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "progress/CoreData.h"
+#include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
+#include "ui/ComfortSettings.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
+#include "ui/SceneTransition.h"
+#include "ui/VolumeSlider.h"
 
 using namespace kit;
 
@@ -215,8 +215,8 @@ void ToggleRow(World& world, SceneObject* card, const std::string& name, const s
 }
 
 // A level's row: its name, a track to press along, and the level in per cent.
-void SliderRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y,
-               float value, std::function<void(float)> set) {
+void SliderRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y, float value,
+               std::function<void(float)> set) {
     constexpr float kTrack = 200;
     auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 76);
     Label(world, row, "Label", text, {-100, 0, 0}, 260, 70, 34, kInk)->alignment = Text::Align::Left;

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "content/SceneKit.h"
-#include "map/AnimatedButton.h"
-#include "map/Popup.h"
 #include "map/UI_MapShop.h"
+#include "model/Configuration.h"
 #include "monetisation/AdSetting.h"
 #include "monetisation/HouseAds.h"
-#include "model/Configuration.h"
 #include "monetisation/INAPP.h"
 #include "monetisation/SandboxPurchasePopup.h"
 #include "monetisation/SandboxStore.h"
@@ -22,6 +20,8 @@
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "ui/AnimatedButton.h"
+#include "ui/Popup.h"
 
 namespace kit {
 namespace {
@@ -35,12 +35,9 @@ constexpr int kAdSortingOrder = 900;
 
 // What the banner tells: the board's rules and the boosters.
 const char* const kBannerLines[] = {
-    "Tip: a group of 5 leaves a column breaker",
-    "Tip: 6 leave a bomb, 7 or more an X breaker",
-    "Tip: toys must reach the boxes at the bottom",
-    "Tip: tap a colour cone to clear a whole colour",
-    "Booster: the hammer takes out any one piece",
-    "Booster: the oven swaps two pieces",
+    "Tip: a group of 5 leaves a column breaker",    "Tip: 6 leave a bomb, 7 or more an X breaker",
+    "Tip: toys must reach the boxes at the bottom", "Tip: tap a colour cone to clear a whole colour",
+    "Booster: the hammer takes out any one piece",  "Booster: the oven swaps two pieces",
     "Booster: +5 moves before a level starts",
 };
 
@@ -148,8 +145,8 @@ void BuildHouseRewarded(SceneObject& root) {
     SceneObject* face = AdCard(root, card, "Keep Playing");
     card->rewarded = true;
     Paint(Rect(world, face, "HouseAdPicture", {0, 170, 0}, 240, 240), kWhite, Svg("booster_moves"));
-    Label(world, face, "HouseAdLine", "+" + std::to_string(HouseAds::kReward) + " moves when the count ends",
-          {0, 0, 0}, 580, 50, 30, kInk, 0);
+    Label(world, face, "HouseAdLine", "+" + std::to_string(HouseAds::kReward) + " moves when the count ends", {0, 0, 0},
+          580, 50, 30, kInk, 0);
     auto* ring = Rect(world, face, "HouseAdTimer", {0, -140, 0}, 170, 170);
     Paint(ring, kWhite, Svg("count_badge"));
     card->countdown = Label(world, ring, "HouseAdCountdown", "", {0, 0, 0}, 150, 120, 84, kWhite, 6);
@@ -228,9 +225,11 @@ ServiceSettings CurrentServiceSettings(const std::optional<std::string>& sandbox
 }
 
 void InstallLocalServices(const ServiceSettings& settings) {
-    Billing::Install(std::make_unique<SandboxStore>(SandboxStore::AnswerNamed(settings.sandbox), kit::OpenSandboxDialog));
+    Billing::Install(
+        std::make_unique<SandboxStore>(SandboxStore::AnswerNamed(settings.sandbox), kit::OpenSandboxDialog));
     if (settings.houseAds)
-        Ads::Install(std::make_unique<HouseAds>(HouseAds::Looks{kit::kHouseBanner, kit::kHouseInterstitial, kit::kHouseRewarded}));
+        Ads::Install(std::make_unique<HouseAds>(
+            HouseAds::Looks{kit::kHouseBanner, kit::kHouseInterstitial, kit::kHouseRewarded}));
     else
         Ads::Install(nullptr);
 }

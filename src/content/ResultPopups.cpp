@@ -3,20 +3,20 @@
 #include <array>
 #include <string>
 
+#include "blast/BlastEffects.h"
+#include "board/itemGrid.h"
 #include "content/Content.h"
 #include "content/SceneKit.h"
-#include "blast/BlastEffects.h"
-#include "play/TargetKind.h"
-#include "map/BackKey.h"
-#include "board/itemGrid.h"
-#include "map/AnimatedButton.h"
-#include "map/SceneTransition.h"
 #include "platform/Image.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "play/TargetKind.h"
 #include "play/UILosePopup.h"
 #include "play/UIWinPopup.h"
+#include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
+#include "ui/SceneTransition.h"
 
 using namespace kit;
 
@@ -108,7 +108,8 @@ void TargetStates(World& world, SceneObject* parent, const itemGrid& board, Vec3
         const std::string state = score ? std::to_string(board.score) + "/" + std::to_string(slot.amount)
                                         : std::to_string(slot.left) + " left";
         Label(world, goal, "State", state, {0, -42, 0}, 170, 40, score ? 26 : 30, met ? kGreen : kRed, 0);
-        Paint(Rect(world, goal, met ? "Tick" : "Cross", {34, 52, 0}, 44, 44), kWhite, Svg(met ? "tick" : "cross_badge"));
+        Paint(Rect(world, goal, met ? "Tick" : "Cross", {34, 52, 0}, 44, 44), kWhite,
+              Svg(met ? "tick" : "cross_badge"));
     }
 }
 

@@ -9,11 +9,6 @@
 #include "content/MonetisationContent.h"
 #include "content/Tuning.h"
 #include "level/StageLoader.h"
-#include "map/AnimatedButton.h"
-#include "map/BackKey.h"
-#include "map/ComfortSettings.h"
-#include "map/DontDestroy.h"
-#include "map/Popup.h"
 #include "model/Configuration.h"
 #include "platform/Canvas.h"
 #include "platform/Ease.h"
@@ -24,6 +19,11 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "progress/CoreData.h"
+#include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
+#include "ui/ComfortSettings.h"
+#include "ui/DontDestroy.h"
+#include "ui/Popup.h"
 
 namespace kit {
 
@@ -213,7 +213,8 @@ std::array<PackageRow, 5> CoinPackageRows(World& world, SceneObject& popup, floa
         const std::string n = std::to_string(k + 1);
         auto* row = Rect(world, &popup, "Package" + n, {0, topY - k * 130.0f, 0}, 520, 118);
         Paint(row, kWhite, "sprites/shop_row.svg")->preserveAspect = false;
-        Paint(Rect(world, row, "Coin", {-200, 0, 0}, 84, 84), kWhite, k < 2 ? "sprites/coin.svg" : "sprites/coin_pile.svg");
+        Paint(Rect(world, row, "Coin", {-200, 0, 0}, 84, 84), kWhite,
+              k < 2 ? "sprites/coin.svg" : "sprites/coin_pile.svg");
         rows[k].coins = Label(world, row, "Coin" + n, "0", {-70, 0, 0}, 170, 70, 44, kInk, 0);
         auto* button = ToyButton(world, row, "BuyProduct" + n + "Button", "$0", {150, 0, 0}, 190, 90, kGreen, 40);
         rows[k].price = button->gameObject->FindChild("Label")->GetComponent<Text>();

@@ -7,8 +7,6 @@
 #include "audio/SFXManager.h"
 #include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
 #include "map/UIScrollViewport.h"
 #include "model/Configuration.h"
 #include "monetisation/AdSetting.h"
@@ -21,6 +19,8 @@
 #include "platform/World.h"
 #include "progress/CoreData.h"
 #include "tutorial/Help.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 constexpr float kMessageSeconds = 2.5f;

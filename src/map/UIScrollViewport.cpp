@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "map/AnimatedButton.h"
 #include "map/MapScene.h"
 #include "map/UILevel.h"
 #include "platform/Camera.h"
@@ -12,6 +11,7 @@
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "ui/AnimatedButton.h"
 
 namespace {
 bool Within(const SceneObject* o, const SceneObject* root) {

@@ -2,9 +2,9 @@
 
 #include "audio/SFXManager.h"
 #include "level/StageLoader.h"
-#include "map/Transition.h"
 #include "model/Configuration.h"
 #include "platform/Prefs.h"
+#include "ui/Transition.h"
 
 void UISettingsPopup::GoToMap() {
     ButtonClickAudio();

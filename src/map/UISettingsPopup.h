@@ -2,9 +2,9 @@
 // Closing it once also makes later starts skip the title menu.
 #pragma once
 
-#include "map/SceneTransition.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "ui/SceneTransition.h"
 
 class UISettingsPopup : public Component {
 public:

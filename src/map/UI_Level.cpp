@@ -5,8 +5,6 @@
 #include "audio/SFXManager.h"
 #include "level/StageLoader.h"
 #include "map/MapScene.h"
-#include "map/PopupOpener.h"
-#include "map/SceneTransition.h"
 #include "model/Configuration.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -16,6 +14,8 @@
 #include "progress/CoreData.h"
 #include "progress/Life.h"
 #include "tutorial/Help.h"
+#include "ui/PopupOpener.h"
+#include "ui/SceneTransition.h"
 
 struct UI_Level::Slot {
     Ref<Image> tick, add, booster;

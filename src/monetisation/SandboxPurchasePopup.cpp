@@ -1,10 +1,10 @@
 #include "monetisation/SandboxPurchasePopup.h"
 
 #include "audio/SFXManager.h"
-#include "map/Popup.h"
 #include "monetisation/SandboxStore.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
+#include "ui/Popup.h"
 
 namespace {
 void Click() {

@@ -9,8 +9,6 @@
 #include "board/Node.h"
 #include "board/itemGrid.h"
 #include "level/StageLoader.h"
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "platform/Canvas.h"
@@ -19,6 +17,8 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "play/UITop.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 constexpr double kStarSeconds = 0.2;
@@ -83,8 +83,8 @@ Routine itemGrid::PreWinAutoPlay() {
         piece->nextSound = false;
         moveLeft -= 1;
         if (UITop) UITop->DecreaseMoves(true);
-        const Vec3 from = UITop && UITop->movesText ? UiWorldPoint(UITop->movesText->gameObject)
-                                                    : gameObject->position();
+        const Vec3 from =
+            UITop && UITop->movesText ? UiWorldPoint(UITop->movesText->gameObject) : gameObject->position();
         Ref<SceneObject> star(world().Instantiate(Configuration::StarGold(), from));
         co_await FlyStar(star, from, piece->gameObject->position());
         if (star) world().Destroy(star.get());

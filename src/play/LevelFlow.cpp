@@ -8,15 +8,15 @@
 #include "board/itemGrid.h"
 #include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
-#include "map/Transition.h"
 #include "model/Configuration.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "progress/CoreData.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
+#include "ui/Transition.h"
 
 namespace {
 constexpr Color kFadeColour{0, 0, 0, 1};

@@ -5,8 +5,6 @@
 #include "audio/SFXManager.h"
 #include "board/itemGrid.h"
 #include "level/StageLoader.h"
-#include "map/Popup.h"
-#include "map/SceneTransition.h"
 #include "model/Configuration.h"
 #include "monetisation/AdSetting.h"
 #include "platform/Advertising.h"
@@ -15,6 +13,8 @@
 #include "platform/World.h"
 #include "play/UITop.h"
 #include "progress/CoreData.h"
+#include "ui/Popup.h"
+#include "ui/SceneTransition.h"
 
 namespace {
 void Click() {

@@ -4,13 +4,13 @@
 
 #include "audio/SFXManager.h"
 #include "map/MapScene.h"
-#include "map/Popup.h"
 #include "model/Configuration.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "progress/CoreData.h"
 #include "progress/Life.h"
+#include "ui/Popup.h"
 
 void LifePopup::Start() {
     const Configuration* config = Configuration::instance.get();

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "map/PopupOpener.h"
 #include "support/BoardFixture.h"
+#include "ui/PopupOpener.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 class Cascade : public BoardFixture {
 protected:

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
 #include "platform/Text.h"
 #include "support/BoardFixture.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 
 class DeadBoardMoves : public BoardFixture {
 protected:

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
 #include "support/BoardFixture.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 
@@ -63,25 +63,24 @@ TEST_P(HintSearch, FindsTheFirstHintInItsOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     HintSearches, HintSearch,
-    ::testing::Values(SearchCase{"a cone with a movable neighbour beats breakers and pairs",
-                                 "blue_row red_column G / colorcone B B", ". . . / . . .", "1,0"},
-                      SearchCase{"a cone among immovable pieces is passed over",
-                                 "colorcone toymine_1 G / toymine_1 B B", ". . . / . . .", "1,1 1,2"},
-                      SearchCase{"two breakers beat a pair and the neighbour comes first",
-                                 "G blue_row red_column / B B G", ". . . / . . .", "0,2 0,1"},
-                      SearchCase{"a breaker right of the first beats one below it",
-                                 "blue_row red_column G / green_bomb B B", ". . . / . . .", "0,1 0,0"},
-                      SearchCase{"a breaker alone is passed over for the next",
-                                 "blue_row G red_column / O P green_bomb", ". . . / . . .", "1,2 0,2"},
-                      SearchCase{"pairs are looked for column by column", "P B B / B G P / B O G",
-                                 ". . . / . . . / . . .", "1,0 2,0"},
-                      SearchCase{"the pair below beats the pair to the right", "B B / B G", ". . / . .", "0,0 1,0"},
-                      SearchCase{"a caged upper piece is found from below", "B O / B G", "X . / . .", "0,0 1,0"},
-                      SearchCase{"the pair above beats the pair to the right", "B O / B B", "X . / . .", "0,0 1,0"},
-                      SearchCase{"the pair to the right beats the pair to the left", "B B B / G O P",
-                                 "X . . / . . .", "0,1 0,2"},
-                      SearchCase{"a caged left piece is found from the right", "B B O / G O P", "X . . / . . .",
-                                 "0,1 0,0"}),
+    ::testing::Values(
+        SearchCase{"a cone with a movable neighbour beats breakers and pairs", "blue_row red_column G / colorcone B B",
+                   ". . . / . . .", "1,0"},
+        SearchCase{"a cone among immovable pieces is passed over", "colorcone toymine_1 G / toymine_1 B B",
+                   ". . . / . . .", "1,1 1,2"},
+        SearchCase{"two breakers beat a pair and the neighbour comes first", "G blue_row red_column / B B G",
+                   ". . . / . . .", "0,2 0,1"},
+        SearchCase{"a breaker right of the first beats one below it", "blue_row red_column G / green_bomb B B",
+                   ". . . / . . .", "0,1 0,0"},
+        SearchCase{"a breaker alone is passed over for the next", "blue_row G red_column / O P green_bomb",
+                   ". . . / . . .", "1,2 0,2"},
+        SearchCase{"pairs are looked for column by column", "P B B / B G P / B O G", ". . . / . . . / . . .",
+                   "1,0 2,0"},
+        SearchCase{"the pair below beats the pair to the right", "B B / B G", ". . / . .", "0,0 1,0"},
+        SearchCase{"a caged upper piece is found from below", "B O / B G", "X . / . .", "0,0 1,0"},
+        SearchCase{"the pair above beats the pair to the right", "B O / B B", "X . / . .", "0,0 1,0"},
+        SearchCase{"the pair to the right beats the pair to the left", "B B B / G O P", "X . . / . . .", "0,1 0,2"},
+        SearchCase{"a caged left piece is found from the right", "B B O / G O P", "X . . / . . .", "0,1 0,0"}),
     CaseName<SearchCase>);
 
 // Immovable pieces of one colour side by side are no pair: rock candy never joins a group.

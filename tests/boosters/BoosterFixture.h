@@ -9,13 +9,13 @@
 #include "boosters/Booster.h"
 #include "boosters/BoosterKinds.h"
 #include "boosters/UI_Booster.h"
-#include "map/AnimatedButton.h"
-#include "map/Popup.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "progress/CoreData.h"
 #include "progress/SaveFile.h"
 #include "support/BoardFixture.h"
+#include "ui/AnimatedButton.h"
+#include "ui/Popup.h"
 
 class BoosterFixture : public BoardFixture {
 protected:

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "map/AnimatedButton.h"
 #include "map/MapTestSupport.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -12,6 +11,7 @@
 #include "platform/RectTransform.h"
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
+#include "ui/AnimatedButton.h"
 
 namespace {
 struct ButtonScene {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "map/BackKey.h"
 #include "map/MapTestSupport.h"
-#include "map/Popup.h"
 #include "support/BoardFixture.h"
+#include "ui/BackKey.h"
+#include "ui/Popup.h"
 
 namespace {
 const char* const kSettings = "SettingsPopup(Clone)";

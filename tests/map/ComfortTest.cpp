@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "content/Content.h"
-#include "map/ComfortSettings.h"
 #include "map/MapTestSupport.h"
-#include "map/VolumeSlider.h"
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/ParticlePool.h"
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
+#include "ui/ComfortSettings.h"
+#include "ui/VolumeSlider.h"
 
 namespace {
 class Comfort : public FreshDataDir {
@@ -83,7 +83,9 @@ TEST_F(Comfort, AVolumeSliderSetsItsLevelWhereItIsPressedAndTheLevelIsKept) {
     // The left end of the track: silence; a quarter of the way along: a quarter.
     const Rect r = CanvasRectOf(slider);
     const Canvas* canvas = CanvasOf(slider);
-    auto along = [&](float share) { return canvas->CanvasToScreen({r.x - r.width / 2 + share * r.width, r.y, 0}, 720, 1280); };
+    auto along = [&](float share) {
+        return canvas->CanvasToScreen({r.x - r.width / 2 + share * r.width, r.y, 0}, 720, 1280);
+    };
     input.Tap(along(0.02f));
     world.RunFrames(3);
     EXPECT_FLOAT_EQ(ComfortSettings::EffectsVolume(), 0.0f);

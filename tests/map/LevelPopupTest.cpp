@@ -5,11 +5,11 @@
 #include <string>
 
 #include "board/itemGrid.h"
-#include "map/AnimatedButton.h"
 #include "map/MapFixture.h"
 #include "model/Configuration.h"
 #include "platform/Image.h"
 #include "progress/CoreData.h"
+#include "ui/AnimatedButton.h"
 
 namespace {
 class LevelPopup : public GameFixture {

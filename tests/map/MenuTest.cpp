@@ -10,10 +10,8 @@
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "level/StageLoader.h"
-#include "map/AnimatedButton.h"
 #include "map/MapTestSupport.h"
 #include "map/MenuController.h"
-#include "map/Transition.h"
 #include "map/UISettingsPopup.h"
 #include "model/Configuration.h"
 #include "platform/Audio.h"
@@ -26,6 +24,8 @@
 #include "platform/headless/RecordingAudio.h"
 #include "platform/headless/ScriptedInput.h"
 #include "progress/CoreData.h"
+#include "ui/AnimatedButton.h"
+#include "ui/Transition.h"
 
 namespace {
 // One start of the game: a headless world on the title scene, driven by scripted taps.

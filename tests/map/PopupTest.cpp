@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "map/MapTestSupport.h"
-#include "map/Popup.h"
-#include "map/PopupOpener.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -10,6 +8,8 @@
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 const char* const kWithOpen = "Tests/Map/PopupWithOpen";

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
-
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "map/MapTestSupport.h"
-#include "map/SceneTransition.h"
-#include "map/Transition.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/World.h"
+#include "ui/SceneTransition.h"
+#include "ui/Transition.h"
 
 namespace {
 const char* const kFrom = "Tests/Map/From";
@@ -146,7 +145,8 @@ TEST_F(TransitionTest, TheLoadingPictureShowsOnlyOverADarkenedScreen) {
     ASSERT_TRUE(canvas);
     Ref<Image> picture;
     for (size_t k = 0; k < canvas->childCount(); ++k)
-        if (canvas->GetChild(k)->name == "Loading Image(Clone)") picture = canvas->GetChild(k)->GetComponentInChildren<Image>();
+        if (canvas->GetChild(k)->name == "Loading Image(Clone)")
+            picture = canvas->GetChild(k)->GetComponentInChildren<Image>();
     ASSERT_TRUE(picture);
     float brightest = 0;
     int framesWithPicture = 0;

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "map/MapFixture.h"
-#include "map/PopupOpener.h"
 #include "model/Configuration.h"
-#include "platform/Resources.h"
 #include "monetisation/INAPP.h"
 #include "monetisation/SandboxStore.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "progress/CoreData.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 class CoinStore : public GameFixture {
@@ -39,7 +39,9 @@ protected:
         ASSERT_EQ(driver->error(), "");
         Do("click PlayButton; wait 1.6");
     }
-    void Buy(int package) { Do("click ShopButton; wait 1; click BuyProduct" + std::to_string(package) + "Button; wait 0.2"); }
+    void Buy(int package) {
+        Do("click ShopButton; wait 1; click BuyProduct" + std::to_string(package) + "Button; wait 0.2");
+    }
     int Coins() { return Dump()["coins"]; }
     bool Logged(const std::string& line) const {
         for (const std::string& l : log)

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "map/Transition.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "play/UITop.h"
 #include "progress/CoreData.h"
 #include "support/BoardFixture.h"
+#include "ui/Transition.h"
 
 namespace {
 

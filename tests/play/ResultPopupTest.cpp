@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "content/Sounds.h"
-#include "map/Popup.h"
 #include "platform/Advertising.h"
 #include "platform/Audio.h"
 #include "platform/Text.h"
@@ -16,6 +15,7 @@
 #include "play/UITop.h"
 #include "progress/CoreData.h"
 #include "support/BoardFixture.h"
+#include "ui/Popup.h"
 
 namespace {
 constexpr const char* kRedPair = "R R G / Y B Y";

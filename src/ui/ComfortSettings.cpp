@@ -1,4 +1,4 @@
-#include "map/ComfortSettings.h"
+#include "ui/ComfortSettings.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "map/Popup.h"
+#include "ui/Popup.h"
 
 #include "platform/Animator.h"
 #include "platform/Canvas.h"

@@ -1,4 +1,4 @@
-#include "map/DontDestroy.h"
+#include "ui/DontDestroy.h"
 
 #include "platform/World.h"
 

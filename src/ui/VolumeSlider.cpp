@@ -1,4 +1,4 @@
-#include "map/VolumeSlider.h"
+#include "ui/VolumeSlider.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "map/Transition.h"
+#include "ui/Transition.h"
 
 #include <algorithm>
 

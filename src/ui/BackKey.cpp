@@ -1,12 +1,12 @@
-#include "map/BackKey.h"
+#include "ui/BackKey.h"
 
 #include <vector>
 
-#include "map/AnimatedButton.h"
-#include "map/Popup.h"
-#include "map/Transition.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "ui/AnimatedButton.h"
+#include "ui/Popup.h"
+#include "ui/Transition.h"
 
 namespace {
 bool Active(const SceneObject* o) {

@@ -1,7 +1,7 @@
-#include "map/SceneTransition.h"
+#include "ui/SceneTransition.h"
 
-#include "map/Transition.h"
 #include "monetisation/AdSetting.h"
+#include "ui/Transition.h"
 
 void SceneTransition::PerformTransition() {
     Transition::LoadLevel(scene, duration, color);

@@ -1,4 +1,4 @@
-#include "map/AnimatedButton.h"
+#include "ui/AnimatedButton.h"
 
 #include "platform/SceneObject.h"
 

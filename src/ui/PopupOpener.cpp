@@ -1,9 +1,9 @@
-#include "map/PopupOpener.h"
+#include "ui/PopupOpener.h"
 
-#include "map/Popup.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "ui/Popup.h"
 
 void PopupOpener::Awake() { FindCanvas(); }
 
