@@ -306,3 +306,28 @@ TEST_F(WindowBackend, MinimisingOrLosingFocusReachesThePauseHook) {
     world.RunFrames(3);
     EXPECT_EQ(first->calls.size(), 4u) << "each change is told once";
 }
+
+// Another window laid over ours leaves its pixels in our window's picture: uncovering, moving,
+// restoring or focusing the window paints all of it again, though nothing in the scene changed.
+TEST_F(WindowBackend, UncoveredOrMovedWindowIsPaintedWholeAgain) {
+    SceneObject* canvas = NewCanvas("canvas", true);
+    Rectangle(canvas, "backdrop", 0, 0, 720, 1280, kBlue);
+    Rectangle(canvas, "box", 200, 300, 100, 100, kYellow);
+    Capture();
+    ASSERT_EQ(AtCanvas(0, 0), kBlue);
+    for (Uint8 event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_RESTORED,
+                        SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_SHOWN}) {
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        ASSERT_NE(window, nullptr);
+        SDL_Surface* screen = SDL_GetWindowSurface(window);
+        ASSERT_NE(screen, nullptr);
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 0, 255));  // the other window
+        Capture();
+        ASSERT_EQ(AtCanvas(0, 0), kMagenta) << "an unchanged frame draws nothing";
+        Window(event);
+        Capture();
+        EXPECT_EQ(AtCanvas(0, 0), kBlue) << int(event);
+        EXPECT_EQ(AtCanvas(200, 300), kYellow) << int(event);
+        EXPECT_EQ(AtCanvas(-300, -500), kBlue) << int(event);
+    }
+}

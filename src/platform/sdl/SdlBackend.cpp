@@ -259,18 +259,28 @@ bool SdlBackend::Poll(InputState& state) {
                         break;
                     case SDL_WINDOWEVENT_MOVED:
                         NoteWindowPlace();
+                        fullRedraw_ = true;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised_ = true;
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                         minimised_ = false;
+                        fullRedraw_ = true;
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         unfocused_ = true;
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         unfocused_ = false;
+                        fullRedraw_ = true;
+                        break;
+                    // Another window lay over ours, or it was hidden: what the screen shows of it
+                    // is no longer what we drew, so the next frame paints all of it again.
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        fullRedraw_ = true;
                         break;
                     default:
                         break;
