@@ -61,12 +61,28 @@ PopupOpener* Opener(SceneObject* holder, const char* path) {
 // ---- the scrolled content ----
 
 void Scenery(World& world, SceneObject* content, UIScrollContent& scroll) {
+    // Each picture is drawn in tiles, so only those near the screen are ever made: the whole
+    // map at once would be some 150 MB of pixels. The picture itself stands for its height.
+    constexpr int kColumns = 5, kRows = 4;
     for (int k = 0; k < kSceneries; ++k) {
         auto* picture = Rect(world, content, "Scenery" + std::to_string(k + 1),
                              {0, k * kSceneryHeight + kSceneryHeight / 2, 0}, kSceneryWidth, kSceneryHeight);
-        Image* image = Paint(picture, kWhite, Svg("map_scenery_" + std::to_string(k + 1)));
+        const std::string file = Svg("map_scenery_" + std::to_string(k + 1));
+        Image* image = Paint(picture, kWhite, file);
         image->preserveAspect = false;
+        image->enabled = false;
         scroll.images.push_back(image);
+        const float w = kSceneryWidth / kColumns, h = kSceneryHeight / kRows;
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                auto* tile =
+                    Rect(world, picture, "Tile",
+                         {-kSceneryWidth / 2 + (column + 0.5f) * w, kSceneryHeight / 2 - (row + 0.5f) * h, 0}, w, h);
+                Image* part = Paint(
+                    tile, kWhite,
+                    PicturePartPath(file, float(column) / kColumns, float(row) / kRows, 1.0f / kColumns, 1.0f / kRows));
+                part->preserveAspect = false;
+            }
     }
     // Above the last level: the sky the road ends in.
     auto* top = Rect(world, content, "MapTop", {0, kSceneries * kSceneryHeight + 200, 0}, kSceneryWidth, 400);

@@ -382,7 +382,6 @@ void BuildTitle(World& world) {
 
     // The map, for a player who has closed the settings once: the title then shows it at once.
     auto* map = Stretched(world, canvas, "MapCanvas");
-    BuildMapScreen(world, map);
     auto* extra = Stretched(world, canvas, "AdditionalCanvas");
     SettingsButton(world, extra, kMapSettingsAt, {0, 0, 0});
     map->SetActive(false);
@@ -392,6 +391,9 @@ void BuildTitle(World& world) {
     controller->menucanvas = menu;
     controller->mapCanvas = map;
     controller->AdditionalCanvas = extra;
+    controller->buildMap = [&world, holder = Ref<SceneObject>(map)] {
+        if (holder) BuildMapScreen(world, holder.get());
+    };
 }
 
 void BuildMap(World& world) {

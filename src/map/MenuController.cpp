@@ -1,6 +1,7 @@
 #include "map/MenuController.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -13,6 +14,7 @@ void MenuController::Start() {
 }
 
 void MenuController::playButton() {
+    if (buildMap) std::exchange(buildMap, {})();
     if (menucanvas) menucanvas->SetActive(false);
     if (mapCanvas) mapCanvas->SetActive(true);
     if (AdditionalCanvas) AdditionalCanvas->SetActive(true);

@@ -2,6 +2,8 @@
 // closed the settings once ("canvas" = 1), later starts skip the title and show the map at once.
 #pragma once
 
+#include <functional>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -12,6 +14,8 @@ public:
     Ref<SceneObject> menucanvas;
     Ref<SceneObject> mapCanvas;
     Ref<SceneObject> AdditionalCanvas;
+    // Fills the map canvas the first time it is shown: a player on the title holds none of it.
+    std::function<void()> buildMap;
 
     void Start() override;
     void playButton();

@@ -1,6 +1,9 @@
 // A picture on a canvas: a sprite (or a flat colour when it has none), tinted, faded, partly filled.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/SpriteRenderer.h"
@@ -27,3 +30,13 @@ public:
 private:
     float fadeFrom_ = 1, fadeTo_ = 1, fadeTime_ = 0, fadeLeft_ = 0;
 };
+
+// Part of a picture, drawn as a picture of its own: a box in fractions of the whole picture's
+// width and height from its top left. A tall backdrop in such tiles is made only where it shows.
+struct PicturePart {
+    std::string file;
+    float x = 0, y = 0, width = 1, height = 1;
+};
+std::string PicturePartPath(const std::string& file, float x, float y, float width, float height);
+// The part a path names; nothing for the path of a whole picture.
+std::optional<PicturePart> ParsePicturePart(const std::string& path);

@@ -94,6 +94,7 @@ TEST_F(TitleSceneTest, BuildsTheLongLivedObjectsFirstAndItsPlayButtonFadesToTheM
     EXPECT_NE(world.Find("GameName"), nullptr);
     EXPECT_TRUE(game.controller().menucanvas->activeSelf());
     EXPECT_FALSE(game.controller().mapCanvas->activeSelf());
+    EXPECT_EQ(game.controller().mapCanvas->childCount(), 0u) << "the title holds nothing of the map";
 
     const Ref<Configuration> config = Configuration::instance;
     const Ref<SceneObject> music = world.Find("BGSoundFX");

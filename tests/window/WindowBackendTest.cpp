@@ -331,3 +331,38 @@ TEST_F(WindowBackend, UncoveredOrMovedWindowIsPaintedWholeAgain) {
         EXPECT_EQ(AtCanvas(-300, -500), kBlue) << int(event);
     }
 }
+
+// A picture drawn in parts (the map's scenery in tiles) shows each part where the whole picture
+// would: four quadrants of four colours, in a picture whose view box does not start at 0.
+TEST_F(WindowBackend, PartsOfAPictureDrawWhatTheWholeDrawsThere) {
+    std::ofstream(dir / "sprites" / "quads.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"200\" viewBox=\"10 20 100 200\">"
+           "<rect x=\"10\" y=\"20\" width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
+           "<rect x=\"60\" y=\"20\" width=\"50\" height=\"100\" fill=\"#00ff00\"/>"
+           "<rect x=\"10\" y=\"120\" width=\"50\" height=\"100\" fill=\"#0000ff\"/>"
+           "<rect x=\"60\" y=\"120\" width=\"50\" height=\"100\" fill=\"#ffff00\"/></svg>";
+    SceneObject* canvas = NewCanvas("canvas", true);
+    Rectangle(canvas, "backdrop", 0, 0, 720, 1280, kGrey);
+    // The whole on the left, its four parts side by side on the right (each in its own place).
+    SceneObject* whole = Rectangle(canvas, "whole", -180, 0, 200, 400, kWhite);
+    whole->GetComponent<Image>()->sprite.path = "sprites/quads.svg";
+    const struct { float x, y; } parts[] = {{0, 0}, {0.5f, 0}, {0, 0.5f}, {0.5f, 0.5f}};
+    for (const auto& p : parts) {
+        SceneObject* o = Rectangle(canvas, "part", 180 - 50 + 100 * p.x * 2, 100 - 200 * p.y * 2, 100, 200, kWhite);
+        o->GetComponent<Image>()->sprite.path = PicturePartPath("sprites/quads.svg", p.x, p.y, 0.5f, 0.5f);
+    }
+    Capture();
+    const Rgb quadrants[] = {kRed, kGreen, kBlue, kYellow};
+    for (int k = 0; k < 4; ++k) {
+        const float dx = k % 2 ? 50 : -50, dy = k < 2 ? 100 : -100;
+        EXPECT_EQ(AtCanvas(-180 + dx, dy), quadrants[k]) << "whole, quadrant " << k;
+        EXPECT_EQ(AtCanvas(180 + dx, dy), quadrants[k]) << "part " << k;
+    }
+    EXPECT_FALSE(ParsePicturePart("sprites/quads.svg"));
+    EXPECT_FALSE(ParsePicturePart("sprites/quads.svg#part=0.5,0.5,0.6,0.5")) << "beyond the picture";
+    const auto part = ParsePicturePart(PicturePartPath("sprites/a.svg", 0.25f, 0, 0.25f, 1));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->file, "sprites/a.svg");
+    EXPECT_FLOAT_EQ(part->x, 0.25f);
+    EXPECT_FLOAT_EQ(part->height, 1);
+}

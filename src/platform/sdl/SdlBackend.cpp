@@ -517,12 +517,16 @@ void SdlBackend::Prewarm(World& world) {
             const float w = std::abs(s->sprite.width * scale.x) * ppu, h = std::abs(s->sprite.height * scale.y) * ppu;
             if (w >= 0.5f && h >= 0.5f) pictures_->Prewarm(s->sprite.path, int(std::lround(w)), int(std::lround(h)));
         }
-        if (auto* img = o->GetComponent<Image>(); img && !img->sprite.empty()) {
+        if (auto* img = o->GetComponent<Image>(); img && img->enabled && !img->sprite.empty()) {
             const Canvas* canvas = CanvasOf(o);
             if (!canvas) continue;
-            const Rect r = CanvasRectOf(o);
+            const Rect r = CanvasRectOf(o, canvas->Size(pixelW_, pixelH_));
             const float s = canvas->ScaleFactor(pixelW_, pixelH_);
             float w = std::abs(r.width * s), h = std::abs(r.height * s);
+            // Far along a scrolled page (the map's upper levels): made if it ever comes near.
+            const Vec3 at = canvas->CanvasToScreen({r.x, r.y, 0}, pixelW_, pixelH_);
+            const float reach = 0.5f * std::hypot(w, h);
+            if (at.x + reach < 0 || at.x - reach > pixelW_ || at.y + reach < 0 || at.y - reach > pixelH_) continue;
             if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), w, h);
             if (w >= 0.5f && h >= 0.5f) pictures_->Prewarm(img->sprite.path, int(std::lround(w)), int(std::lround(h)));
         }

@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -116,13 +117,17 @@ const SvgLibrary::Doc& SvgLibrary::Load(const std::string& path) {
             std::istringstream nums(v);
             float x, y;
             nums >> x >> y >> vw >> vh;
-            if (!nums) vw = vh = 0;
+            if (!nums) x = y = vw = vh = 0;
+            d.boxX = x;
+            d.boxY = y;
         }
     }
     if (d.width <= 0 || d.height <= 0) {
         d.width = vw;
         d.height = vh;
     }
+    d.boxW = vw > 0 && vh > 0 ? vw : d.width;
+    d.boxH = vw > 0 && vh > 0 ? vh : d.height;
     d.ok = true;
     return d;
 }
@@ -142,6 +147,10 @@ void SvgLibrary::FlushWarnings() {
 }
 
 float SvgLibrary::Aspect(const std::string& path) {
+    if (const auto part = ParsePicturePart(path)) {
+        const Doc& d = Load(part->file);
+        return d.ok && d.width > 0 && d.height > 0 ? (part->width * d.width) / (part->height * d.height) : 1.0f;
+    }
     const Doc& d = Load(path);
     return d.ok && d.width > 0 && d.height > 0 ? d.width / d.height : 1.0f;
 }
@@ -173,13 +182,30 @@ std::string RoundedShapePath(float radius) {
 
 SDL_Surface* SvgLibrary::Rasterise(const std::string& path, int width, int height) {
     if (path.rfind(kRoundedShape, 0) == 0) return RasteriseRounded(path, width, height);
-    const Doc& d = Load(path);
+    const auto part = ParsePicturePart(path);
+    const Doc& d = Load(part ? part->file : path);
     if (!d.ok) return nullptr;
     std::string stretched;
     const std::string* text = &d.text;
-    // SDL_image keeps a picture's own aspect; a different one needs the root tag to say "stretch me".
-    if (d.width > 0 && d.height > 0 && height > 0 &&
-        std::abs((float(width) / float(height)) / (d.width / d.height) - 1.0f) > 0.01f) {
+    if (part) {
+        if (d.boxW <= 0 || d.boxH <= 0 || height <= 0) return nullptr;
+        // The part's box is the view: only what lies in it is drawn, stretched to the asked size.
+        std::string tag = "<svg";
+        for (const auto& a : Attributes(d.text, d.tagBegin + 4, d.tagEnd)) {
+            if (a.name == "width" || a.name == "height" || a.name == "preserveAspectRatio" || a.name == "viewBox")
+                continue;
+            tag += " " + d.text.substr(a.begin, a.end - a.begin);
+        }
+        std::ostringstream box;
+        box.precision(9);
+        box << " width=\"" << width << "\" height=\"" << height << "\" preserveAspectRatio=\"none\" viewBox=\""
+            << d.boxX + part->x * d.boxW << ' ' << d.boxY + part->y * d.boxH << ' ' << part->width * d.boxW << ' '
+            << part->height * d.boxH << '"';
+        stretched = d.text.substr(0, d.tagBegin) + tag + box.str() + d.text.substr(d.tagEnd);
+        text = &stretched;
+    } else if (d.width > 0 && d.height > 0 && height > 0 &&
+               std::abs((float(width) / float(height)) / (d.width / d.height) - 1.0f) > 0.01f) {
+        // SDL_image keeps a picture's own aspect; a different one needs the root tag to say "stretch me".
         std::string tag = "<svg";
         bool viewBox = false;
         for (const auto& a : Attributes(d.text, d.tagBegin + 4, d.tagEnd)) {

@@ -26,8 +26,9 @@ private:
     struct Doc {
         bool ok = false;
         std::string text;
-        float width = 0, height = 0;      // its own box
-        size_t tagBegin = 0, tagEnd = 0;  // the root <svg ...> tag, '>' excluded
+        float width = 0, height = 0;                   // its own box
+        float boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // its view box (its own box when it has none)
+        size_t tagBegin = 0, tagEnd = 0;               // the root <svg ...> tag, '>' excluded
     };
     const Doc& Load(const std::string& path);
     void Warn(std::string line);

@@ -16,7 +16,11 @@ constexpr int kMaxSide = 4096;
 constexpr int kSteadyFrames = 3;           // a size asked for this many frames in a row is at rest
 constexpr int kMaxBorrowRatio = 4;         // a texture up to this much larger may stand in for a request
 constexpr std::int64_t kKeepFrames = 600;  // about ten seconds unused, then a texture goes
-constexpr std::int64_t kSweepEvery = 120;
+// A large picture (a tile of the map's scenery) costs a megabyte or more: it goes after a second
+// off the screen, so a long scroll holds only the tiles around where it is.
+constexpr std::int64_t kKeepLargeFrames = 60;
+constexpr int kLargePixels = 256 * 1024;
+constexpr std::int64_t kSweepEvery = 30;
 
 // The next size of a series in steps of the square root of two, so a size that changes every frame
 // (a scale tween) makes a handful of textures rather than one per frame.
@@ -212,7 +216,8 @@ void TextureCache::EndFrame() {
     for (auto it = families_.begin(); it != families_.end();) {
         auto& entries = it->second.entries;
         for (auto e = entries.begin(); e != entries.end();) {
-            if (e->lastUsed < frame_ - kKeepFrames) {
+            const bool large = e->width * e->height >= kLargePixels;
+            if (e->lastUsed < frame_ - (large ? kKeepLargeFrames : kKeepFrames)) {
                 SDL_DestroyTexture(e->texture);
                 e = entries.erase(e);
             } else {
