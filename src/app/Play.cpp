@@ -1,26 +1,25 @@
 #include "app/Play.h"
 
-#include "app/FirstScene.h"
-#include "app/Replay.h"
-#include "app/Sim.h"
-
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "app/FirstScene.h"
+#include "app/Replay.h"
+#include "app/Sim.h"
 #include "content/Content.h"
 #include "content/MonetisationContent.h"
 #include "content/SceneKit.h"
-#include "level/LevelFile.h"
 #include "content/Sounds.h"
+#include "level/LevelFile.h"
 #include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
 #include "platform/Audio.h"
@@ -51,6 +50,8 @@ void Stamp(const char* what, Steady::time_point at) {
 // A quiet screen still looks again this often, for anything that changes without a timer.
 constexpr double kLongestWait = 0.5;
 constexpr double kShortestWait = 0.002;
+// A screen nobody has touched for this long lets its decoration stand still, so it can sleep.
+constexpr double kAmbientRestSeconds = 6.0;
 
 double ThreadCpuMs() {
     timespec cpu{};
@@ -69,8 +70,7 @@ public:
         const auto now = Steady::now();
         if (now - lastReport_ < std::chrono::seconds(1)) return;
         lastReport_ = now;
-        const double epoch =
-            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        const double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         std::fprintf(stderr,
                      "tapfall timing: frames %ld presented %ld main-thread-cpu %.1f ms costliest %.1f ms (at %.6f)\n",
                      steps_, backend.presentedFrames(), ThreadCpuMs(), costliest_, epoch);
@@ -212,6 +212,7 @@ int RunGame(const PlayOptions& options) {
     World world(std::move(clock));
     world.SetInputSource(&backend);
     world.SetRenderer(&backend);
+    if (realClock) world.ambientRestAfter = kAmbientRestSeconds;
     if (!world.LoadSceneNow(FirstScene(world, options, levelText))) {
         std::fprintf(stderr, "tapfall: there is no scene '%s'\n", options.scene.c_str());
         return 1;

@@ -124,7 +124,7 @@ SceneObject* BarButton(World& world, SceneObject* parent, const BoosterKind& kin
     Paint(marker, kWhite, Svg("booster_armed"));
     // The armed ring breathes, so an armed booster is seen at a glance.
     world.tweens().ScaleTo(marker, {1.07f, 1.07f, 1},
-                           {.time = 0.45f, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong});
+                           {.time = 0.45f, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong, .ambient = true});
     marker->SetActive(false);
     auto* badge = Rect(world, button, "Badge", {42, -40, 0}, 50, 50);
     Paint(badge, kWhite, Svg("stock_badge"));

@@ -365,7 +365,7 @@ void BuildTitle(World& world) {
                                        const float s = 1.0f + 0.04f * std::sin(2 * kPi * p);
                                        o.localScale = {s, s, 1};
                                    },
-                                   "Idle"};
+                                   "Idle", true};
     playAnimator->clips["Pressed"] = PressedClip("Idle");
     playAnimator->entryState = "Idle";
     auto* toMap = play->gameObject->AddComponent<SceneTransition>();

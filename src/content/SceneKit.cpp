@@ -230,7 +230,8 @@ void ClickSound() {
 void Bob(World& world, SceneObject* o, float height, float seconds) {
     world.tweens().MoveBy(
         o, {0, height, 0},
-        TweenArgs{.time = seconds, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong, .local = true});
+        TweenArgs{
+            .time = seconds, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong, .local = true, .ambient = true});
 }
 
 bool SpriteExists(const std::string& path) {

@@ -118,7 +118,7 @@ const Entry kOthers[] = {
          AddSprite(o, Picture("booster_active", 0.8f, 0.8f), "Effects");
          // The picked piece's frame breathes until the second piece is chosen.
          o.world()->tweens().ScaleTo(&o, {1.1f, 1.1f, 1},
-                                     {.time = 0.4f, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong});
+                                     {.time = 0.4f, .ease = Ease::EaseInOutSine, .loop = LoopType::PingPong, .ambient = true});
          auto* sparkle = o.world()->CreateObject("Sparkle", &o);
          Effect(0.8f, {{"particle_star", 0.2f, 6, 1.2f, 0, 1.0f, 0.2f, kGold}})(*sparkle);
      }},

@@ -29,7 +29,8 @@ void UILevel::Start() {
             pointer->localPosition = gameObject->localPosition + Vec3{0, 100, 0};
             world().tweens().MoveBy(
                 pointer, {0, 20, 0},
-                TweenArgs{.time = 1.0f, .ease = Ease::Linear, .loop = LoopType::PingPong, .local = true});
+                TweenArgs{
+                    .time = 1.0f, .ease = Ease::Linear, .loop = LoopType::PingPong, .local = true, .ambient = true});
         }
     } else if (level < opened) {
         status = MAP_LEVEL_STATUS::OPENED;

@@ -24,6 +24,7 @@ void Animator::Update() {
         return;
     }
     const AnimationClip& clip = it->second;
+    if (clip.ambient && world().ambientResting()) return;
     time_ += world().deltaTime();
     const float p = clip.duration > 0 ? std::min(1.0f, time_ / clip.duration) : 1.0f;
     if (clip.sample) clip.sample(*gameObject, p);

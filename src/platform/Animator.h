@@ -17,6 +17,8 @@ struct AnimationClip {
     std::function<void(SceneObject&, float)> sample;
     // State to enter when the clip ends; empty keeps the clip's state, holding its last pose.
     std::string next;
+    // Only decoration (an idle breath): holds its pose while the screen rests.
+    bool ambient = false;
 };
 
 class Animator : public Component {

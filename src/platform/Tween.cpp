@@ -52,7 +52,9 @@ void Tweens::ScaleTo(SceneObject* o, Vec3 to, TweenArgs a) { Add(o, Kind::Scale,
 void Tweens::ScaleBy(SceneObject* o, Vec3 f, TweenArgs a) { Add(o, Kind::Scale, f, true, std::move(a)); }
 void Tweens::RotateTo(SceneObject* o, Vec3 to, TweenArgs a) { Add(o, Kind::Rotate, to, false, std::move(a)); }
 void Tweens::RotateBy(SceneObject* o, Vec3 by, TweenArgs a) { Add(o, Kind::Rotate, by, true, std::move(a)); }
-void Tweens::ShakeRotation(SceneObject* o, Vec3 amount, TweenArgs a) { Add(o, Kind::Shake, amount, false, std::move(a)); }
+void Tweens::ShakeRotation(SceneObject* o, Vec3 amount, TweenArgs a) {
+    Add(o, Kind::Shake, amount, false, std::move(a));
+}
 
 void Tweens::Stop(SceneObject* obj, const std::string& name) {
     for (auto& t : tweens_)
@@ -74,10 +76,13 @@ Vec3 Tweens::Current(const Tween& t) const {
     SceneObject* o = t.target.get();
     switch (t.kind) {
         case Kind::Move:
-        case Kind::MovePath: return t.args.local ? o->localPosition : o->position();
-        case Kind::Scale: return o->localScale;
+        case Kind::MovePath:
+            return t.args.local ? o->localPosition : o->position();
+        case Kind::Scale:
+            return o->localScale;
         case Kind::Rotate:
-        case Kind::Shake: return o->localRotation;
+        case Kind::Shake:
+            return o->localRotation;
     }
     return {};
 }
@@ -88,16 +93,26 @@ void Tweens::Apply(Tween& t, float p) {
     switch (t.kind) {
         case Kind::Move: {
             Vec3 v = Vec3::Lerp(t.from, t.to, e);
-            if (t.args.local) o->localPosition = v; else o->SetPosition(v);
+            if (t.args.local)
+                o->localPosition = v;
+            else
+                o->SetPosition(v);
             break;
         }
         case Kind::MovePath: {
             Vec3 v = CatmullRom(t.path, e);
-            if (t.args.local) o->localPosition = v; else o->SetPosition(v);
+            if (t.args.local)
+                o->localPosition = v;
+            else
+                o->SetPosition(v);
             break;
         }
-        case Kind::Scale: o->localScale = Vec3::Lerp(t.from, t.to, e); break;
-        case Kind::Rotate: o->localRotation = Vec3::Lerp(t.from, t.to, e); break;
+        case Kind::Scale:
+            o->localScale = Vec3::Lerp(t.from, t.to, e);
+            break;
+        case Kind::Rotate:
+            o->localRotation = Vec3::Lerp(t.from, t.to, e);
+            break;
         case Kind::Shake: {
             if (p >= 1.0f) {
                 o->localRotation = t.from;
@@ -115,11 +130,20 @@ void Tweens::Apply(Tween& t, float p) {
     }
 }
 
-void Tweens::Advance(float dt, long frame) {
+bool Tweens::Moving(bool resting) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [resting](const Tween& t) {
+        if (t.stopped) return false;
+        if (!t.args.ambient) return true;
+        return !resting && t.target && t.target->activeInHierarchy();
+    });
+}
+
+void Tweens::Advance(float dt, long frame, bool resting) {
     frame_ = frame;
     // Index loop: callbacks may add tweens and reallocate the vector.
     for (size_t i = 0; i < tweens_.size(); ++i) {
         if (tweens_[i].stopped || tweens_[i].createdFrame >= frame) continue;
+        if (resting && tweens_[i].args.ambient) continue;
         if (!tweens_[i].target) {
             tweens_[i].stopped = true;
             continue;
@@ -132,8 +156,10 @@ void Tweens::Advance(float dt, long frame) {
             t->elapsed = dt;  // the start frame counts towards the duration
             t->from = Current(*t);
             if (t->relative) {
-                if (t->kind == Kind::Scale) t->to = Vec3::Scale(t->from, t->to);
-                else t->to = t->from + t->to;
+                if (t->kind == Kind::Scale)
+                    t->to = Vec3::Scale(t->from, t->to);
+                else
+                    t->to = t->from + t->to;
             }
             if (t->args.onStart) {
                 auto cb = t->args.onStart;
@@ -158,7 +184,9 @@ void Tweens::Advance(float dt, long frame) {
                 }
                 break;
             }
-            case LoopType::Loop: t->elapsed = 0; break;
+            case LoopType::Loop:
+                t->elapsed = 0;
+                break;
             case LoopType::PingPong:
                 t->elapsed = 0;
                 t->reversed = !t->reversed;

@@ -21,6 +21,9 @@ struct TweenArgs {
     Ease ease = Ease::Linear;
     LoopType loop = LoopType::None;
     bool local = false;  // move in the parent's space instead of world space
+    // Motion that only decorates a screen (a bob, a breath): it stands still while the screen
+    // rests (World::ambientResting) and never keeps a resting screen awake.
+    bool ambient = false;
     std::function<void()> onStart;
     std::function<void()> onComplete;  // not called for looping tweens, nor when stopped
 };
@@ -42,9 +45,12 @@ public:
     void StopAll(SceneObject* obj);
     bool IsRunning(SceneObject* obj, const std::string& name = {}) const;
     size_t count() const { return tweens_.size(); }
+    // Whether any tween would move something on screen in the next frame: ambient ones count only
+    // while the screen is not resting and their object is shown.
+    bool Moving(bool resting) const;
 
-    // Frame loop: tweens added in this frame begin with the next one.
-    void Advance(float dt, long frame);
+    // Frame loop: tweens added in this frame begin with the next one. Resting, ambient ones hold.
+    void Advance(float dt, long frame, bool resting = false);
     void Clear() { tweens_.clear(); }
 
 private:

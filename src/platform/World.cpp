@@ -33,9 +33,7 @@ void Guarded(const char* what, F&& f) {
 
 // ---- Component ----
 
-RoutineHandle Component::StartRoutine(Routine routine) {
-    return world().routines().Start(this, std::move(routine));
-}
+RoutineHandle Component::StartRoutine(Routine routine) { return world().routines().Start(this, std::move(routine)); }
 void Component::StopRoutine(const RoutineHandle& handle) { world().routines().Stop(handle.state()); }
 void Component::StopAllRoutines() { world().routines().StopAllOf(this); }
 World& Component::world() const { return *gameObject->world(); }
@@ -118,8 +116,10 @@ void World::Register(Component* c) {
     unstarted_.push_back(c);
     updating_.push_back(c);
     c->inUpdating_ = true;
-    if (batching_ > 0) awakeQueue_.push_back(c);
-    else Awake(c);
+    if (batching_ > 0)
+        awakeQueue_.push_back(c);
+    else
+        Awake(c);
 }
 
 void World::WakeUpdates(Component* c) {
@@ -194,6 +194,7 @@ bool World::LoadSceneNow(const std::string& name) {
     }
     UnloadScene();
     sceneName_ = name;
+    lastTouch_ = time_;  // a new screen shows its motion for a while
     auto builder = it->second;
     Guarded("building scene", [&] { builder(*this); });
     return true;
@@ -348,14 +349,20 @@ void World::Step() {
     input_.wheel = 0;
     input_.keys = {};
     if (inputSource_ && !inputSource_->Poll(input_)) Quit();
-    if (input_.pauseChange) SetPaused(*input_.pauseChange);
+    if (input_.pauseChange) {
+        inBackground_ = *input_.pauseChange;
+        SetPaused(*input_.pauseChange);
+    }
+    if (input_.pointer.pressed || input_.pointer.released || input_.pointer.held || input_.back || input_.wheel != 0 ||
+        input_.pauseChange || input_.keys.any())
+        lastTouch_ = time_;
 
     // 3. Start and Update
     StartAndUpdate();
 
     // 4. Routines due, tweens
     scheduler_.ResumeDue();
-    tweens_.Advance(deltaTime_, frame_);
+    tweens_.Advance(deltaTime_, frame_, ambientResting());
 
     // 5. Draw
     if (renderer_) renderer_->Draw(*this);
@@ -397,13 +404,19 @@ bool World::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
 }
 
 double World::SecondsUntilDue() const {
-    if (!pendingScene_.empty() || !pendingObjects_.empty() || !pendingComponents_.empty() || tweens_.count() > 0)
+    if (!pendingScene_.empty() || !pendingObjects_.empty() || !pendingComponents_.empty() ||
+        tweens_.Moving(ambientResting()))
         return 0.0;
     double due = std::numeric_limits<double>::infinity();
     if (auto wake = scheduler_.NextWake()) due = *wake - time_;
     for (const Delayed& d : delayed_)
         if (d.obj) due = std::min(due, d.due - time_);
     return std::max(0.0, due);
+}
+
+bool World::ambientResting() const {
+    if (ambientRestAfter <= 0) return false;
+    return inBackground_ || time_ - lastTouch_ >= ambientRestAfter;
 }
 
 void World::Quit() {

@@ -87,6 +87,11 @@ public:
     // destruction falls due): 0 while anything waits for the next frame, a tween runs or a scene
     // load or destruction is pending; infinity when only the player can start something.
     double SecondsUntilDue() const;
+    // After this many seconds without the player touching anything, ambient motion (TweenArgs::
+    // ambient, AnimationClip::ambient) stands still until the next touch, and so does it while the
+    // app is in the background; 0 (headless, tests) never rests.
+    double ambientRestAfter = 0;
+    bool ambientResting() const;
     bool quitRequested() const { return quit_; }
     void Quit();                  // ask the loop to end; components hear OnApplicationQuit
     void SetPaused(bool paused);  // app sent to the background or back
@@ -138,6 +143,8 @@ private:
     double fixedTime_ = 0.0;
     float deltaTime_ = 0.0f;
     long frame_ = 0;
+    double lastTouch_ = 0.0;  // game time of the last input, or of the scene's start
+    bool inBackground_ = false;
     bool quit_ = false;
     std::string sceneName_;
     std::string pendingScene_;

@@ -40,9 +40,13 @@ void HelpPopup::Start() {
 void HelpPopup::Nod(SceneObject* o) {
     const float turn = o->localRotation.z * 3.14159265f / 180.0f;
     const Vec3 down{std::sin(turn) * kArrowTravel, -std::cos(turn) * kArrowTravel, 0};
-    world().tweens().MoveBy(
-        o, down,
-        {.name = "HelpArrow", .time = kArrowSeconds, .ease = Ease::EaseOutExpo, .loop = LoopType::Loop, .local = true});
+    world().tweens().MoveBy(o, down,
+                            {.name = "HelpArrow",
+                             .time = kArrowSeconds,
+                             .ease = Ease::EaseOutExpo,
+                             .loop = LoopType::Loop,
+                             .local = true,
+                             .ambient = true});
 }
 
 void HelpPopup::NextButtonDown() { Swallow(true); }

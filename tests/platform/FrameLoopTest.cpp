@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/World.h"
+#include "platform/headless/ScriptedInput.h"
 #include "support/SharedState.h"
 
 namespace {
@@ -46,7 +48,7 @@ TEST(FrameLoop, PhasesRunInOrder) {
     world.Step();
 
     EXPECT_EQ(gTrace, (std::vector<std::string>{"a start", "b start", "a update", "b update", "routine next-frame",
-                                               "tween start", "routine end-of-frame", "b destroy"}));
+                                                "tween start", "routine end-of-frame", "b destroy"}));
 }
 
 TEST(FrameLoop, StartRunsBeforeTheFirstUpdateAndComponentsAddedDuringUpdateWaitAFrame) {
@@ -141,4 +143,63 @@ TEST(FrameLoop, SecondsUntilDueNameTheEarliestTimerAndNoneWhileAnythingRunsEvery
     EXPECT_GT(world.SecondsUntilDue(), 0.0);
     world.tweens().MoveBy(w->gameObject, {1, 0, 0}, {.time = 1.0f});
     EXPECT_EQ(world.SecondsUntilDue(), 0.0) << "a tween moves every frame";
+}
+
+// Decoration rests when nobody has touched the screen for a while: its tweens and clips hold
+// their pose and stop keeping the loop awake, a hidden one never does, and the next touch (or the
+// app coming back from the background) sets it going again from where it stood.
+TEST(FrameLoop, AmbientMotionRestsWhileNobodyTouchesTheScreen) {
+    ScriptedInput input;
+    World world;
+    world.SetInputSource(&input);
+    world.ambientRestAfter = 2.0;
+    SceneObject* bob = world.CreateObject("Bob");
+    world.tweens().MoveBy(bob, {0, 10, 0}, {.time = 1.5f, .loop = LoopType::PingPong, .ambient = true});
+    auto* breath = world.CreateObject("Breath")->AddComponent<Animator>();
+    breath->clips["Idle"] = {1.0f, [](SceneObject& o, float p) { o.localPosition.x = p; }, "Idle", true};
+    breath->entryState = "Idle";
+    SceneObject* hidden = world.CreateObject("Hidden");
+    world.tweens().ScaleTo(hidden, {2, 2, 1}, {.time = 0.4f, .loop = LoopType::PingPong, .ambient = true});
+    hidden->SetActive(false);
+
+    world.RunFor(1.0);
+    EXPECT_FALSE(world.ambientResting());
+    EXPECT_EQ(world.SecondsUntilDue(), 0.0) << "shown decoration moves every frame";
+    world.RunFor(1.1);
+    ASSERT_TRUE(world.ambientResting());
+    const Vec3 bobAt = bob->localPosition, breathAt = breath->gameObject->localPosition;
+    world.RunFor(3.0);
+    EXPECT_EQ(bob->localPosition, bobAt);
+    EXPECT_EQ(breath->gameObject->localPosition, breathAt);
+    EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity());
+
+    input.Tap({10, 10, 0});
+    world.RunFrames(3);
+    EXPECT_FALSE(world.ambientResting());
+    EXPECT_NE(bob->localPosition, bobAt);
+    EXPECT_NEAR(bob->localPosition.y, bobAt.y, 0.5f) << "it goes on from where it stood";
+    EXPECT_NE(breath->gameObject->localPosition, breathAt);
+
+    // A tween that is not decoration still keeps the loop awake while resting.
+    world.RunFor(2.5);
+    ASSERT_TRUE(world.ambientResting());
+    world.tweens().MoveBy(bob, {1, 0, 0}, {.time = 1.0f});
+    EXPECT_EQ(world.SecondsUntilDue(), 0.0);
+    world.RunFor(1.5);
+    // Held, the pointer keeps it going; in the background it rests at once; back, it moves again.
+    input.Press({10, 10, 0});
+    world.RunFor(3.0);
+    EXPECT_FALSE(world.ambientResting());
+    input.Release({10, 10, 0});
+    world.RunFrames(1);
+    input.Pause(true);
+    world.RunFrames(1);
+    EXPECT_TRUE(world.ambientResting());
+    input.Pause(false);
+    world.RunFrames(1);
+    EXPECT_FALSE(world.ambientResting());
+
+    World headless;  // never rests unless asked
+    headless.RunFor(10);
+    EXPECT_FALSE(headless.ambientResting());
 }
