@@ -261,8 +261,8 @@ std::optional<std::string> Driver::Step(const std::string& step) {
         w.RunFrames(2);  // the press in its own frame, then the release
     };
 
-    if (verb == "click") {
-        if (rest.empty()) return std::string("click needs the name of an object");
+    if (verb == "click" || verb == "where") {
+        if (rest.empty()) return verb + " needs the name of an object";
         SceneObject* found = nullptr;
         bool offScreen = false;
         WalkWorld(w, [&](SceneObject* o) {
@@ -276,7 +276,17 @@ std::optional<std::string> Driver::Step(const std::string& step) {
             return !found;
         });
         if (!found) return offScreen ? "'" + rest + "' is off the screen" : "no active object named '" + rest + "'";
-        press(ScreenPoint(found));
+        const Vec3 at = ScreenPoint(found);
+        if (verb == "click") {
+            press(at);
+        } else {
+            // Where a finger would touch it, as a share of the screen from its top left.
+            Json line;
+            line["where"] = rest;
+            line["x"] = std::round(1e4 * at.x / ScreenWidth()) / 1e4;
+            line["y"] = std::round(1e4 * (1.0 - at.y / ScreenHeight())) / 1e4;
+            output.push_back(line.dump());
+        }
         return std::nullopt;
     }
     if (verb == "tap") {

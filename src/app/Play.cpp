@@ -192,6 +192,10 @@ int RunGame(const PlayOptions& options) {
         return 1;
     }
     if (timing && backend.firstFrameAt()) Stamp("first frame", *backend.firstFrameAt());
+    if (timing) {
+        const SDL_Rect place = backend.windowPlace();
+        std::fprintf(stderr, "tapfall timing: window at %d %d size %d %d\n", place.x, place.y, place.w, place.h);
+    }
 
     // Everything slower than a window comes after the first frame is on screen.
     RegisterContent();

@@ -59,8 +59,9 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
 // control, then taps along the top row, which the mask swallows, and one on the lit group (where
 // seed 3 puts it), after which the last step shows.
 TEST_F(DriveCommand, AFreshPlayerIsTaughtLevelOneToItsLastStep) {
-    std::string steps = "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; dump; "
-                        "click NextButton; wait 0.5; dump";
+    std::string steps =
+        "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; dump; "
+        "click NextButton; wait 0.5; dump";
     for (int j = 0; j < 7; ++j) steps += "; tap 0," + std::to_string(j) + "; wait 0.6";
     steps += "; dump; tap 1,0; wait 3; dump; click SkipButton; wait 0.5; dump";
     const BinaryRun r = Drive({"--data-dir", data(), "--seed", "3", steps});
@@ -152,6 +153,21 @@ TEST_F(DriveCommand, ANewPlayerWinsLevelOneAndFindsLevelTwoWaiting) {
     EXPECT_EQ(back["texts"]["Title"], "Level 2");
     EXPECT_EQ(back["openedLevel"], 2);
     EXPECT_GT(back["coins"].get<int>(), popup["coins"].get<int>()) << "the stars paid";
+}
+
+// `where` tells where a click would land, as shares of the screen from its top left: the title's
+// play button stands on the centre line, above the settings button.
+TEST_F(DriveCommand, WhereTellsTheClickPointAsSharesOfTheScreen) {
+    const BinaryRun r = Drive({"where PlayButton; where SettingsButton; where Level 150"});
+    EXPECT_EQ(r.status, 2);
+    ASSERT_EQ(r.out.size(), 2u);
+    const Json play = Json::parse(r.out[0]), settings = Json::parse(r.out[1]);
+    EXPECT_EQ(play["where"], "PlayButton");
+    EXPECT_NEAR(play["x"].get<double>(), 0.5, 1e-3);
+    EXPECT_GT(play["y"].get<double>(), 0.3);
+    EXPECT_LT(play["y"].get<double>(), settings["y"].get<double>()) << "y counts down the screen";
+    ASSERT_EQ(r.err.size(), 1u);
+    EXPECT_EQ(r.err[0], "tapfall drive: step 3 'where Level 150': no active object named 'Level 150'");
 }
 
 TEST(DriveSteps, AreSplitAtSemicolonsAndTrimmed) {

@@ -119,22 +119,18 @@ private:
     }
 
     bool Open() {
+        // Without a device nothing is opened at all: trying would only have the sound library print
+        // its own failures, and a silent driver's thread would wake forty times a second for nothing.
         if (!SoundDeviceLikely()) {
-            // Trying would only have the sound library print its own failures; go quiet at once.
             notes_.push_back({true, "no sound device found; sound is off"});
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+            return false;
         }
         if (!InitSubsystem()) return false;
         if (!OpenMixer()) {
-            // No sound device: carry on silently with SDL's dummy driver.
             notes_.push_back({true, std::string("no sound device (") + Mix_GetError() + "); sound is off"});
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             subsystem_ = false;
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-            if (!InitSubsystem() || !OpenMixer()) {
-                notes_.push_back({true, std::string("the silent audio driver failed too: ") + SDL_GetError()});
-                return false;
-            }
+            return false;
         }
         Mix_QuerySpec(&frequency_, &format_, &channels_);
         Mix_AllocateChannels(kVoices);

@@ -69,6 +69,14 @@ void SdlBackend::PlaceWindow(bool headless, SDL_Rect& place) {
     startFullscreen_ = startFullscreen_ || kept->fullscreen;
 }
 
+SDL_Rect SdlBackend::windowPlace() const {
+    SDL_Rect r{0, 0, 0, 0};
+    if (!window_) return r;
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.w, &r.h);
+    return r;
+}
+
 void SdlBackend::NoteWindowPlace() {
     if (!window_ || fullscreen_) return;
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
@@ -95,10 +103,18 @@ void SdlBackend::SetFullscreen(bool on) {
 
 void SdlBackend::PlayKey(int key, int mods, bool repeat, InputState::Keys& keys) {
     switch (key) {
-        case SDLK_LEFT: keys.moveX = -1; break;
-        case SDLK_RIGHT: keys.moveX = 1; break;
-        case SDLK_UP: keys.moveY = -1; break;
-        case SDLK_DOWN: keys.moveY = 1; break;
+        case SDLK_LEFT:
+            keys.moveX = -1;
+            break;
+        case SDLK_RIGHT:
+            keys.moveX = 1;
+            break;
+        case SDLK_UP:
+            keys.moveY = -1;
+            break;
+        case SDLK_DOWN:
+            keys.moveY = 1;
+            break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
@@ -108,7 +124,8 @@ void SdlBackend::PlayKey(int key, int mods, bool repeat, InputState::Keys& keys)
         case SDLK_TAB:
             if (!repeat) keys.focusStep = (mods & KMOD_SHIFT) ? -1 : 1;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
