@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +131,12 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Open(const std::string& title) {
+#ifdef __GLIBC__
+    // Pictures are large and come and go with the screens: each in its own mapping, so a freed one
+    // goes back to the system rather than staying in the heap (glibc would raise this bound as
+    // pictures are freed, and keep them).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -905,6 +914,7 @@ void SdlBackend::Draw(World& world) {
         if (world.sceneName() != scene_) {
             scene_ = world.sceneName();
             sceneReady_ = false;
+            sceneFrame_ = pictures_->frame();
         }
         SyncCamera();
         const bool boxed = Boxed();
@@ -964,6 +974,14 @@ void SdlBackend::Draw(World& world) {
         labels_->EndFrame();
         if (complete && !sceneReady_) {
             sceneReady_ = true;
+            // What the scene before held and this one does not draw is not kept for later: a
+            // resting screen draws no frames, so no sweep would come to it.
+            pictures_->DropUnusedSince(sceneFrame_);
+            labels_->DropUnusedSince(sceneFrame_);
+#ifdef __GLIBC__
+            // The scene before left its objects' memory free in the heap: give it back.
+            malloc_trim(0);
+#endif
             if (!artReadyAt_) artReadyAt_ = std::chrono::steady_clock::now();
             Prewarm(world);
             texturesSettled_ = false;  // the prewarm queue is worked off in the next frames

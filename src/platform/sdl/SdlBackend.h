@@ -7,6 +7,7 @@
 #include <SDL_rect.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,8 +135,10 @@ private:
     std::string screenshotPath_;
     bool screenshotTaken_ = false;
     std::optional<TimePoint> firstFrameAt_, artReadyAt_;
-    std::string scene_;        // the scene whose art readiness is tracked
-    bool sceneReady_ = false;  // drawn complete once: its hidden parts are then prewarmed
+    std::string scene_;  // the scene whose art readiness is tracked
+    bool sceneReady_ = false;
+    std::int64_t sceneFrame_ = 0;  // the picture cache's frame when the scene began  // drawn complete once: its hidden
+                                   // parts are then prewarmed
     // In the background while minimised or out of focus; a change is reported once.
     bool minimised_ = false, unfocused_ = false, background_ = false;
     bool lastFrameComplete_ = false;

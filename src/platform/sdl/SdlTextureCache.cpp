@@ -13,14 +13,16 @@
 
 namespace {
 constexpr int kMaxSide = 4096;
-constexpr int kSteadyFrames = 3;           // a size asked for this many frames in a row is at rest
-constexpr int kMaxBorrowRatio = 4;         // a texture up to this much larger may stand in for a request
-constexpr std::int64_t kKeepFrames = 600;  // about ten seconds unused, then a texture goes
+constexpr int kSteadyFrames = 3;    // a size asked for this many frames in a row is at rest
+constexpr int kMaxBorrowRatio = 4;  // a texture up to this much larger may stand in for a request
+// Kept by the clock, not by frames drawn: a resting screen draws hardly any.
+constexpr double kKeepSeconds = 10;  // unused this long, a texture goes
 // A large picture (a tile of the map's scenery) costs a megabyte or more: it goes after a second
 // off the screen, so a long scroll holds only the tiles around where it is.
-constexpr std::int64_t kKeepLargeFrames = 60;
+constexpr double kKeepLargeSeconds = 1;
+constexpr double kKeepPrewarmedSeconds = 60;  // made ahead: it may wait a while to be drawn
 constexpr int kLargePixels = 256 * 1024;
-constexpr std::int64_t kSweepEvery = 30;
+constexpr double kSweepSeconds = 0.5;
 
 // The next size of a series in steps of the square root of two, so a size that changes every frame
 // (a scale tween) makes a handful of textures rather than one per frame.
@@ -102,7 +104,11 @@ void TextureCache::Make(std::vector<Job>& jobs) {
     for (auto& t : threads) t.join();
 }
 
-void TextureCache::Store(Job& job, std::int64_t keepFrames) {
+double TextureCache::Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - born_).count();
+}
+
+void TextureCache::Store(Job& job, double keepSeconds) {
     auto& [name, w, h] = job.key;
     Family& f = families_[name];
     SDL_Texture* tex = job.surface ? SDL_CreateTextureFromSurface(renderer_, job.surface) : nullptr;
@@ -112,7 +118,7 @@ void TextureCache::Store(Job& job, std::int64_t keepFrames) {
         if (job.surface) Log::Warning("cannot upload a texture for " + name + ": " + SDL_GetError());
     } else {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        f.entries.push_back({w, h, tex, job.surface->w, job.surface->h, frame_ + keepFrames});
+        f.entries.push_back({w, h, tex, job.surface->w, job.surface->h, frame_, Now() + keepSeconds});
     }
     if (job.surface) SDL_FreeSurface(job.surface);
     job.surface = nullptr;
@@ -164,11 +170,12 @@ void TextureCache::Resolve() {
         if (it != families_.end() && (it->second.failed || Exact(it->second, w, h))) continue;
         std::vector<Job> one{{key}};
         Make(one);
-        Store(one[0], 6 * kKeepFrames);
+        Store(one[0], kKeepPrewarmedSeconds);
     }
     prewarm_.erase(prewarm_.begin(), prewarm_.begin() + long(done));
 
     found_.assign(tickets_.size(), {});
+    const double now = Now();
     complete_ = true;
     settled_ = prewarm_.empty();
     for (size_t i = 0; i < tickets_.size(); ++i) {
@@ -186,6 +193,7 @@ void TextureCache::Resolve() {
             continue;
         }
         e->lastUsed = std::max(e->lastUsed, frame_);
+        e->lastSeen = std::max(e->lastSeen, now);
         found_[i] = {e->texture, e->width, e->height, e->reqW, e->reqH};
     }
 }
@@ -206,18 +214,17 @@ size_t TextureCache::textureCount() const {
     return n;
 }
 
-void TextureCache::EndFrame() {
-    tickets_.clear();
-    found_.clear();
-    ++frame_;
-    if (frame_ % kSweepEvery != 0) return;
-    for (auto it = steady_.begin(); it != steady_.end();)
-        it = it->second.first < frame_ - 1 ? steady_.erase(it) : std::next(it);
+void TextureCache::DropUnusedSince(std::int64_t frame) {
+    // Made ahead for what is still to come (a hidden page): kept.
+    const double now = Now();
+    Sweep([frame, now](const Entry& e) { return e.lastUsed < frame && e.lastSeen <= now; });
+}
+
+void TextureCache::Sweep(const std::function<bool(const Entry&)>& goes) {
     for (auto it = families_.begin(); it != families_.end();) {
         auto& entries = it->second.entries;
         for (auto e = entries.begin(); e != entries.end();) {
-            const bool large = e->width * e->height >= kLargePixels;
-            if (e->lastUsed < frame_ - (large ? kKeepLargeFrames : kKeepFrames)) {
+            if (goes(*e)) {
                 SDL_DestroyTexture(e->texture);
                 e = entries.erase(e);
             } else {
@@ -231,4 +238,19 @@ void TextureCache::EndFrame() {
             ++it;
         }
     }
+}
+
+void TextureCache::EndFrame() {
+    tickets_.clear();
+    found_.clear();
+    ++frame_;
+    const double now = Now();
+    if (now - lastSweep_ < kSweepSeconds) return;
+    lastSweep_ = now;
+    for (auto it = steady_.begin(); it != steady_.end();)
+        it = it->second.first < frame_ - 1 ? steady_.erase(it) : std::next(it);
+    Sweep([now](const Entry& e) {
+        const bool large = e.width * e.height >= kLargePixels;
+        return e.lastSeen < now - (large ? kKeepLargeSeconds : kKeepSeconds);
+    });
 }

@@ -3,6 +3,7 @@
 // before anything is drawn: a scene's first frame shows all its art at once.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -48,6 +49,9 @@ public:
     // be prewarmed: drawing the same again would change nothing.
     bool settled() const { return settled_; }
     size_t textureCount() const;
+    // Frames drawn so far; textures not drawn since `frame` go at once (a scene left behind).
+    std::int64_t frame() const { return frame_; }
+    void DropUnusedSince(std::int64_t frame);
     // Milliseconds of making per frame spent on sharpening and prewarming.
     void SetSpareBudget(double ms) { spareBudgetMs_ = ms; }
 
@@ -56,7 +60,8 @@ private:
         int reqW, reqH;  // the request size it was made for
         SDL_Texture* texture;
         int width, height;
-        std::int64_t lastUsed;
+        std::int64_t lastUsed;  // the frame it was last drawn in
+        double lastSeen;        // and when, by the cache's clock (later: made ahead, kept till then)
     };
     struct Family {
         std::vector<Entry> entries;
@@ -68,11 +73,13 @@ private:
         SDL_Surface* surface = nullptr;
     };
 
+    void Sweep(const std::function<bool(const Entry&)>& goes);
     static Entry* Exact(Family& f, int w, int h);
     static Entry* Borrow(Family& f, int w, int h);
     void Make(std::vector<Job>& jobs);
-    // `keepFrames` longer than usual for prewarmed textures, which may wait a while to be drawn.
-    void Store(Job& job, std::int64_t keepFrames = 0);
+    // `keepSeconds` longer than usual for prewarmed textures, which may wait a while to be drawn.
+    void Store(Job& job, double keepSeconds = 0);
+    double Now() const;  // seconds since the cache was made
 
     SDL_Renderer* renderer_;
     Maker maker_;
@@ -85,6 +92,8 @@ private:
     std::map<Key, std::pair<std::int64_t, int>> steady_;
     std::vector<Key> prewarm_;
     std::int64_t frame_ = 0;
+    std::chrono::steady_clock::time_point born_ = std::chrono::steady_clock::now();
+    double lastSweep_ = 0;
     bool complete_ = true;
     bool settled_ = true;
     double spareBudgetMs_ = 4.0;
