@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "blast/CountedNodes.h"
 #include "board/BoosterType.h"
+#include "board/CountedNodes.h"
 #include "board/GameState.h"
 #include "model/Types.h"
 #include "platform/Component.h"
