@@ -118,7 +118,7 @@ Level LevelOf(Mix mix) {
 }
 
 // The music, well under the sounds of a move.
-constexpr Level kMusicLevel{.lufs = -27.0, .peakDb = -10.0, .integrated = true};
+constexpr Level kMusicLevel{.lufs = -29.0, .peakDb = -10.0, .integrated = true};
 
 struct Recipe {
     double seconds;
