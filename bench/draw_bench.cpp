@@ -67,6 +67,10 @@ struct FrameTimes {
         return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
     }
     void Report(benchmark::State& state, const char* name) const {
+        if (std::getenv("TAPFALL_BENCH_FRAMES"))
+            for (size_t i = 0; i < wall.size(); ++i)
+                if (wall[i] > 4)
+                    std::fprintf(stderr, "%s frame %zu: %.2f ms (processor %.2f ms)\n", name, i, wall[i], cpu[i]);
         state.counters["p50 ms"] = Quantile(wall, 0.5);
         state.counters["p95 ms"] = Quantile(wall, 0.95);
         state.counters["max ms"] = Quantile(wall, 1.0);

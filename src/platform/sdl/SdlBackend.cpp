@@ -457,6 +457,11 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
         if (base.cx + reach < 0 || base.cx - reach > pixelW_ || base.cy + reach < 0 || base.cy - reach > pixelH_)
             continue;
 
+        // Scaled down evenly on its way somewhere (a popup springing open): its pictures are made
+        // for the size it comes to rest at, and drawn smaller meanwhile.
+        const float shrunk = std::abs(in.scaleX);
+        const bool resting = !(shrunk > 0 && shrunk < 1 && std::abs(std::abs(in.scaleY) - shrunk) < 1e-4f);
+        auto rest = [&](float size) { return resting ? 0 : int(std::lround(size / shrunk)); };
         if (Image* img = el.image; img && img->color.a > 0 && img->fillAmount > 0 && base.w >= 0.5f && base.h >= 0.5f) {
             DrawItem d = base;
             d.seq = 2 * i;
@@ -465,9 +470,16 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             d.fillAmount = std::min(1.0f, img->fillAmount);
             if (img->sprite.empty() && img->cornerRadius > 0) {
                 // Drawn as a picture of the rounded shape, so its edges are smooth.
-                const float radius = img->cornerRadius * el.scale * std::min(std::abs(in.scaleX), std::abs(in.scaleY));
                 d.kind = DrawItem::Kind::Picture;
-                d.ticket = pictures_->Want(RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
+                if (resting) {
+                    const float radius =
+                        img->cornerRadius * el.scale * std::min(std::abs(in.scaleX), std::abs(in.scaleY));
+                    d.ticket = pictures_->Want(RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
+                } else {
+                    // Its corners scale with it: one shape for every step of the way.
+                    d.ticket = pictures_->Want(RoundedShapePath(img->cornerRadius * el.scale, rest(d.w)),
+                                               int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w), rest(d.h));
+                }
             } else if (img->sprite.empty()) {
                 d.kind = DrawItem::Kind::Flat;
                 d.wholeWindow = Boxed() && !margins && d.angle == 0 && d.fillAmount >= 1 && d.cx - d.w / 2 <= 0.5f &&
@@ -476,7 +488,8 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             } else {
                 if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), d.w, d.h);
                 d.kind = DrawItem::Kind::Picture;
-                d.ticket = pictures_->Want(img->sprite.path, int(std::lround(d.w)), int(std::lround(d.h)));
+                d.ticket = pictures_->Want(img->sprite.path, int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w),
+                                           rest(d.h));
             }
             items.push_back(d);
         }
@@ -504,7 +517,7 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             style.outG = Byte(txt->outlineColor.g);
             style.outB = Byte(txt->outlineColor.b);
             style.outA = Byte(txt->outlineColor.a);
-            d.ticket = labels_->Want(text_->Family(style), px, 0);
+            d.ticket = labels_->Want(text_->Family(style), px, 0, rest(float(px)), 0);
             items.push_back(d);
         }
     }

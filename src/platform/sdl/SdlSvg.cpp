@@ -160,7 +160,10 @@ const char* const kRoundedShape = "shape:rounded:";
 
 // A made picture rather than a file: a white rounded rectangle that fills the asked size exactly.
 SDL_Surface* RasteriseRounded(const std::string& path, int width, int height) {
-    const float asked = std::strtof(path.c_str() + std::strlen(kRoundedShape), nullptr);
+    char* rest = nullptr;
+    float asked = std::strtof(path.c_str() + std::strlen(kRoundedShape), &rest);
+    if (rest && *rest == '@')
+        if (const long at = std::strtol(rest + 1, nullptr, 10); at > 0) asked *= float(width) / float(at);
     const float radius = std::clamp(asked, 0.0f, 0.5f * float(std::min(width, height)));
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
@@ -175,9 +178,10 @@ SDL_Surface* RasteriseRounded(const std::string& path, int width, int height) {
 }
 }  // namespace
 
-std::string RoundedShapePath(float radius) {
+std::string RoundedShapePath(float radius, int width) {
     // Whole pixels: a popup springing open asks for a new radius every frame otherwise.
-    return kRoundedShape + std::to_string(std::max(0, int(std::lround(radius))));
+    const std::string path = kRoundedShape + std::to_string(std::max(0, int(std::lround(radius))));
+    return width > 0 ? path + "@" + std::to_string(width) : path;
 }
 
 SDL_Surface* SvgLibrary::Rasterise(const std::string& path, int width, int height) {

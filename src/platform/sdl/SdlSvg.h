@@ -10,8 +10,9 @@
 
 struct SDL_Surface;
 
-// The picture path of a white rounded rectangle with corners of `radius` pixels, drawn at any size.
-std::string RoundedShapePath(float radius);
+// The picture path of a white rounded rectangle with corners of `radius` pixels when it is `width`
+// pixels wide, drawn at any size (its corners scale with it; without a width they stay `radius`).
+std::string RoundedShapePath(float radius, int width = 0);
 
 class SvgLibrary {
 public:

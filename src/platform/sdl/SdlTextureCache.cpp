@@ -51,10 +51,13 @@ TextureCache::~TextureCache() {
         for (auto& e : f.entries) SDL_DestroyTexture(e.texture);
 }
 
-int TextureCache::Want(const std::string& family, int w, int h) {
+int TextureCache::Want(const std::string& family, int w, int h, int restW, int restH) {
     w = std::clamp(w, 1, kMaxSide);
     h = h <= 0 ? 0 : std::min(h, kMaxSide);
     tickets_.emplace_back(family, w, h);
+    // Only a rest size larger than the request and not so large it could not stand in for it.
+    const bool rest = restW > w && restW <= kMaxBorrowRatio * w && restW <= kMaxSide && (h == 0 || restH >= h);
+    rests_.emplace_back(rest ? restW : 0, rest ? std::min(restH, kMaxSide) : 0);
     return int(tickets_.size()) - 1;
 }
 
@@ -62,6 +65,12 @@ TextureCache::Entry* TextureCache::Exact(Family& f, int w, int h) {
     for (auto& e : f.entries)
         if (e.reqW == w && e.reqH == h) return &e;
     return nullptr;
+}
+
+TextureCache::Entry* TextureCache::Largest(Family& f) {
+    if (f.entries.empty()) return nullptr;
+    return &*std::max_element(f.entries.begin(), f.entries.end(),
+                              [](const Entry& a, const Entry& b) { return a.reqW < b.reqW; });
 }
 
 TextureCache::Entry* TextureCache::Borrow(Family& f, int w, int h) {
@@ -126,12 +135,13 @@ void TextureCache::Store(Job& job, double keepSeconds) {
 
 void TextureCache::Resolve() {
     std::vector<Job> urgent;
-    std::vector<Key> sharpen;
+    std::vector<Key> sharpen, toRest;
     std::set<Key> queued, seen;
     auto addUrgent = [&](Key k) {
         if (queued.insert(k).second) urgent.push_back({std::move(k)});
     };
-    for (const Key& key : tickets_) {
+    for (size_t t = 0; t < tickets_.size(); ++t) {
+        const Key& key = tickets_[t];
         if (!seen.insert(key).second) continue;
         const auto& [name, w, h] = key;
         Family& f = families_[name];
@@ -140,10 +150,23 @@ void TextureCache::Resolve() {
         run = last == frame_ - 1 ? run + 1 : 1;
         last = frame_;
         const bool steady = run >= kSteadyFrames;
-        if (f.entries.empty()) {
+        const auto [restW, restH] = rests_[t];
+        if (!steady && restW > 0 && !Borrow(f, w, h)) {
+            // On its way to its rest size: that size is made in spare time, a frame or a few
+            // later; meanwhile a small stand-in (cheap while the thing is small) or the largest
+            // there is, drawn a little larger.
+            const Key restKey{name, restW, restH};
+            if (!Exact(f, restW, restH) && queued.insert(restKey).second) toRest.push_back(restKey);
+            if (f.entries.empty()) {
+                auto [bw, bh] = Bucketed(w, h);
+                addUrgent({name, bw, bh});
+            }
+        } else if (f.entries.empty()) {
             addUrgent(key);
         } else if (Borrow(f, w, h)) {
             if (steady) sharpen.push_back(key);
+        } else if (!steady && Largest(f)->reqW * 100 >= w * 85) {
+            // A little short for a moment (a spring overshooting its rest): drawn a little larger.
         } else if (steady) {
             addUrgent(key);
         } else {
@@ -154,8 +177,16 @@ void TextureCache::Resolve() {
     Make(urgent);
     for (auto& j : urgent) Store(j);
 
-    // Spare time: exact textures for sizes at rest, then the prewarm queue.
+    // Spare time: the rest sizes of things on their way there, exact textures for sizes at rest,
+    // then the prewarm queue.
     const auto t0 = std::chrono::steady_clock::now();
+    for (size_t from = 0; from < toRest.size() && MsSince(t0) <= spareBudgetMs_;) {
+        // A few at once, on the worker threads.
+        std::vector<Job> some;
+        for (; from < toRest.size() && some.size() < 8; ++from) some.push_back({toRest[from]});
+        Make(some);
+        for (auto& j : some) Store(j);
+    }
     for (const Key& key : sharpen) {
         if (MsSince(t0) > spareBudgetMs_) break;
         std::vector<Job> one{{key}};
@@ -185,9 +216,7 @@ void TextureCache::Resolve() {
         Entry* e = Exact(f, w, h);
         if (!e) settled_ = false;
         if (!e) e = Borrow(f, w, h);
-        if (!e && !f.entries.empty())
-            e = &*std::max_element(f.entries.begin(), f.entries.end(),
-                                   [](const Entry& a, const Entry& b) { return a.reqW < b.reqW; });
+        if (!e) e = Largest(f);
         if (!e) {
             complete_ = false;
             continue;
@@ -242,6 +271,7 @@ void TextureCache::Sweep(const std::function<bool(const Entry&)>& goes) {
 
 void TextureCache::EndFrame() {
     tickets_.clear();
+    rests_.clear();
     found_.clear();
     ++frame_;
     const double now = Now();

@@ -34,8 +34,10 @@ public:
         int madeW = 0, madeH = 0;   // the request size it was made for
     };
 
-    // Frame protocol: Want() while gathering, Resolve() once, then Get() while drawing.
-    int Want(const std::string& family, int w, int h);
+    // Frame protocol: Want() while gathering, Resolve() once, then Get() while drawing. `restW` x
+    // `restH`, when given, is the size the picture has once what scales it (a popup springing open)
+    // is done: a size still changing is served from a texture made for that size, not one per step.
+    int Want(const std::string& family, int w, int h, int restW = 0, int restH = 0);
     void Resolve();
     Found Get(int ticket) const;
     // After drawing: forgets this frame's requests; drops textures unused for a while.
@@ -76,6 +78,7 @@ private:
     void Sweep(const std::function<bool(const Entry&)>& goes);
     static Entry* Exact(Family& f, int w, int h);
     static Entry* Borrow(Family& f, int w, int h);
+    static Entry* Largest(Family& f);
     void Make(std::vector<Job>& jobs);
     // `keepSeconds` longer than usual for prewarmed textures, which may wait a while to be drawn.
     void Store(Job& job, double keepSeconds = 0);
@@ -87,6 +90,7 @@ private:
     Forget forget_;
     std::map<std::string, Family> families_;
     std::vector<Key> tickets_;
+    std::vector<std::pair<int, int>> rests_;  // each ticket's rest size, 0 x 0 for none
     std::vector<Found> found_;
     // How many frames in a row each size has been asked for: a steady size earns an exact texture.
     std::map<Key, std::pair<std::int64_t, int>> steady_;
