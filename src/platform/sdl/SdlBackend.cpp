@@ -452,10 +452,19 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
         base.angle = -in.rotation;
         base.flipX = in.scaleX < 0;
         base.flipY = in.scaleY < 0;
-        // Wholly off the screen (most of a tall scrolling map): nothing to draw or to make.
+        // Wholly off the screen (most of a tall scrolling map): nothing to draw or to make, but
+        // for a picture within a screen's height of it, which is made ahead in spare time so a
+        // scroll finds it ready.
         const float reach = 0.5f * std::hypot(base.w, base.h);
-        if (base.cx + reach < 0 || base.cx - reach > pixelW_ || base.cy + reach < 0 || base.cy - reach > pixelH_)
+        if (base.cx + reach < 0 || base.cx - reach > pixelW_ || base.cy + reach < 0 || base.cy - reach > pixelH_) {
+            const Image* img = el.image;
+            const bool near = base.cx + reach >= 0 && base.cx - reach <= pixelW_ && base.cy + reach >= -pixelH_ &&
+                              base.cy - reach <= 2.0f * float(pixelH_);
+            if (near && img && !img->sprite.empty() && img->color.a > 0 && !img->preserveAspect && base.angle == 0 &&
+                base.w >= 0.5f && base.h >= 0.5f)
+                pictures_->Ahead(img->sprite.path, int(std::lround(base.w)), int(std::lround(base.h)));
             continue;
+        }
 
         // Scaled down evenly on its way somewhere (a popup springing open): its pictures are made
         // for the size it comes to rest at, and drawn smaller meanwhile.
@@ -934,6 +943,7 @@ void SdlBackend::Draw(World& world) {
         Frame margins, frame;
         if (boxed) GatherMargins(world, margins);
         Gather(world, frame);
+        if (shoot) pictures_->WaitForAhead();
         pictures_->Resolve();
         labels_->Resolve();
         svg_->FlushWarnings();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -23,6 +24,8 @@ constexpr double kKeepLargeSeconds = 1;
 constexpr double kKeepPrewarmedSeconds = 60;  // made ahead: it may wait a while to be drawn
 constexpr int kLargePixels = 256 * 1024;
 constexpr double kSweepSeconds = 0.5;
+constexpr size_t kMostAhead = 256;      // pictures asked for ahead in one frame
+constexpr size_t kMostAheadAtOnce = 6;  // being made ahead at the same time
 
 // The next size of a series in steps of the square root of two, so a size that changes every frame
 // (a scale tween) makes a handful of textures rather than one per frame.
@@ -47,6 +50,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, Maker maker, bool parallel, F
     : renderer_(renderer), maker_(std::move(maker)), parallel_(parallel), forget_(std::move(forget)) {}
 
 TextureCache::~TextureCache() {
+    for (auto& [key, pending] : ahead_)
+        if (SDL_Surface* surface = pending.get()) SDL_FreeSurface(surface);
     for (auto& [name, f] : families_)
         for (auto& e : f.entries) SDL_DestroyTexture(e.texture);
 }
@@ -137,6 +142,19 @@ void TextureCache::Resolve() {
     std::vector<Job> urgent;
     std::vector<Key> sharpen, toRest;
     std::set<Key> queued, seen;
+    // Pictures made ahead on a worker: those done are stored, and one now needed is waited for
+    // rather than made twice.
+    std::set<Key> wanted(tickets_.begin(), tickets_.end());
+    for (auto it = ahead_.begin(); it != ahead_.end();) {
+        const bool done = it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!done && !wanted.count(it->first) && !waitAhead_) {
+            ++it;
+            continue;
+        }
+        Job job{it->first, it->second.get()};
+        Store(job);
+        it = ahead_.erase(it);
+    }
     auto addUrgent = [&](Key k) {
         if (queued.insert(k).second) urgent.push_back({std::move(k)});
     };
@@ -152,8 +170,8 @@ void TextureCache::Resolve() {
         const bool steady = run >= kSteadyFrames;
         const auto [restW, restH] = rests_[t];
         if (!steady && restW > 0 && !Borrow(f, w, h)) {
-            // On its way to its rest size: that size is made in spare time, a frame or a few
-            // later; meanwhile a small stand-in (cheap while the thing is small) or the largest
+            // On its way to its rest size: that size is made ahead on a worker, ready a frame or a
+            // few later; meanwhile a small stand-in (cheap while the thing is small) or the largest
             // there is, drawn a little larger.
             const Key restKey{name, restW, restH};
             if (!Exact(f, restW, restH) && queued.insert(restKey).second) toRest.push_back(restKey);
@@ -180,13 +198,32 @@ void TextureCache::Resolve() {
     // Spare time: the rest sizes of things on their way there, exact textures for sizes at rest,
     // then the prewarm queue.
     const auto t0 = std::chrono::steady_clock::now();
-    for (size_t from = 0; from < toRest.size() && MsSince(t0) <= spareBudgetMs_;) {
-        // A few at once, on the worker threads.
-        std::vector<Job> some;
-        for (; from < toRest.size() && some.size() < 8; ++from) some.push_back({toRest[from]});
-        Make(some);
-        for (auto& j : some) Store(j);
+    if (parallel_) {
+        askedAhead_.insert(askedAhead_.begin(), toRest.begin(), toRest.end());
+    } else {
+        // A maker for one thread only (the fonts): in this frame's spare time.
+        for (const Key& key : toRest) {
+            if (MsSince(t0) > spareBudgetMs_) break;
+            std::vector<Job> one{{key}};
+            Make(one);
+            Store(one[0]);
+        }
     }
+    for (const Key& key : askedAhead_) {
+        if (ahead_.size() >= kMostAheadAtOnce || !parallel_) break;
+        Family& f = families_[std::get<0>(key)];
+        if (f.failed || Exact(f, std::get<1>(key), std::get<2>(key)) || ahead_.count(key)) continue;
+        // Off the game thread altogether: the maker is safe to call from any thread.
+        ahead_.emplace(key, std::async(std::launch::async, [maker = maker_, key]() -> SDL_Surface* {
+                           try {
+                               return maker(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+                           } catch (...) {
+                               return nullptr;
+                           }
+                       }));
+    }
+    askedAhead_.clear();  // asked again next frame while still near
+    waitAhead_ = false;
     for (const Key& key : sharpen) {
         if (MsSince(t0) > spareBudgetMs_) break;
         std::vector<Job> one{{key}};
@@ -208,7 +245,7 @@ void TextureCache::Resolve() {
     found_.assign(tickets_.size(), {});
     const double now = Now();
     complete_ = true;
-    settled_ = prewarm_.empty();
+    settled_ = prewarm_.empty() && ahead_.empty();
     for (size_t i = 0; i < tickets_.size(); ++i) {
         const auto& [name, w, h] = tickets_[i];
         Family& f = families_[name];
@@ -229,6 +266,20 @@ void TextureCache::Resolve() {
 
 TextureCache::Found TextureCache::Get(int ticket) const {
     return ticket >= 0 && size_t(ticket) < found_.size() ? found_[size_t(ticket)] : Found{};
+}
+
+void TextureCache::Ahead(const std::string& family, int w, int h) {
+    w = std::clamp(w, 1, kMaxSide);
+    h = h <= 0 ? 0 : std::min(h, kMaxSide);
+    auto it = families_.find(family);
+    if (it != families_.end()) {
+        if (it->second.failed) return;
+        if (Entry* e = Exact(it->second, w, h)) {
+            e->lastSeen = std::max(e->lastSeen, Now());  // still near: kept
+            return;
+        }
+    }
+    if (askedAhead_.size() < kMostAhead) askedAhead_.emplace_back(family, w, h);
 }
 
 void TextureCache::Prewarm(const std::string& family, int w, int h) {

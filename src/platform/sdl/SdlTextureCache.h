@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <tuple>
@@ -45,6 +46,13 @@ public:
 
     // Exact-size textures for things not yet on screen, made in spare time of later frames.
     void Prewarm(const std::string& family, int w, int h);
+    // A texture for something just off the screen (the next tiles of a scrolled page), made on a
+    // worker thread (where the maker allows it; otherwise not at all) and kept only while it is
+    // asked for or drawn.
+    void Ahead(const std::string& family, int w, int h);
+    // The next Resolve() waits for whatever is being made ahead, so a picture of the screen does
+    // not depend on how fast the workers were.
+    void WaitForAhead() { waitAhead_ = true; }
     // Every request of the last frame got a texture or failed for good.
     bool complete() const { return complete_; }
     // Every request of the last frame got the texture made for its exact size and nothing waits to
@@ -95,6 +103,9 @@ private:
     // How many frames in a row each size has been asked for: a steady size earns an exact texture.
     std::map<Key, std::pair<std::int64_t, int>> steady_;
     std::vector<Key> prewarm_;
+    std::vector<Key> askedAhead_;
+    bool waitAhead_ = false;
+    std::map<Key, std::future<SDL_Surface*>> ahead_;  // being made on a worker
     std::int64_t frame_ = 0;
     std::chrono::steady_clock::time_point born_ = std::chrono::steady_clock::now();
     double lastSweep_ = 0;
