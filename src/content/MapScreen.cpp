@@ -373,6 +373,7 @@ void BuildMapScreen(World& world, SceneObject* parent) {
     auto* viewport = Stretched(world, parent, "ScrollViewport");
     viewport->AddComponent<Image>()->color = {0, 0, 0, 0};  // catches the presses that scroll
     auto* view = viewport->AddComponent<UIScrollViewport>();
+    viewport->GetComponent<RectTransform>()->cullsOutside = true;  // 200 levels, a screen of them shown
     view->content = Content(world, viewport, maxLevel);
 
     // After the content, so the content has its size when the map starts.

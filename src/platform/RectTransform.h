@@ -18,6 +18,10 @@ public:
     Vec3 anchor{0.5f, 0.5f, 0};
     // Stretch to the parent's whole rectangle (backgrounds, dimmers) instead of a fixed size.
     bool stretch = false;
+    // A window onto something larger (a scrolled page): what lies well outside its rectangle is
+    // neither drawn nor pressed, and not even looked at. An element of the page counts as its
+    // rectangle grown by its own size each way, which is where its children may reach.
+    bool cullsOutside = false;
 };
 
 // The element's rectangle in its canvas's units, centre relative to the canvas centre, including the

@@ -1,10 +1,13 @@
 #include "platform/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
@@ -19,25 +22,47 @@ struct CanvasFrame {
     int layer;
 };
 
-void Walk(SceneObject* o, const CanvasFrame& f, std::vector<UiElement>& out) {
+// The element's rectangle on the screen, in pixels from the bottom left.
+Rect ScreenRectOf(const SceneObject* o, const CanvasFrame& f) {
+    const Rect r = CanvasRectOf(o, f.canvas->Size(f.w, f.h));
+    const Vec3 c = f.canvas->CanvasToScreen({r.x, r.y, 0}, f.w, f.h);
+    return {c.x, c.y, r.width * f.scale, r.height * f.scale};
+}
+
+bool Apart(const Rect& a, const Rect& b) {
+    return std::abs(a.x - b.x) > 0.5f * (std::abs(a.width) + std::abs(b.width)) ||
+           std::abs(a.y - b.y) > 0.5f * (std::abs(a.height) + std::abs(b.height));
+}
+
+void Walk(SceneObject* o, const CanvasFrame& f, std::vector<UiElement>& out, const Rect* window = nullptr) {
     if (!o->activeSelf()) return;
     Image* image = nullptr;
     Text* text = nullptr;
+    RectTransform* rt = nullptr;
     for (const auto& c : o->components()) {
+        Component* k = c.get();
         if (!image)
-            if ((image = dynamic_cast<Image*>(c.get()))) continue;
-        if (!text) text = dynamic_cast<Text*>(c.get());
+            if ((image = dynamic_cast<Image*>(k))) continue;
+        if (!text)
+            if ((text = dynamic_cast<Text*>(k))) continue;
+        if (!rt) rt = dynamic_cast<RectTransform*>(k);
+    }
+    std::optional<Rect> r;
+    if (window && rt && !rt->stretch && rt->width > 0 && rt->height > 0) {
+        r = ScreenRectOf(o, f);
+        if (Apart({r->x, r->y, 3 * r->width, 3 * r->height}, *window)) return;
     }
     if ((image && image->enabled) || (text && text->enabled)) {
-        Rect r = CanvasRectOf(o, f.canvas->Size(f.w, f.h));
-        Vec3 c = f.canvas->CanvasToScreen({r.x, r.y, 0}, f.w, f.h);
+        if (!r) r = ScreenRectOf(o, f);
         out.push_back({o, f.canvas, image && image->enabled ? image : nullptr, text && text->enabled ? text : nullptr,
-                       Rect{c.x, c.y, r.width * f.scale, r.height * f.scale}, f.scale, f.layer, f.canvas->sortingOrder});
+                       *r, f.scale, f.layer, f.canvas->sortingOrder});
     }
+    std::optional<Rect> own;
+    if (rt && rt->cullsOutside) own = r ? *r : ScreenRectOf(o, f);
     for (size_t i = 0; i < o->childCount(); ++i) {
         SceneObject* child = o->GetChild(i);
         if (child->GetComponent<Canvas>()) continue;  // nested canvases are collected on their own
-        Walk(child, f, out);
+        Walk(child, f, out, own ? &*own : window);
     }
 }
 
@@ -68,7 +93,8 @@ std::vector<UiElement> CollectUi(const World& world, int w, int h) {
     std::vector<Found> found;
     for (Canvas* c : Canvas::All())
         if (c->gameObject->world() == &world && c->enabled && c->gameObject->activeInHierarchy())
-            found.push_back({c, SortingLayerIndex(c->sortingLayerName), c->sortingOrder, TreePosition(world, c->gameObject)});
+            found.push_back(
+                {c, SortingLayerIndex(c->sortingLayerName), c->sortingOrder, TreePosition(world, c->gameObject)});
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return std::tie(a.layer, a.order, a.at) < std::tie(b.layer, b.order, b.at);
     });

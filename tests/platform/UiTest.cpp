@@ -9,6 +9,7 @@
 #include "platform/Physics2D.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
+#include "platform/UiLayout.h"
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
 
@@ -18,7 +19,8 @@ struct PressCounter : Component, PointerDownHandler {
     void OnPointerDown() override { ++presses; }
 };
 
-SceneObject* Panel(World& w, SceneObject* parent, const char* name, float width, float height, Vec3 anchor = {0.5f, 0.5f, 0}) {
+SceneObject* Panel(World& w, SceneObject* parent, const char* name, float width, float height,
+                   Vec3 anchor = {0.5f, 0.5f, 0}) {
     auto* o = w.CreateObject(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
     rt->width = width;
@@ -57,6 +59,37 @@ TEST(Canvas_, AnchoredRectsFollowTheScreenEdges) {
     EXPECT_FLOAT_EQ(CanvasRectOf(dim).height, 1280);
 }
 
+// A window onto a tall page collects only what lies near it: a picture far up the page is left
+// out with its children, one that reaches in (its rectangle grown by its own size) is kept, and a
+// container of no size is looked into. Scrolling the page brings the far one in.
+TEST(Canvas_, AWindowOntoAPageCollectsOnlyWhatLiesNearIt) {
+    World world;
+    world.CreateObject("cam")->AddComponent<Camera>();  // 720 x 1280 headless
+    auto* root = world.CreateObject("Canvas");
+    root->AddComponent<Canvas>();
+    auto* window = Panel(world, root, "window", 720, 1280);
+    window->GetComponent<RectTransform>()->cullsOutside = true;
+    auto* page = world.CreateObject("page", window);
+    page->AddComponent<RectTransform>()->width = 0;
+    page->GetComponent<RectTransform>()->height = 0;
+    auto* shown = Panel(world, page, "shown", 100, 100);
+    auto* near = Panel(world, page, "near", 100, 400);
+    near->localPosition = {0, 640 + 300, 0};  // its edge 100 above the window, its reach well in
+    auto* far = Panel(world, page, "far", 100, 100);
+    far->localPosition = {0, 3000, 0};
+    // On the screen, but under one far away: children are taken to stay near their parent.
+    Panel(world, far, "far's child", 50, 50)->localPosition = {0, -2900, 0};
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const UiElement& el : CollectUi(world, 720, 1280)) out.push_back(el.obj->name);
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"window", "shown", "near"}));
+    (void)shown;
+    page->localPosition.y = -3000;
+    EXPECT_EQ(names(), (std::vector<std::string>{"window", "far"})) << "its child is now far below";
+}
+
 TEST(EventSystem_, APressReachesOnlyTheTopMostPictureAndItsHandler) {
     World world;
     ScriptedInput input;
@@ -71,9 +104,9 @@ TEST(EventSystem_, APressReachesOnlyTheTopMostPictureAndItsHandler) {
     auto* label = Panel(world, over, "label", 100, 50);
     auto* overButton = over->AddComponent<PressCounter>();
 
-    input.Tap({360, 640, 0});  // centre: all three
+    input.Tap({360, 640, 0});        // centre: all three
     input.Tap({360 + 150, 640, 0});  // only under
-    input.Tap({10, 10, 0});  // nothing
+    input.Tap({10, 10, 0});          // nothing
     world.RunFrames(8);
     EXPECT_EQ(overButton->presses, 1);  // through its label, a child without a handler
     EXPECT_EQ(underButton->presses, 1);
@@ -99,7 +132,8 @@ TEST(Animator_, PlaysNamedClipsAndReportsTheState) {
     auto* o = world.CreateObject("popup");
     auto* anim = o->AddComponent<Animator>();
     anim->clips["Open"] = {0.2f, [](SceneObject& s, float t) { s.localScale = Vec3::one() * t; }, ""};
-    anim->clips["Pressed"] = {0.1f, [](SceneObject& s, float t) { s.localScale = Vec3::one() * (1 - 0.1f * t); }, "Open"};
+    anim->clips["Pressed"] = {0.1f, [](SceneObject& s, float t) { s.localScale = Vec3::one() * (1 - 0.1f * t); },
+                              "Open"};
     anim->entryState = "Open";
     world.RunFor(0.25);
     EXPECT_TRUE(anim->IsInState("Open"));
