@@ -118,6 +118,14 @@ class Pointer:
         self.display = self.x11.XOpenDisplay(None)
         if not self.display:
             raise RuntimeError("no X display to click on")
+        for f in (self.x11.XDefaultScreen, self.x11.XDisplayWidth, self.x11.XDisplayHeight):
+            f.argtypes = [ctypes.c_void_p] + ([ctypes.c_int] if f is not self.x11.XDefaultScreen else [])
+        screen = self.x11.XDefaultScreen(self.display)
+        self.size = (self.x11.XDisplayWidth(self.display, screen), self.x11.XDisplayHeight(self.display, screen))
+
+    def centred(self, width, height):
+        """Where a window of that size opens when it is centred and no window manager moves it."""
+        return ((self.size[0] - width) // 2, (self.size[1] - height) // 2, width, height)
 
     def click(self, x, y):
         self.xtst.XTestFakeMotionEvent(self.display, -1, int(x), int(y), 0)
@@ -171,13 +179,16 @@ def one_run(binary, screen, extra, opts, data):
             m = PLACE.search(line)
             if m:
                 place = tuple(int(g) for g in m.groups())
-    # The player's way to the screen.
+    # The player's way to the screen. A game that does not tell where its window is opened it
+    # centred.
+    if place is None and opts.pointer and screen.get("clicks"):
+        place = opts.pointer.centred(*WINDOW)
     done = []
     for step in screen.get("clicks", []):
         if step.startswith("wait "):
             time.sleep(float(step.split()[1]))
         elif place:
-            x, y = where(binary, data + ".start", done, step.split(" ", 1)[1])
+            x, y = where(opts.locate_with or binary, data + ".start", done, step.split(" ", 1)[1])
             opts.pointer.click(place[0] + x * place[2], place[1] + y * place[3])
             time.sleep(0.3)
         done.append(step)
@@ -267,6 +278,9 @@ def measure_peer(command, opts):
     rows = []
     for _ in range(opts.runs):
         with tempfile.TemporaryDirectory() as home:
+            # A silent sound device: some programs stop at once without one.
+            with open(os.path.join(home, ".asoundrc"), "w") as f:
+                f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
             env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                        XDG_DATA_HOME=os.path.join(home, ".local"), XDG_CACHE_HOME=os.path.join(home, ".cache"))
             proc = subprocess.Popen(pinned(shlex.split(command), opts.pin), env=env, stdout=subprocess.DEVNULL,
@@ -305,9 +319,11 @@ def main():
     parser.add_argument("--peer", action="append", default=[], help="a command to measure the same way")
     parser.add_argument("--pin", help="cores to run on, as taskset takes them (0,1)")
     parser.add_argument("--verbose", action="store_true", help="a line for every launch")
+    parser.add_argument("--locate-with", help="the tapfall whose `drive where` finds the buttons (an older build has none)")
     parser.add_argument("extra", nargs="*")
     opts = parser.parse_args()
     opts.binary = os.path.abspath(opts.binary)
+    opts.locate_with = os.path.abspath(opts.locate_with) if opts.locate_with else None
     try:
         opts.pointer = Pointer() if os.environ.get("DISPLAY") else None
     except (OSError, RuntimeError):
