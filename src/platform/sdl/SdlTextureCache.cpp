@@ -25,7 +25,7 @@ constexpr double kKeepPrewarmedSeconds = 60;  // made ahead: it may wait a while
 constexpr int kLargePixels = 256 * 1024;
 constexpr double kSweepSeconds = 0.5;
 constexpr size_t kMostAhead = 256;      // pictures asked for ahead in one frame
-constexpr size_t kMostAheadAtOnce = 6;  // being made ahead at the same time
+constexpr size_t kMostAheadAtOnce = 3;  // being made ahead at the same time
 
 // The next size of a series in steps of the square root of two, so a size that changes every frame
 // (a scale tween) makes a handful of textures rather than one per frame.
