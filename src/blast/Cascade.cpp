@@ -103,6 +103,7 @@ itemGrid::EndOfMove itemGrid::DecideEndOfMove() {
     const bool targetsMet = IsLevelCompleted();
     if (moveLeft >= 1 && !targetsMet) return EndOfMove::KeepIdleChain;
     if (moveLeft >= 1) {
+        EndTutorialForResult();
         StartRoutine(PreWinAutoPlay());
     } else if (moveLeft == 0 && targetsMet) {
         SaveLevelInfo();

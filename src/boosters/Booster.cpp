@@ -69,6 +69,7 @@ void Booster::Awake() {
 
 void Booster::Start() {
     const int level = CurrentLevel();
+    BoosterTutorial::GiveLesson(level);
     for (const Slot& slot : kSlots) {
         SceneObject* button = (this->*slot.button).get();
         if (!button) continue;
@@ -79,7 +80,6 @@ void Booster::Start() {
         if (shown)
             if (Text* amount = (this->*slot.amount).get()) amount->text = std::to_string(kind->Stock());
     }
-    BoosterTutorial::PlaceOverlayInBar(*this, level);
 }
 
 SceneObject* Booster::Button(BOOSTER_TYPE type) const {

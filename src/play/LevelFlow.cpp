@@ -112,12 +112,14 @@ bool itemGrid::IsLevelCompleted() const {
 }
 
 void itemGrid::OpenWinPopup() {
+    EndTutorialForResult();
     resultShown = Result::WON;
     if (winPopup) winPopup->OpenPopup();
     BlastEffects::Play(&SFXManager::PopupWinAudio);
 }
 
 void itemGrid::OpenLosePopup() {
+    EndTutorialForResult();
     resultShown = Result::LOST;
     if (losePopup) losePopup->OpenPopup();
     BlastEffects::Play(&SFXManager::PopupLoseAudio);

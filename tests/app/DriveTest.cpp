@@ -59,8 +59,9 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
 // control, then taps along the top row, which the mask swallows, and one on the lit group (where
 // seed 3 puts it), after which the last step shows.
 TEST_F(DriveCommand, AFreshPlayerIsTaughtLevelOneToItsLastStep) {
-    std::string steps = "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; dump; "
-                        "click NextButton; wait 0.5; dump";
+    std::string steps =
+        "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; dump; "
+        "click NextButton; wait 0.5; dump";
     for (int j = 0; j < 7; ++j) steps += "; tap 0," + std::to_string(j) + "; wait 0.6";
     steps += "; dump; tap 1,0; wait 3; dump; click SkipButton; wait 0.5; dump";
     const BinaryRun r = Drive({"--data-dir", data(), "--seed", "3", steps});
@@ -80,6 +81,23 @@ TEST_F(DriveCommand, AFreshPlayerIsTaughtLevelOneToItsLastStep) {
     EXPECT_EQ(last["texts"]["MovesText"], std::to_string(moves - 1));
     EXPECT_EQ(skipped["tutorial"], Json({{"active", false}, {"step", 0}, {"shown", "Level 1 Step 3"}}));
     EXPECT_FALSE(skipped["texts"].contains("Hint")) << "the skipped course hides its steps";
+}
+
+// Every new player gets the same deal: level 1's second step lights the red group, and the yellow
+// piece beside it (0,4) lies under the dim; tapped, it is refused, costs no move and leaves the
+// step waiting for the group.
+TEST_F(DriveCommand, LevelOneRefusesATapBesideTheLitGroup) {
+    const BinaryRun r = Drive({"--data-dir", data(),
+                               "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; "
+                               "click NextButton; wait 0.5; dump; tap 0,4; wait 2; dump; tap 0,5; wait 3; dump"});
+    ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+    ASSERT_EQ(r.out.size(), 3u);
+    const Json before = Json::parse(r.out[0]), beside = Json::parse(r.out[1]), done = Json::parse(r.out[2]);
+    EXPECT_EQ(beside["texts"]["MovesText"], before["texts"]["MovesText"]);
+    EXPECT_EQ(beside["tutorial"]["shown"], "Level 1 Step 2");
+    EXPECT_EQ(done["tutorial"]["shown"], "Level 1 Step 3");
+    EXPECT_EQ(std::stoi(done["texts"]["MovesText"].get<std::string>()),
+              std::stoi(before["texts"]["MovesText"].get<std::string>()) - 1);
 }
 
 TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
