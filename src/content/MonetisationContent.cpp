@@ -21,6 +21,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
 #include "ui/Popup.h"
 
 namespace kit {
@@ -116,6 +117,7 @@ SceneObject* AdCard(SceneObject& root, HouseAdCard*& card, const std::string& ti
     auto* dim = Stretched(world, &root, "HouseAdDimmer");
     dim->AddComponent<Image>()->color = {0.05f, 0.03f, 0.10f, 0.88f};
     card = root.AddComponent<HouseAdCard>();
+    root.AddComponent<BackLayer>();  // the back key acts on the card alone while it is up
     auto* face = Rect(world, &root, "HouseAdCard", {0, 0, 0}, 620, 900);
     face->AddComponent<Image>()->sprite.path = Svg("popup_card");
     PopupRibbon(world, face, title, {0, 420, 0});
@@ -136,6 +138,7 @@ void BuildHouseInterstitial(SceneObject& root) {
     close->m_OnClick.push_back([c] {
         if (c) c->CloseButtonClick();
     });
+    close->gameObject->AddComponent<BackButton>();
     card->closeButton = close->gameObject;
 }
 
@@ -156,6 +159,7 @@ void BuildHouseRewarded(SceneObject& root) {
     skip->m_OnClick.push_back([c] {
         if (c) c->SkipButtonClick();
     });
+    skip->gameObject->AddComponent<BackButton>();
     card->skipButton = skip->gameObject;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Ref.h"
 #include "platform/Vec3.h"
 
+class Help;
 class PopupOpener;
 class SceneObject;
 class Text;
@@ -41,6 +42,8 @@ public:
     void FoundTargetButtonClick();
     void ButtonClickAudio();
     void Quit_App();
+    // The back key on the bare map: to the title, whose own back key asks before quitting.
+    void BackToTitle();
     Vec3 TargetPosition() const;
     Routine OpenLevelPopup();
     // Shows the begin-booster step of levels 10, 20 and 23 over the open start popup.
@@ -59,6 +62,10 @@ public:
     SceneObject* LevelButton(int level) const;
 
 private:
+    // The map's tutorial when level n's begin lesson would be shown now, else nothing.
+    Help* MapLesson(int level);
+    Routine TeachOverPopup(int level);
+    void LessonLeavesWithItsPopup();
     void Measure();  // the visible height and how far the content can go
     Routine HideMessageLater(int shown);
     RoutineHandle scrolling_;

@@ -54,7 +54,7 @@ TEST_F(LevelPopup, ASlotWithStockTicksAndUnticksWithoutSpending) {
     Start();
     CoreData::instance->SaveBeginFiveMoves(2);
     CoreData::instance->SaveLevelStatistics(23, 100, 2);
-    CoreData::instance->SaveOpendedLevel(23);
+    CoreData::instance->SaveOpendedLevel(24);  // passed: its begin-booster lesson is over
     Do("click PlayButton; wait 1.6; click Level 23; wait 1");
     ASSERT_TRUE(IsOpen("LevelPopup(Clone)"));
     EXPECT_EQ(TextOf("TargetText"), "Clear the reds");

@@ -107,14 +107,15 @@ TEST_F(Map, TappingALockedLevelOnlyClicks) {
     EXPECT_EQ(StageLoader::instance->Stage, 1);
 }
 
-TEST_F(Map, TheBackKeyClosesTheStartPopupThenEndsTheApp) {
+TEST_F(Map, TheBackKeyClosesTheStartPopupThenLeadsToTheTitle) {
     Start();
     OpenMap();
     Do("click Level 1; wait 1; back; wait 0.1");
     EXPECT_FALSE(IsOpen("LevelPopup(Clone)"));
     EXPECT_FALSE(driver->ended());
-    Do("wait 1; back");
-    EXPECT_TRUE(driver->ended());
+    Do("wait 1; back; wait 2");
+    EXPECT_FALSE(driver->ended()) << "nothing quits without a question";
+    EXPECT_EQ(Dump()["scene"], "Title");
 }
 
 TEST_F(Map, AnUnloadableLevelShowsAMessageAndNothingElse) {
