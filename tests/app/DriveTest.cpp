@@ -100,6 +100,17 @@ TEST_F(DriveCommand, LevelOneRefusesATapBesideTheLitGroup) {
               std::stoi(before["texts"]["MovesText"].get<std::string>()) - 1);
 }
 
+// A popup on its way out takes no presses, nor does its fading dimmer: the map answers the next
+// tap at once.
+TEST_F(DriveCommand, TheMapAnswersATapRightAfterAPopupCloses) {
+    const BinaryRun r = Drive({"--data-dir", data(),
+                               "click PlayButton; wait 2; click LivesButton; wait 1; click CloseButton; wait 0.15; "
+                               "click ShopButton; wait 1; dump"});
+    ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+    ASSERT_EQ(r.out.size(), 1u);
+    EXPECT_EQ(Json::parse(r.out[0])["popups"], Json::array({"ShopPopupMap(Clone)"}));
+}
+
 TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
     const struct {
         std::vector<std::string> args;
