@@ -318,6 +318,10 @@ std::optional<std::string> Driver::Step(const std::string& step) {
         w.SetPaused(true);
     } else if (verb == "resume") {
         w.SetPaused(false);
+    } else if (verb == "close") {
+        impl_->input.Close();  // the window's close button: the game may ask first
+        w.RunFrames(1);
+        if (w.quitRequested()) impl_->ended = true;
     } else if (verb == "quit") {
         w.Quit();
         impl_->ended = true;
@@ -382,7 +386,8 @@ int RunDrive(const std::vector<std::string>& args, std::function<bool(World&, co
                 "usage: tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] [--sandbox "
                 "succeed|fail|cancel]\n"
                 "                    [--no-ads] \"STEP; STEP; ...\"\n"
-                "steps: click NAME | tap R,C | wait SECONDS | back | clock +SECONDS | pause | resume | quit | dump\n"
+                "steps: click NAME | tap R,C | wait SECONDS | back | clock +SECONDS | pause | resume | close | quit | "
+                "dump\n"
                 "       shot FILE (a PNG of the screen; SDL_VIDEODRIVER=offscreen needs no display)\n");
             return 0;
         }
