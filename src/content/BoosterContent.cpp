@@ -42,13 +42,13 @@ struct Look {
     const char* tells;
 };
 constexpr std::array<Look, kBoosterKinds> kLooks = {{
-    {BOOSTER_TYPE::SINGLE_BREAKER, "booster_single", "Mallet", "Knocks out any one piece"},
-    {BOOSTER_TYPE::ROW_BREAKER, "booster_row", "Row Blaster", "Clears a whole row"},
-    {BOOSTER_TYPE::COLUMN_BREAKER, "booster_column", "Column Blaster", "Clears a whole column"},
-    {BOOSTER_TYPE::RAINBOW_BREAKER, "booster_rainbow", "Magic Wand", "Clears every piece of one colour"},
-    {BOOSTER_TYPE::OVEN_BREAKER, "booster_oven", "Swap Oven", "Swaps any two pieces"},
-    {BOOSTER_TYPE::BEGIN_FIVE_MOVES, "booster_moves", "Five More Moves", "Start the level with 5 extra moves"},
-    {BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, "colorcone", "Rainbow Start", "Start with a colour cone on the board"},
+    {BOOSTER_TYPE::SINGLE_BREAKER, "booster_single", "Single Breaker", "Clears any one piece"},
+    {BOOSTER_TYPE::ROW_BREAKER, "booster_row", "Row Breaker", "Clears a whole row"},
+    {BOOSTER_TYPE::COLUMN_BREAKER, "booster_column", "Column Breaker", "Clears a whole column"},
+    {BOOSTER_TYPE::RAINBOW_BREAKER, "booster_rainbow", "Rainbow", "Clears every piece of one colour"},
+    {BOOSTER_TYPE::OVEN_BREAKER, "booster_oven", "Oven", "Swaps any two pieces"},
+    {BOOSTER_TYPE::BEGIN_FIVE_MOVES, "booster_moves", "Five Extra Moves", "Start the level with 5 extra moves"},
+    {BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, "colorcone", "Colour Cone Start", "Start with a colour cone on the board"},
     {BOOSTER_TYPE::BEGIN_BOMB_BREAKER, "generic_bomb", "Bomb Start", "Start with a bomb on the board"},
 }};
 

@@ -34,12 +34,19 @@ const char* const kHouseRewarded = "Prefabs/Ads/HouseRewardedVideo";
 // Above every dialog, under the fade of a scene change.
 constexpr int kAdSortingOrder = 900;
 
-// What the banner tells: the board's rules and the boosters.
-const char* const kBannerLines[] = {
-    "Tip: a group of 5 leaves a column breaker",    "Tip: 6 leave a bomb, 7 or more an X breaker",
-    "Tip: toys must reach the boxes at the bottom", "Tip: tap a colour cone to clear a whole colour",
-    "Booster: the hammer takes out any one piece",  "Booster: the oven swaps two pieces",
-    "Booster: +5 moves before a level starts",
+// What the banner tells: the board's rules and the boosters, each from the level that teaches it, so
+// a new player is never told of what the game has not shown yet.
+const HouseBanner::Line kBannerLines[] = {
+    {1, "Tip: tap two or more touching pieces of one colour"},
+    {2, "Tip: a group of 5 leaves a line breaker"},
+    {3, "Tip: 6 leave a bomb, 7 or more an X breaker"},
+    {4, "Tip: tap a colour cone to clear a whole colour"},
+    {5, "Tip: a blast sets off the breakers it reaches"},
+    {6, "Tip: clear a caged piece in a group to open its cage"},
+    {7, "Booster: the single breaker clears any one piece"},
+    {10, "Booster: +5 moves before a level starts"},
+    {13, "Tip: toys must reach the boxes at the bottom"},
+    {25, "Booster: the oven swaps two pieces"},
 };
 
 std::string Svg(const std::string& name) { return "sprites/" + name + ".svg"; }
@@ -107,7 +114,7 @@ void BuildHouseBanner(SceneObject& root) {
     Block(world, strip, "HouseBannerEdge", {0, -h / 2, 0}, 1400, 4, kSun);
     Paint(Rect(world, strip, "HouseBannerIcon", {-300, 0, 0}, 46, 46), kWhite, Svg("star_gold"));
     banner->line = Label(world, strip, "HouseBannerText", "", {24, 0, 0}, 620, 44, 22, kWhite, 0);
-    for (const char* line : kBannerLines) banner->lines.push_back(line);
+    for (const HouseBanner::Line& line : kBannerLines) banner->lines.push_back(line);
 }
 
 // A full-screen card: the dimmer takes every press meant for the game behind it.

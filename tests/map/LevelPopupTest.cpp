@@ -42,9 +42,9 @@ TEST_F(LevelPopup, BelowTheirLevelsTheSlotsAreLockedAndATapDoesNothing) {
         EXPECT_FALSE(Shown("Tick" + std::to_string(k)));
         EXPECT_FALSE(Shown("Number" + std::to_string(k)));
     }
-    EXPECT_EQ(TextOf("LockedText1"), "Require\nLevel 10");
-    EXPECT_EQ(TextOf("LockedText2"), "Require\nLevel 20");
-    EXPECT_EQ(TextOf("LockedText3"), "Require\nLevel 23");
+    EXPECT_EQ(TextOf("LockedText1"), "Unlocks at\nlevel 10");
+    EXPECT_EQ(TextOf("LockedText2"), "Unlocks at\nlevel 20");
+    EXPECT_EQ(TextOf("LockedText3"), "Unlocks at\nlevel 23");
     Do("click BeginBooster1Button; wait 0.3");
     EXPECT_FALSE(Configuration::instance->beginFiveMoves);
     EXPECT_FALSE(Shown("Tick1"));
