@@ -7,6 +7,7 @@
 
 #include "blast/BlastEffects.h"
 #include "blast/BoardCursor.h"
+#include "board/TargetKind.h"
 #include "board/itemGrid.h"
 #include "content/BoosterContent.h"
 #include "content/Content.h"
@@ -23,7 +24,6 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "play/LeaveLevel.h"
-#include "play/TargetKind.h"
 #include "play/UITarget.h"
 #include "play/UITop.h"
 #include "tutorial/Help.h"

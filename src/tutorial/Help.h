@@ -3,13 +3,13 @@
 // children, so hiding its object hides them all.
 #pragma once
 
-#include "platform/Component.h"
+#include "board/BoardTutorial.h"
 #include "platform/Ref.h"
 
 class SceneObject;
 struct TutorialStep;
 
-class Help : public Component {
+class Help : public BoardTutorial {
 public:
     static inline Ref<Help> instance;
     // Whether levels teach at all: the simulator and the bots play without tutorials unless asked.
@@ -27,18 +27,19 @@ public:
     void Start() override;
     void Update() override;
 
-    void Show();
+    bool Teaching() const override { return help; }
+    void Show() override;
     void Hide();
     void SelfDisactive();
     void ShowOnMap();
     // The level has been decided (bonus play, a result): whatever step is up has had its day.
-    void LevelEnds();
+    void LevelEnds() override;
 
     // Whether a tap on cell (i, j) is one the step shown asks for; a step that waits for its tap
     // refuses the others. `armed`: a booster is armed on the board.
-    bool AllowsTap(int i, int j, bool armed) const;
+    bool AllowsTap(int i, int j, bool armed) const override;
     // The tap the step asked for was taken: its mask and sentence go, the next step follows.
-    void TapTaken();
+    void TapTaken() override;
 
     // Creates the row's step object under `parent`, makes it `current` and moves `step` on.
     SceneObject* CreateStep(const TutorialStep& row, SceneObject* parent);
