@@ -101,8 +101,8 @@ void itemGrid::Update() {
     if (booster != BOOSTER_TYPE::NONE) {
         if (!pressed) return;
         if (Item* piece = pressedPiece()) {
-            TutorialTapTaken();
             DestroyBoosterItems(piece);
+            if (lockSwap) TutorialTapTaken();  // it fired: a booster left armed did nothing yet
         }
         return;
     }
