@@ -47,8 +47,8 @@ constexpr std::array<Look, kBoosterKinds> kLooks = {{
     {BOOSTER_TYPE::COLUMN_BREAKER, "booster_column", "Column Breaker", "Clears a whole column"},
     {BOOSTER_TYPE::RAINBOW_BREAKER, "booster_rainbow", "Rainbow", "Clears every piece of one colour"},
     {BOOSTER_TYPE::OVEN_BREAKER, "booster_oven", "Oven", "Swaps any two pieces"},
-    {BOOSTER_TYPE::BEGIN_FIVE_MOVES, "booster_moves", "Five Extra Moves", "Start the level with 5 extra moves"},
-    {BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, "colorcone", "Colour Cone Start", "Start with a colour cone on the board"},
+    {BOOSTER_TYPE::BEGIN_FIVE_MOVES, "booster_moves", "+5 Moves", "Start the level with 5 extra moves"},
+    {BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, "colorcone", "Colour Cone", "Start with a colour cone on the board"},
     {BOOSTER_TYPE::BEGIN_BOMB_BREAKER, "generic_bomb", "Bomb Start", "Start with a bomb on the board"},
 }};
 

@@ -231,7 +231,7 @@ void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
 
     auto* locked = Rect(world, slot, "Locked" + std::to_string(k), {0, 0, 0}, 150, 150);
     Paint(locked, kWhite, Svg("slot_locked"));
-    Text* caption = Label(world, locked, "LockedText" + std::to_string(k), "", {0, -30, 0}, 140, 70, 24, kWhite, 2);
+    Text* caption = Label(world, locked, "LockedText" + std::to_string(k), "", {0, -30, 0}, 146, 70, 21, kWhite, 2);
     locked->SetActive(false);
 
     switch (k) {

@@ -189,7 +189,7 @@ std::vector<Entry> Steps() {
                                         .on = On::Pieces,
                                         .piece = Mine,
                                         .skip = "OK"})},
-        {&C::Level10BeginStep1, StepTemplate({.text = "Tick five extra moves before you start when a level is tight",
+        {&C::Level10BeginStep1, StepTemplate({.text = "Tick +5 moves before you start when a level is tight",
                                               .on = On::Object,
                                               .object = "BeginBooster1Button",
                                               .mask = true})},

@@ -29,7 +29,7 @@ public:
     bool (*piece)(const Node&) = nullptr;
     int most = 1;
     std::string object;
-    float margin = 10;             // around an interface element; cells are lit exactly
+    float margin = 6;              // around an interface element; cells are lit exactly
     bool dims = false;             // dims the rest and swallows presses there: the step waits for its tap
     bool needsArmed = false;       // its tap only counts with a booster armed
     bool hasNext = false;          // moves on by its next control, not by a tap
