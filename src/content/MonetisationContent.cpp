@@ -37,16 +37,11 @@ constexpr int kAdSortingOrder = 900;
 // What the banner tells: the board's rules and the boosters, each from the level that teaches it, so
 // a new player is never told of what the game has not shown yet.
 const HouseBanner::Line kBannerLines[] = {
-    {1, "Tip: tap two or more touching pieces of one colour"},
-    {2, "Tip: a group of 5 leaves a line breaker"},
-    {3, "Tip: 6 leave a bomb, 7 or more an X breaker"},
-    {4, "Tip: tap a colour cone to clear a whole colour"},
-    {5, "Tip: a blast sets off the breakers it reaches"},
-    {6, "Tip: clear a caged piece in a group to open its cage"},
-    {7, "Booster: the single breaker clears any one piece"},
-    {10, "Booster: +5 moves before a level starts"},
-    {13, "Tip: toys must reach the boxes at the bottom"},
-    {25, "Booster: the oven swaps two pieces"},
+    {1, "Tip: tap touching pieces of one colour"},        {2, "Tip: a group of 5 leaves a line breaker"},
+    {3, "Tip: 6 leave a bomb, 7 or more an X breaker"},   {4, "Tip: tap a colour cone to clear a whole colour"},
+    {5, "Tip: a blast sets off the breakers it reaches"}, {6, "Tip: clear a caged piece to open its cage"},
+    {7, "Booster: the single breaker clears one piece"},  {10, "Booster: +5 moves before a level starts"},
+    {13, "Tip: toys must reach the boxes at the bottom"}, {25, "Booster: the oven swaps two pieces"},
 };
 
 std::string Svg(const std::string& name) { return "sprites/" + name + ".svg"; }

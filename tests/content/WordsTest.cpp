@@ -95,7 +95,7 @@ TEST_F(Words, BannerTipsFollowWhatThePlayerHasBeenShown) {
     ASSERT_NE(o, nullptr);
     const auto* banner = o->GetComponent<HouseBanner>();
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->LinesFor(1), std::vector<std::string>{"Tip: tap two or more touching pieces of one colour"});
+    EXPECT_EQ(banner->LinesFor(1), std::vector<std::string>{"Tip: tap touching pieces of one colour"});
     for (const std::string& line : banner->LinesFor(6)) {
         EXPECT_EQ(line.find("Booster"), std::string::npos) << "no booster before level 7: " << line;
         EXPECT_EQ(line.find("toys"), std::string::npos) << line;
