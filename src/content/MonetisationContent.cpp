@@ -86,6 +86,7 @@ void BuildSandboxPopup(SceneObject& root) {
         if (d) d->BuyButtonClick();
     });
     auto* cancel = ToyButton(world, buttons, "SandboxCancelButton", "Cancel", {-130, 0, 0}, 230, 100, kRed, 46);
+    cancel->gameObject->AddComponent<BackButton>();
     cancel->m_OnClick.push_back([d] {
         if (d) d->CancelButtonClick();
     });

@@ -119,3 +119,14 @@ TEST_F(MapBack, AnAdCardOverAPopupTakesTheBackKeyFirst) {
     EXPECT_TRUE(Popups().empty());
     EXPECT_NE(Find("MapScene"), nullptr);
 }
+
+// The store's question over the coin shop: the back key is its Cancel, and the shop stays.
+TEST_F(MapBack, CancelsTheStoresQuestionFirst) {
+    OnTheMap();
+    Do("click ShopButton; wait 1; click BuyProduct1Button; wait 1");
+    ASSERT_EQ(Popups(), nlohmann::json::array({"ShopPopupMap(Clone)", "SandboxPurchasePopup(Clone)"}));
+    const int coins = Dump()["coins"];
+    Do("back; wait 1");
+    EXPECT_EQ(Popups(), nlohmann::json::array({"ShopPopupMap(Clone)"}));
+    EXPECT_EQ(Dump()["coins"], coins) << "cancelled, nothing bought";
+}
