@@ -1,12 +1,14 @@
 // The courses of the level tutorials as a new player meets them, and how each one ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "model/Item.h"
 #include "platform/Canvas.h"
+#include "platform/EventSystem.h"
 #include "platform/RectTransform.h"
 #include "tutorial/TutorialFixture.h"
 
@@ -366,4 +368,15 @@ TEST_F(LevelTutorial, TheBoosterLessonLendsItsBoosterAndWantsItArmed) {
 TEST_F(LevelTutorial, TheLessonKeepsAStockThePlayerHas) {
     Visit(LevelBuilder(kRedPair).Set("moves", 20), 7, 0, 1, /*stock=*/3);
     EXPECT_EQ(Stock(BOOSTER_TYPE::SINGLE_BREAKER), 3);
+}
+
+// Tab steps through the step's controls, never through the pieces of its dim.
+TEST_F(LevelTutorial, TabFocusesTheStepsControlsNotItsDim) {
+    Visit(LevelBuilder(kRedCorner).Set("moves", 20), 1);
+    world.RunFrames(1);
+    std::vector<std::string> names;
+    for (const SceneObject* o : EventSystem::Focusable(world)) names.push_back(o->name);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Mask"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "NextButton"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "SkipButton"), 1);
 }
