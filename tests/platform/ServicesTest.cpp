@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/DateTime.h"
@@ -112,6 +114,30 @@ TEST_F(Files_, AtomicWriteReplacesWholeAndMoveAsideNeverOverwrites) {
     EXPECT_FALSE(Files::ReadAll(path));
 }
 
+// A link planted under the temporary name must not carry the write outside the data folder.
+TEST_F(Files_, AWriteNeverFollowsALinkAtItsTemporaryName) {
+    const fs::path outside = dir_.parent_path() / ("tapfall-outside-" + std::to_string(::getpid()));
+    for (const std::string& name : {std::string("prefs.json"), std::string("sandbox_receipts.json")}) {
+        SCOPED_TRACE(name);
+        { std::ofstream(outside) << "keep me"; }
+        const std::string path = (dir_ / name).string();
+        fs::remove(Files::TemporaryPath(path));
+        fs::create_symlink(outside, Files::TemporaryPath(path));
+        if (name == "prefs.json") {
+            Prefs::Reload();
+            Prefs::SetInt("sound_on", 0);
+        } else {
+            ASSERT_TRUE(Files::WriteAtomic(path, "{}"));
+        }
+        EXPECT_EQ(Files::ReadAll(outside.string()), "keep me");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Files::TemporaryPath(path))));
+    }
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("sound_on", 1), 0);
+    fs::remove(outside);
+}
+
 TEST(Resources_, TextResourcesStayInsideTheAssetFolder) {
     EXPECT_FALSE(Resources::Text("../CMakeLists"));
     EXPECT_FALSE(Resources::Text("/etc/passwd"));
@@ -131,7 +157,6 @@ TEST(DateTime_, TextRoundTripsToTheSecondAndTheUnsetDateIsFixed) {
     for (const char* bad : {"", "yesterday", "2026-13-01 00:00:00", "2026-12-22 10:00:00 extra"})
         EXPECT_FALSE(DateTime::FromText(bad)) << bad;
     DateTime::SetNowForTests(now);
-    EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(DateTime::ToText(now - std::chrono::seconds(90)), DateTime::Now()),
-                     90.0);
+    EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(DateTime::ToText(now - std::chrono::seconds(90)), DateTime::Now()), 90.0);
     DateTime::SetNowForTests(std::nullopt);
 }
