@@ -83,7 +83,7 @@ std::optional<SandboxStore::Receipts> SandboxStore::Parse(std::string_view text)
 
 SandboxStore::Receipts SandboxStore::Read() const {
     bool tooLarge = false;
-    const auto text = Files::ReadAll(ReceiptsPath(), 1 << 20, tooLarge);
+    const auto text = Files::ReadAll(ReceiptsPath(), Files::kMostDataFileBytes, tooLarge);
     if (!text && !tooLarge) return {};
     if (auto r = text ? Parse(*text) : std::nullopt) {
         for (const std::string& e : r->setAside) Log::Error(std::string(kReceiptsFile) + ": receipt set aside: " + e);

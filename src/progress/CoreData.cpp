@@ -109,7 +109,9 @@ std::optional<SavedProgress> ParseSavedProgress(std::string_view bytes, std::str
 namespace {
 std::optional<SavedProgress> ReadSave(const std::string& path, std::string& why) {
     if (!Files::Exists(path)) return Fail(why, "there is no such file");
-    auto bytes = Files::ReadAll(path);
+    bool tooLarge = false;
+    auto bytes = Files::ReadAll(path, Files::kMostDataFileBytes, tooLarge);
+    if (tooLarge) return Fail(why, "it is larger than " + std::to_string(Files::kMostDataFileBytes) + " bytes");
     if (!bytes) return Fail(why, "it cannot be opened");
     return ParseSavedProgress(*bytes, why);
 }
@@ -212,7 +214,8 @@ bool CoreData::WriteSave(const std::string& text) {
     const std::string path = SavePath();
     if (Files::Exists(path)) {
         std::string why;
-        auto bytes = Files::ReadAll(path);
+        bool tooLarge = false;
+        auto bytes = Files::ReadAll(path, Files::kMostDataFileBytes, tooLarge);
         if (bytes && ParseSavedProgress(*bytes, why)) {
             if (!Files::WriteAtomic(BackupPath(), *bytes)) Log::Warning("cannot back up " + path);
         } else if (!SetAside(path, kUnreadableSuffix)) {

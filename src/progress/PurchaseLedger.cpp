@@ -12,7 +12,7 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-constexpr std::size_t kMostBytes = 1 << 20;
+constexpr std::size_t kMostBytes = Files::kMostDataFileBytes;
 
 bool IsText(const Json& entry, const char* key, bool required) {
     const auto it = entry.find(key);

@@ -83,10 +83,12 @@ TEST_F(Prefs_, ValuesSurviveARestartAndKeepTheirKinds) {
     EXPECT_FALSE(fs::exists(Prefs::FilePath() + ".tmp"));
 }
 
-// Not JSON; a value nested far deeper than any setting (writing it back would recurse once per level).
+// Not JSON; a value nested far deeper than any setting (writing it back would recurse once per
+// level); a file larger than any data file the game reads (the memory it would take).
 TEST_F(Prefs_, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
     for (const std::string& text :
-         {std::string("{not json"), "{\"sound_on\":" + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+         {std::string("{not json"), "{\"sound_on\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+          "{\"sound_on\":0,\"pad\":\"" + std::string(Files::kMostDataFileBytes, 'x') + "\"}"}) {
         fs::remove(Prefs::FilePath() + ".unreadable");
         Files::WriteAtomic(Prefs::FilePath(), text);
         Prefs::Reload();
