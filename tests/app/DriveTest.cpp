@@ -59,8 +59,9 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
 // control, then taps along the top row, which the mask swallows, and one on the lit group (where
 // seed 3 puts it), after which the last step shows.
 TEST_F(DriveCommand, AFreshPlayerIsTaughtLevelOneToItsLastStep) {
-    std::string steps = "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; dump; "
-                        "click NextButton; wait 0.5; dump";
+    std::string steps =
+        "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; dump; "
+        "click NextButton; wait 0.5; dump";
     for (int j = 0; j < 7; ++j) steps += "; tap 0," + std::to_string(j) + "; wait 0.6";
     steps += "; dump; tap 1,0; wait 3; dump; click SkipButton; wait 0.5; dump";
     const BinaryRun r = Drive({"--data-dir", data(), "--seed", "3", steps});
@@ -94,6 +95,7 @@ TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
         {{"tap 1,1"}, "step 1 'tap 1,1': there is no board on the screen"},
         {{"click PlayButton; wait 2; click Level 150"}, "step 3 'click Level 150': 'Level 150' is off the screen"},
         {{"--now", "tomorrow", "dump"}, "--now needs YYYY-MM-DDTHH:MM:SS, not 'tomorrow'"},
+        {{"clock +1e10"}, "step 1 'clock +1e10': clock cannot move the wall clock outside the years 1900 to 2200"},
         {{}, "no steps given"},
     };
     for (const auto& c : cases) {

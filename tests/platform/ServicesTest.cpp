@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -138,6 +140,34 @@ TEST_F(Files_, AWriteNeverFollowsALinkAtItsTemporaryName) {
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("sound_on", 1), 0);
     fs::remove(outside);
+}
+
+// The text is an instant: summer time ending, or another zone, between writing and reading
+// changes no duration. The local form once written is read as local time, as it always was.
+TEST(DateTime_, TextIsAnInstantAndTheOldLocalFormStillReads) {
+    const std::string zone = std::getenv("TZ") ? std::getenv("TZ") : "";
+    const auto inZone = [](const char* tz) {
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    };
+    inZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const auto before = *DateTime::FromText("2026-10-25T00:15:00Z");  // 02:15 summer time, 45 min before it ends
+    EXPECT_EQ(DateTime::ToText(before), "2026-10-25T00:15:00Z");
+    const std::string text = DateTime::ToText(before);
+    EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(text, before + std::chrono::minutes(90)), 5400.0);
+    inZone("EST5");
+    EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(text, before + std::chrono::hours(3)), 10800.0);
+    // "2026-06-01 12:00:00" is noon where the game runs.
+    const auto noon = DateTime::FromText("2026-06-01 12:00:00");
+    ASSERT_TRUE(noon);
+    EXPECT_EQ(*noon, *DateTime::FromText("2026-06-01T17:00:00Z"));
+    for (const char* bad : {"2026-06-01T12:00:00", "2026-06-01 12:00:00Z", "2026-06-01T12:00:00z"})
+        EXPECT_FALSE(DateTime::FromText(bad)) << bad;
+    if (zone.empty())
+        ::unsetenv("TZ");
+    else
+        ::setenv("TZ", zone.c_str(), 1);
+    ::tzset();
 }
 
 TEST(Resources_, TextResourcesStayInsideTheAssetFolder) {
