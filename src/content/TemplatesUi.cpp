@@ -42,9 +42,8 @@ void SaveNoticeCard(SceneObject& root) {
     canvas->sortingOrder = 950;
     auto* notice = root.AddComponent<SaveNotice>();
     auto* pill = kit::Rect(world, &root, "SaveNoticePill", {0, -150, 0}, 560, 76, {0.5f, 1, 0});
-    Paint(pill, Color{0.30f, 0.16f, 0.42f, 0.92f});
-    Block(world, pill, "SaveNoticeEdge", {0, -36, 0}, 560, 4, kRed);
-    notice->line = Label(world, pill, "SaveNoticeText", "", {0, 2, 0}, 520, 50, 30, kWhite, 0);
+    Paint(pill, kWhite, "sprites/hud_pill.svg")->preserveAspect = false;
+    notice->line = Label(world, pill, "SaveNoticeText", "", {0, 2, 0}, 500, 50, 28, kWhite, 0);
 }
 
 const Entry kUi[] = {
