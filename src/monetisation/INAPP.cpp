@@ -1,15 +1,8 @@
 #include "monetisation/INAPP.h"
 
-#include "map/MapScene.h"
 #include "platform/Log.h"
 #include "platform/SingleInstance.h"
 #include "progress/CoreData.h"
-
-namespace {
-void RefreshMap() {
-    if (MapScene* map = MapScene::Current()) map->UpdateCoinAmountLabel();
-}
-}  // namespace
 
 std::string INAPP::LedgerPath() { return PurchaseLedger::Path(); }
 
@@ -77,7 +70,6 @@ void INAPP::OnInventoryReceived(const std::vector<BillingPurchase>& owned) {
         for (const BillingPurchase& p : owned) orders.push_back(p.orderId);
         CoreData::instance->ForgetOrdersOtherThan(orders);
     }
-    RefreshMap();
 }
 
 void INAPP::OnInventoryFailed(const std::string& text) { Log::Debug("queryInventoryFailedEvent: " + text); }
@@ -85,7 +77,6 @@ void INAPP::OnInventoryFailed(const std::string& text) { Log::Debug("queryInvent
 void INAPP::OnPurchaseSucceded(const BillingPurchase& purchase) {
     Log::Debug("Purchase succeded: " + purchase.productId + "; Payload: " + purchase.developerPayload);
     CreditAndConsume(purchase);
-    RefreshMap();
 }
 
 void INAPP::CreditAndConsume(const BillingPurchase& purchase) {

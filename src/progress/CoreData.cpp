@@ -292,7 +292,10 @@ CoreData::Credit CoreData::CreditOrder(const std::string& order, const std::stri
     if (order.empty()) {
         // A store that names no order cannot be held to once; the coins still wait for the save.
         playerCoin = CoinsPlus(before, coins);
-        if (SaveGameData(PrepareGameData())) return Credit::Credited;
+        if (SaveGameData(PrepareGameData())) {
+            coinsChanged.Raise();
+            return Credit::Credited;
+        }
         playerCoin = before;
         return Credit::NotSaved;
     }
@@ -318,6 +321,7 @@ CoreData::Credit CoreData::CreditOrder(const std::string& order, const std::stri
     else
         playerCoin = before;  // the coins are not in the save: not in the purse either
     ledgerUnsettled_ = !ledger_.Write();
+    if (saved) coinsChanged.Raise();
     return saved ? Credit::Credited : Credit::NotSaved;
 }
 
@@ -367,7 +371,11 @@ bool CoreData::SaveLevelStatistics(int level, int score, int star) {
 }
 
 int CoreData::GetPlayerCoin() const { return playerCoin; }
-bool CoreData::SavePlayerCoin(int coins) { return SaveField(playerCoin, coins); }
+bool CoreData::SavePlayerCoin(int coins) {
+    const bool saved = SaveField(playerCoin, coins);
+    coinsChanged.Raise();
+    return saved;
+}
 int CoreData::GetOpendedLevel() const { return openedLevel; }
 bool CoreData::SaveOpendedLevel(int level) { return SaveField(openedLevel, level); }
 int CoreData::GetSingleBreaker() const { return singleBreaker; }

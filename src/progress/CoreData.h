@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Notice.h"
 #include "platform/Ref.h"
 #include "progress/PurchaseLedger.h"
 
@@ -58,6 +59,8 @@ public:
 
     int GetPlayerCoin() const;
     bool SavePlayerCoin(int coins);
+    // Given after every change of the purse; the screens that show it listen.
+    static inline Notice<> coinsChanged;
     int GetOpendedLevel() const;
     bool SaveOpendedLevel(int level);
     int GetLevelScore(int level) const;
