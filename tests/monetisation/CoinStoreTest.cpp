@@ -314,9 +314,10 @@ TEST_F(CoinStore, AFullPurseStopsAtTheMostAndTheLastOrderNumberRefuses) {
     }
 }
 
-// Every file write of one purchase fails in turn, then each pair of writes in a row; the purse
-// changes afterwards. By the end of the next start the payment is credited exactly once when the
-// store said it was paid, and not at all when it did not.
+// Every file write of one purchase fails in turn, then each pair of writes in a row, and the purse
+// changes afterwards; or the game is killed before each write (nothing from there on reaches the
+// disk). By the end of the next start the payment is credited exactly once when the store said it
+// was paid, and not at all when it did not.
 TEST_F(CoinStore, AFailureAtAnyWriteOfAPurchaseCreditsItExactlyOnce) {
     // The writes of one purchase, counted once without failures.
     StartOnMap("succeed");
@@ -332,27 +333,37 @@ TEST_F(CoinStore, AFailureAtAnyWriteOfAPurchaseCreditsItExactlyOnce) {
     ASSERT_GE(writes, 6);
 
     for (int first = 0; first < writes; ++first)
-        for (const int count : {1, 2}) {
-            if (first + count > writes) continue;
-            SCOPED_TRACE("writes " + std::to_string(first) + " to " + std::to_string(first + count - 1) + " fail");
+        for (const int count : {1, 2, 0}) {  // 0: killed, every write from `first` on is lost
+            const bool killed = count == 0;
+            const int last = killed ? writes : first + count;
+            if (last > writes) continue;
+            SCOPED_TRACE((killed ? "killed before write " : "writes from ") + std::to_string(first) +
+                         (killed ? "" : " to " + std::to_string(last - 1) + " fail"));
             std::filesystem::remove_all(dataDir());
             StartOnMap("succeed");
             CoreData::instance->SavePlayerCoin(100);
             int at = 0;
             Files::SetChangeGate([&](Files::Change, const std::string&) {
                 const int n = at++;
-                return n < first || n >= first + count;
+                return n < first || (!killed && n >= last);
             });
             log.clear();
             Buy(3);
-            Files::SetChangeGate({});
             const bool paid = Logged("Purchase succeded: " + ProductId(3) + "; Payload: ");
-            const int shown = Coins();
-            EXPECT_TRUE(shown == 100 || shown == 318) << shown;
-            CoreData::instance->SavePlayerCoin(shown - 24);  // whatever the purse does afterwards
+            int spent = 0;
+            if (killed) {
+                driver.reset();  // what it would still write on the way out is lost too
+            } else {
+                Files::SetChangeGate({});
+                const int shown = Coins();
+                EXPECT_TRUE(shown == 100 || shown == 318) << shown;
+                spent = 24;
+                CoreData::instance->SavePlayerCoin(shown - spent);  // whatever the purse does afterwards
+            }
+            Files::SetChangeGate({});
 
             StartOnMap("succeed");
-            EXPECT_EQ(Coins(), 100 - 24 + (paid ? 218 : 0));
+            EXPECT_EQ(Coins(), 100 - spent + (paid ? 218 : 0));
             EXPECT_TRUE(SandboxStore::Installed()->Owned().empty());
             EXPECT_TRUE(CoreData::instance->ledger().credited.empty());
             EXPECT_TRUE(CoreData::instance->ledger().crediting.empty());
