@@ -53,8 +53,9 @@ public:
     // Keeps the replaced file as the backup and never overwrites a file it could not read. False
     // when the progress did not reach the disk (the player is told once; the next save tries again).
     bool SaveGameData(const std::string& text);
-    // The save operations inside `changes` only set their fields; the one write comes at the end,
-    // so changes that belong together (a win's stars, next level and bonus) land together or not at all.
+    // The save operations inside `changes` only set their fields (and answer true); the one write
+    // comes at the end, so changes that belong together (a win's stars, next level and bonus) land
+    // together or not at all.
     bool SaveTogether(const std::function<void()>& changes);
 
     int GetPlayerCoin() const;
