@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -314,9 +315,9 @@ TEST_F(CoinStore, AFullPurseStopsAtTheMostAndTheLastOrderNumberRefuses) {
     }
 }
 
-// Every file write of one purchase fails in turn, then each pair of writes in a row, and the purse
-// changes afterwards; or the game is killed before each write (nothing from there on reaches the
-// disk). By the end of the next start the payment is credited exactly once when the store said it
+// Every file write of one purchase fails in turn, then each pair of writes in a row, with the purse
+// changed afterwards or left alone; or the game is killed before each write (nothing from there on
+// reaches the disk). By the end of the next start the payment is credited exactly once when the store said it
 // was paid, and not at all when it did not.
 TEST_F(CoinStore, AFailureAtAnyWriteOfAPurchaseCreditsItExactlyOnce) {
     // The writes of one purchase, counted once without failures.
@@ -333,12 +334,13 @@ TEST_F(CoinStore, AFailureAtAnyWriteOfAPurchaseCreditsItExactlyOnce) {
     ASSERT_GE(writes, 6);
 
     for (int first = 0; first < writes; ++first)
-        for (const int count : {1, 2, 0}) {  // 0: killed, every write from `first` on is lost
-            const bool killed = count == 0;
-            const int last = killed ? writes : first + count;
+        for (const int count : {1, 2, -1, -2, 0}) {  // negative: the purse stays; 0: killed
+            const bool killed = count == 0, spends = count > 0;
+            const int last = killed ? writes : first + std::abs(count);
             if (last > writes) continue;
             SCOPED_TRACE((killed ? "killed before write " : "writes from ") + std::to_string(first) +
-                         (killed ? "" : " to " + std::to_string(last - 1) + " fail"));
+                         (killed ? "" : " to " + std::to_string(last - 1) + " fail") +
+                         (spends ? ", then coins spent" : ""));
             std::filesystem::remove_all(dataDir());
             StartOnMap("succeed");
             CoreData::instance->SavePlayerCoin(100);
@@ -357,8 +359,10 @@ TEST_F(CoinStore, AFailureAtAnyWriteOfAPurchaseCreditsItExactlyOnce) {
                 Files::SetChangeGate({});
                 const int shown = Coins();
                 EXPECT_TRUE(shown == 100 || shown == 318) << shown;
-                spent = 24;
-                CoreData::instance->SavePlayerCoin(shown - spent);  // whatever the purse does afterwards
+                if (spends) {
+                    spent = 24;
+                    CoreData::instance->SavePlayerCoin(shown - spent);  // whatever the purse does afterwards
+                }
             }
             Files::SetChangeGate({});
 
