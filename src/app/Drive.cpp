@@ -307,6 +307,9 @@ std::optional<std::string> Driver::Step(const std::string& step) {
     if (verb == "clock") {
         const auto seconds = Seconds(rest);
         if (!seconds) return std::string("clock needs +SECONDS or -SECONDS");
+        const double at = std::chrono::duration<double>(impl_->start.time_since_epoch()).count() + w.time() +
+                          impl_->clockShift + *seconds;
+        if (!DateTime::Holds(at)) return std::string("clock cannot move the wall clock outside the years 1900 to 2200");
         impl_->clockShift += *seconds;
         return std::nullopt;
     }

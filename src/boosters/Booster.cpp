@@ -1,5 +1,6 @@
 #include "boosters/Booster.h"
 
+#include <algorithm>
 #include <string>
 
 #include "blast/BlastEffects.h"
@@ -78,7 +79,7 @@ void Booster::Start() {
         button->SetActive(shown);
         if (SceneObject* marker = (this->*slot.active).get()) marker->SetActive(false);
         if (shown)
-            if (Text* amount = (this->*slot.amount).get()) amount->text = std::to_string(kind->Stock());
+            if (Text* amount = (this->*slot.amount).get()) amount->text = std::to_string(std::max(0, kind->Stock()));
     }
 }
 
@@ -151,7 +152,7 @@ void Booster::BoosterComplete() {
     const BoosterKind* kind = FindBooster(type);
     if (!kind || kind->Stock() < 1) return;
     kind->SaveStock(kind->Stock() - 1);
-    if (Text* amount = Amount(type)) amount->text = std::to_string(kind->Stock());
+    if (Text* amount = Amount(type)) amount->text = std::to_string(std::max(0, kind->Stock()));
 }
 
 void Booster::ShowPopup(BOOSTER_TYPE type) {

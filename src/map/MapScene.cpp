@@ -63,9 +63,9 @@ void MapScene::Start() {
     if (config && config->autoPopup > 0 && config->autoPopup <= config->maxLevel) StartRoutine(OpenLevelPopup());
 
     const CoreData* data = CoreData::instance.get();
-    const int opened = data ? data->GetOpendedLevel() : 1;
+    const int opened = OpenedLevel();
     int earned = 0;
-    for (int level = 1; data && level <= opened; ++level) earned += data->GetLevelStar(level);
+    for (int level = 1; data && level <= opened; ++level) earned += std::clamp(data->GetLevelStar(level), 0, 3);
     if (starText) starText->text = std::to_string(earned) + "/" + std::to_string(opened * 3);
 
     const int stage = StageLoader::instance ? StageLoader::instance->Stage : 0;
@@ -126,6 +126,12 @@ void MapScene::BackToTitle() {
     Transition::LoadLevel("Title", 1.0f, Color{0, 0, 0, 1});
 }
 
+int MapScene::OpenedLevel() {
+    const int last = Configuration::instance ? Configuration::instance->maxLevel : 200;
+    const int opened = CoreData::instance ? CoreData::instance->GetOpendedLevel() : 1;
+    return std::clamp(opened, 1, std::max(1, last));
+}
+
 SceneObject* MapScene::LevelButton(int level) const {
     const int last = Configuration::instance ? Configuration::instance->maxLevel : 200;
     if (!levels || level < 1 || level > last || static_cast<size_t>(level) >= levels->childCount()) return nullptr;
@@ -134,7 +140,7 @@ SceneObject* MapScene::LevelButton(int level) const {
 
 Vec3 MapScene::TargetPosition() const {
     // The current level's button; a save past the last level has none.
-    SceneObject* current = CoreData::instance ? LevelButton(CoreData::instance->GetOpendedLevel()) : nullptr;
+    SceneObject* current = LevelButton(OpenedLevel());
     return current ? current->localPosition : Vec3::zero();
 }
 

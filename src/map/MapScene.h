@@ -58,6 +58,8 @@ public:
     void ShowMessage(const std::string& text);
     // Whether level n has a file to play (the others show as "coming soon").
     static bool LevelExists(int level);
+    // The highest opened level as the map counts it: a save beyond the last level means the last.
+    static int OpenedLevel();
     // Level n's button, or nothing for a number the map has no button for.
     SceneObject* LevelButton(int level) const;
 

@@ -123,6 +123,7 @@ TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
         {{"tap 1,1"}, "step 1 'tap 1,1': there is no board on the screen"},
         {{"click PlayButton; wait 2; click Level 150"}, "step 3 'click Level 150': 'Level 150' is off the screen"},
         {{"--now", "tomorrow", "dump"}, "--now needs YYYY-MM-DDTHH:MM:SS, not 'tomorrow'"},
+        {{"clock +1e10"}, "step 1 'clock +1e10': clock cannot move the wall clock outside the years 1900 to 2200"},
         {{}, "no steps given"},
     };
     for (const auto& c : cases) {

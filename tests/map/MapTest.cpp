@@ -96,6 +96,21 @@ TEST_F(Map, TheLastLevelWhenCurrentShowsItsStars) {
     EXPECT_GE(ContentY(), map().lowestContentY) << "the top of the map, not beyond";
 }
 
+// A save may hold any 32-bit number: beyond the last level the map counts the last.
+TEST_F(Map, AnOpenedLevelBeyondTheLastCountsAsTheLast) {
+    for (const int opened : {201, 1000000000, 2147483647}) {
+        SCOPED_TRACE(opened);
+        Start();
+        CoreData::instance->SaveOpendedLevel(opened);
+        CoreData::instance->SaveLevelStatistics(1, 100, 3);
+        CoreData::instance->SaveLevelStatistics(2, 100, 2147483647);  // no more than 3 count
+        OpenMap();
+        EXPECT_EQ(TextOf("StarText"), "6/600");
+        EXPECT_EQ(Button(200).status, MAP_LEVEL_STATUS::CURRENT);
+        EXPECT_EQ(Button(199).status, MAP_LEVEL_STATUS::OPENED);
+    }
+}
+
 TEST_F(Map, TappingALockedLevelOnlyClicks) {
     Start();
     OpenMap();
