@@ -7,12 +7,12 @@ struct BoosterKind;
 class Booster;
 
 namespace BoosterTutorial {
-// On the five booster tutorial levels the overlay goes into the bar under the taught button.
+// On the in-level boosters' tutorial levels the overlay goes into the bar under the taught button.
 void PlaceOverlayInBar(Booster& bar, int level);
 // A booster's button was pressed on its tutorial level: hide step 1 and show step 2.
 void ButtonPressed(const BoosterKind& kind, int level);
-// A single, row, column or rainbow breaker fired on its tutorial level (7, 12, 15, 18).
+// A booster that picks one piece fired on the tutorial level of one of them.
 void LineOrPieceFired(int level);
-// The oven booster's exchange started on its tutorial level (25).
+// The oven booster's exchange started on its tutorial level.
 void OvenExchanged(int level);
 }  // namespace BoosterTutorial

@@ -1,8 +1,10 @@
 #include "map/UI_Level.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/SFXManager.h"
+#include "boosters/BoosterKinds.h"
 #include "level/StageLoader.h"
 #include "map/MapScene.h"
 #include "model/Configuration.h"
@@ -23,7 +25,7 @@ struct UI_Level::Slot {
     Ref<SceneObject> locked;
     Ref<PopupOpener> purchase;
     bool* available = nullptr;
-    bool* chosen = nullptr;  // the choice flag in Configuration
+    const BoosterKind* kind = nullptr;  // the slot's booster: its tick, unlock level and stock
     int unlockLevel = 0;
     int stock = 0;
 };
@@ -40,26 +42,23 @@ void SetShown(const Ref<Text>& text, bool shown) {
 
 UI_Level::Slot UI_Level::SlotOf(int booster) {
     Slot s;
-    Configuration* c = Configuration::instance.get();
-    const CoreData* data = CoreData::instance.get();
     switch (booster) {
         case 1:
             s = {tick1, add1, booster1, number1, lockedText1, locked1, beginBooster1Popup, &avaialbe1};
-            if (c) s.chosen = &c->beginFiveMoves, s.unlockLevel = c->beginFiveMovesLevel;
-            if (data) s.stock = data->GetBeginFiveMoves();
             break;
         case 2:
             s = {tick2, add2, booster2, number2, lockedText2, locked2, beginBooster2Popup, &avaialbe2};
-            if (c) s.chosen = &c->beginRainbow, s.unlockLevel = c->beginRainbowLevel;
-            if (data) s.stock = data->GetBeginRainbow();
             break;
         case 3:
             s = {tick3, add3, booster3, number3, lockedText3, locked3, beginBooster3Popup, &avaialbe3};
-            if (c) s.chosen = &c->beginBombBreaker, s.unlockLevel = c->beginBombBreakerLevel;
-            if (data) s.stock = data->GetBeginBombBreaker();
             break;
         default:
-            break;
+            return s;
+    }
+    if (const BoosterKind* kind = BeginBoosterInSlot(booster)) {
+        s.kind = kind;
+        s.unlockLevel = kind->FirstLevel();
+        s.stock = kind->Stock();
     }
     return s;
 }
@@ -67,8 +66,7 @@ UI_Level::Slot UI_Level::SlotOf(int booster) {
 void UI_Level::Start() {
     const int level = CurrentLevel();
     if (levelText) levelText->text = "Level " + std::to_string(level);
-    if (Configuration* c = Configuration::instance.get())
-        c->beginFiveMoves = c->beginRainbow = c->beginBombBreaker = false;
+    for (const BoosterKind& kind : BeginBoosters()) kind.Tick(false);
     const int stars = CoreData::instance ? CoreData::instance->GetLevelStar(level) : 0;
     const bool known = stars >= 1 && stars <= 3;
     SetShown(star1, known && stars >= 1);
@@ -105,7 +103,10 @@ void UI_Level::BeginBoosterClick(int booster) {
     if (!*s.available) return;
     if (Help* help = Help::instance.get()) {
         const int level = Help::Level();
-        if ((level == 10 || level == 20 || level == 23) && help->step == 1) help->SelfDisactive();
+        const auto begin = BeginBoosters();
+        const bool teaches = std::any_of(begin.begin(), begin.end(),
+                                         [level](const BoosterKind& kind) { return kind.tutorialLevel == level; });
+        if (teaches && help->step == 1) help->SelfDisactive();
     }
     ButtonClickAudio();
     if (s.stock < 1) {
@@ -114,10 +115,11 @@ void UI_Level::BeginBoosterClick(int booster) {
             Log::Debug("begin booster " + std::to_string(booster) + " has no stock and no shop yet");
         return;
     }
-    if (!s.chosen) return;
-    *s.chosen = !*s.chosen;
-    SetShown(s.tick, *s.chosen);
-    SetShown(s.number, !*s.chosen);
+    if (!s.kind || !Configuration::instance) return;
+    const bool chosen = !s.kind->Ticked();
+    s.kind->Tick(chosen);
+    SetShown(s.tick, chosen);
+    SetShown(s.number, !chosen);
 }
 
 void UI_Level::PlayButtonClick() {
