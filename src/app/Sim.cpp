@@ -100,7 +100,8 @@ std::optional<SimCell> ParseCell(std::string_view pair) {
     return SimCell{*row, *column};
 }
 
-// "r,c", "single:r,c" (row, column, rainbow) or "oven:r,c:r2,c2".
+// "r,c", or a booster's word before it ("single:r,c"); a booster that picks two pieces names both
+// ("oven:r,c:r2,c2").
 std::optional<SimStep> ParseStep(std::string_view word) {
     SimStep step;
     const size_t colon = word.find(':');
@@ -139,7 +140,7 @@ std::optional<std::vector<SimStep>> ParseTaps(std::string_view text) {
     }
 }
 
-// "moves,rainbow,bomb", any of them once.
+// Begin boosters' words between commas ("moves,rainbow,bomb"), any of them once.
 std::optional<std::vector<BOOSTER_TYPE>> ParseBegin(std::string_view text) {
     std::vector<BOOSTER_TYPE> begin;
     size_t at = 0;
@@ -157,14 +158,13 @@ std::optional<std::vector<BOOSTER_TYPE>> ParseBegin(std::string_view text) {
 }
 
 void PrintUsage(std::FILE* to) {
-    std::fprintf(
-        to,
-        "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"STEP STEP ...\"] "
-        "[--boosters N] [--begin moves,rainbow,bomb] [--tutorial on|off] [--data-dir DIR]\n"
-        "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--bot-boosters] "
-        "[--boosters N] [--begin ...] [--runs K [--jobs J]]\n"
-        "  a STEP taps a cell, r,c, or fires a booster on it: single:r,c row:r,c column:r,c rainbow:r,c "
-        "oven:r,c:r2,c2\n");
+    std::fprintf(to,
+                 "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"STEP STEP ...\"] "
+                 "[--boosters N] [--begin %s] [--tutorial on|off] [--data-dir DIR]\n"
+                 "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead "
+                 "[--bot-boosters] [--boosters N] [--begin ...] [--runs K [--jobs J]]\n"
+                 "  a STEP taps a cell, r,c, or fires a booster on it: %s\n",
+                 BeginBoosterWords().c_str(), BoosterStepForms().c_str());
 }
 
 template <class Cell>
@@ -267,8 +267,7 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
             if (!once(tapsGiven)) return "--taps given twice";
             auto taps = ParseTaps(value);
             if (!taps)
-                return "--taps needs \"row,column ...\" with booster steps as single:r,c row:r,c column:r,c "
-                       "rainbow:r,c oven:r,c:r2,c2, not '" +
+                return "--taps needs \"row,column ...\" with booster steps as " + BoosterStepForms() + ", not '" +
                        value + "'";
             out.taps = std::move(*taps);
         } else if (word == "--boosters") {
@@ -281,7 +280,7 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
         } else if (word == "--begin") {
             if (!once(beginGiven)) return "--begin given twice";
             auto begin = ParseBegin(value);
-            if (!begin) return "--begin needs some of moves,rainbow,bomb, each once, not '" + value + "'";
+            if (!begin) return "--begin needs some of " + BeginBoosterWords() + ", each once, not '" + value + "'";
             out.begin = std::move(*begin);
         } else if (word == "--tutorial") {
             if (!once(tutorialGiven)) return "--tutorial given twice";

@@ -268,3 +268,16 @@ int BeginSlotOf(const BoosterKind& kind) {
         if (&begin[k] == &kind) return static_cast<int>(k) + 1;
     return 0;
 }
+
+std::string BoosterStepForms() {
+    std::string forms;
+    for (const BoosterKind& kind : InLevelBoosters())
+        forms += (forms.empty() ? "" : " ") + std::string(kind.word) + (kind.picks == 2 ? ":r,c:r2,c2" : ":r,c");
+    return forms;
+}
+
+std::string BeginBoosterWords() {
+    std::string words;
+    for (const BoosterKind& kind : BeginBoosters()) words += (words.empty() ? "" : ",") + std::string(kind.word);
+    return words;
+}

@@ -86,3 +86,8 @@ std::span<const BoosterKind> BeginBoosters();  // slot 1, 2, 3 of the start popu
 const BoosterKind* BeginBoosterInSlot(int slot);
 int BeginSlotOf(const BoosterKind& kind);  // 1-based; 0 for an in-level booster
 constexpr int kBoosterKinds = 8;
+
+// The words for the command line's help: "single:r,c row:r,c ... oven:r,c:r2,c2" and
+// "moves,rainbow,bomb".
+std::string BoosterStepForms();
+std::string BeginBoosterWords();
