@@ -68,14 +68,7 @@ void UI_Booster::BuyButtonClick(int package) {
     if (!kind->inLevel()) {
         // The open start popup shows the new stock and ticks the slot, which now has some.
         if (SceneObject* open = world().Find("LevelPopup(Clone)"))
-            if (auto* start = open->GetComponent<UI_Level>()) {
-                const int slot = BeginSlotOf(*kind);
-                const Ref<Text> numbers[] = {start->number1, start->number2, start->number3};
-                const Ref<Image> adds[] = {start->add1, start->add2, start->add3};
-                if (const Ref<Text>& number = numbers[slot - 1]) number->text = std::to_string(amount);
-                if (const Ref<Image>& add = adds[slot - 1]) add->gameObject->SetActive(false);
-                start->BeginBoosterClick(slot);
-            }
+            if (auto* start = open->GetComponent<UI_Level>()) start->ShowBought(BeginSlotOf(*kind), amount);
         ClosePopupNamed(world(), kind->PopupName());
         if (MapScene* map = MapScene::Current()) map->UpdateCoinAmountLabel();
         return;

@@ -122,6 +122,13 @@ void UI_Level::BeginBoosterClick(int booster) {
     SetShown(s.number, !chosen);
 }
 
+void UI_Level::ShowBought(int booster, int amount) {
+    Slot s = SlotOf(booster);
+    if (s.number) s.number->text = std::to_string(amount);
+    SetShown(s.add, false);
+    BeginBoosterClick(booster);
+}
+
 void UI_Level::PlayButtonClick() {
     ButtonClickAudio();
     Configuration* config = Configuration::instance.get();

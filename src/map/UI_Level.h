@@ -31,6 +31,8 @@ public:
     void Start() override;
     // Slot 1, 2 or 3: tick or untick it, or open its purchase popup when the stock is empty.
     void BeginBoosterClick(int booster);
+    // The slot's booster was just bought: show the new stock and tick it.
+    void ShowBought(int booster, int amount);
     void PlayButtonClick();
     void ButtonClickAudio();
 
