@@ -9,6 +9,7 @@
 #include "level/StageLoader.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
+#include "model/PieceKinds.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -123,28 +124,7 @@ void Item::OnStartDestroy() {
             return;
     }
     // Its own explosion, by kind.
-    if (IsCookie())
-        CookieExplosion();
-    else if (IsGingerbread())
-        GingerbreadExplosion();
-    else if (IsChocolate())
-        ChocolateExplosion();
-    else if (IsMarshmallow())
-        MarshmallowExplosion();
-    else if (IsRockCandy())
-        RockCandyExplosion();
-    else if (IsCollectible())
-        CollectibleExplosion();
-    else if (IsBombBreaker(type))
-        BombBreakerExplosion();
-    else if (IsXBreaker(type))
-        XBreakerExplosion();
-    else if (IsColumnBreaker(type))
-        ColumnBreakerExplosion();
-    else if (IsRowBreaker(type))
-        RowBreakerExplosion();
-    else if (type == ITEM_TYPE::ITEM_COLORCONE)
-        RainbowExplosion();
+    if (const PieceKind* kind = FindPieceKind(type); kind && kind->explode) (this->*kind->explode)();
 }
 
 void Item::OnCompleteDestroy() {

@@ -5,6 +5,7 @@
 
 #include "board/Cage.h"
 #include "board/Node.h"
+#include "model/PieceKinds.h"
 
 namespace {
 
@@ -82,12 +83,12 @@ constexpr bool Between(ITEM_TYPE kind, ITEM_TYPE first, ITEM_TYPE last) {
 }  // namespace
 
 bool Item::Movable() const {
-    if (IsChocolate() || IsRockCandy()) return false;
+    if (StandsStill(*this)) return false;
     return !(node && node->cage && node->cage->type == LOCK_TYPE::LOCK_1);
 }
 
 bool Item::Matchable() const {
-    if (type == ITEM_TYPE::ITEM_COLORCONE || IsMarshmallow() || IsChocolate() || IsRockCandy()) return false;
+    if (type == ITEM_TYPE::ITEM_COLORCONE || ObstacleOf(*this) != Obstacle::None) return false;
     // Toys 10..20 stay matchable: their colours 10..20 match nothing but a copy of the same toy.
     return !Between(type, ITEM_TYPE::COLLECTIBLE_1, ITEM_TYPE::COLLECTIBLE_9);
 }

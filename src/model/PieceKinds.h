@@ -24,6 +24,8 @@ struct PieceKind {
     const char* picture;    // sprites/<picture>.svg
     PiecePart part;
     Obstacle obstacle;
+    void (Item::*explode)();  // its own explosion when it goes: sound, cells, visuals
+    TARGET_TYPE countsAs;     // the target its destruction counts for
 };
 
 // In the loader's order (the shared tile set numbers them so).
@@ -33,6 +35,8 @@ const PieceKind* FindPieceKind(ITEM_TYPE type);
 // The obstacles in the order a blast hits them.
 std::span<const Obstacle> ObstaclesInHitOrder();
 
+// What a destroyed piece counts as; NONE when it counts for nothing.
+TARGET_TYPE CountedAs(const Item& piece);
 // The rules a blast follows, by kind; the board and the bots' forecasts both ask these.
 PiecePart PartOf(const Item& piece);
 Obstacle ObstacleOf(const Item& piece);
@@ -41,3 +45,5 @@ bool HitsObstaclesBeside(const Item& destroyed);
 // Whether `near`, next to `destroyed`, takes a hit when `destroyed` goes (rock candy only from
 // its own colour).
 bool TakesHitFrom(const Item& near, const Item& destroyed);
+// An obstacle that never falls or moves (toy mines, rock candy).
+bool StandsStill(const Item& piece);
