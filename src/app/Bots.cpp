@@ -8,11 +8,11 @@
 #include <type_traits>
 
 #include "board/Node.h"
+#include "board/TargetKind.h"
 #include "board/itemGrid.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "model/PieceKinds.h"
-#include "play/TargetKind.h"
 
 namespace {
 

@@ -6,9 +6,6 @@
 #include "board/itemGrid.h"
 #include "boosters/Booster.h"
 #include "boosters/BoosterKinds.h"
-#include "map/MapScene.h"
-#include "map/UI_Level.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
@@ -66,11 +63,8 @@ void UI_Booster::BuyButtonClick(int package) {
     kind->SaveStock(amount);
 
     if (!kind->inLevel()) {
-        // The open start popup shows the new stock and ticks the slot, which now has some.
-        if (SceneObject* open = world().Find("LevelPopup(Clone)"))
-            if (auto* start = open->GetComponent<UI_Level>()) start->ShowBought(BeginSlotOf(*kind), amount);
+        beginBoosterBought.Raise(booster, amount);
         ClosePopupNamed(world(), kind->PopupName());
-        if (MapScene* map = MapScene::Current()) map->UpdateCoinAmountLabel();
         return;
     }
     if (Booster* bar = Booster::instance.get()) {

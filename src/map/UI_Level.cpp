@@ -5,6 +5,7 @@
 
 #include "audio/SFXManager.h"
 #include "boosters/BoosterKinds.h"
+#include "boosters/UI_Booster.h"
 #include "level/StageLoader.h"
 #include "map/MapScene.h"
 #include "model/Configuration.h"
@@ -61,6 +62,22 @@ UI_Level::Slot UI_Level::SlotOf(int booster) {
         s.stock = kind->Stock();
     }
     return s;
+}
+
+void UI_Level::Awake() {
+    UI_Booster::beginBoosterBought.Listen(*this, [this](BOOSTER_TYPE kind, int stock) { BoosterBought(kind, stock); });
+}
+
+// The open popup shows the new stock and ticks the slot, which now has some.
+void UI_Level::BoosterBought(BOOSTER_TYPE kind, int stock) {
+    if (!gameObject->activeInHierarchy()) return;
+    const BoosterKind* bought = FindBooster(kind);
+    const int slot = bought ? BeginSlotOf(*bought) : 0;
+    if (slot < 1) return;
+    Slot s = SlotOf(slot);
+    if (s.number) s.number->text = std::to_string(stock);
+    SetShown(s.add, false);
+    BeginBoosterClick(slot);
 }
 
 void UI_Level::Start() {
@@ -120,13 +137,6 @@ void UI_Level::BeginBoosterClick(int booster) {
     s.kind->Tick(chosen);
     SetShown(s.tick, chosen);
     SetShown(s.number, !chosen);
-}
-
-void UI_Level::ShowBought(int booster, int amount) {
-    Slot s = SlotOf(booster);
-    if (s.number) s.number->text = std::to_string(amount);
-    SetShown(s.add, false);
-    BeginBoosterClick(booster);
 }
 
 void UI_Level::PlayButtonClick() {

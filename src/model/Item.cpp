@@ -3,8 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "board/Cage.h"
-#include "board/Node.h"
 #include "model/PieceKinds.h"
 
 namespace {
@@ -81,11 +79,6 @@ constexpr bool Between(ITEM_TYPE kind, ITEM_TYPE first, ITEM_TYPE last) {
 }
 
 }  // namespace
-
-bool Item::Movable() const {
-    if (StandsStill(*this)) return false;
-    return !(node && node->cage && node->cage->type == LOCK_TYPE::LOCK_1);
-}
 
 bool Item::Matchable() const {
     if (type == ITEM_TYPE::ITEM_COLORCONE || ObstacleOf(*this) != Obstacle::None) return false;
