@@ -57,6 +57,39 @@ void ClearArea(Item& exploding, const std::vector<Item*>& area) {
     }
 }
 
+// The routine of each explosion a piece kind names.
+using Explode = void (Item::*)();
+Explode ExplosionRoutine(Explosion explosion) {
+    using E = Explosion;
+    switch (explosion) {
+        case E::Cookie:
+            return &Item::CookieExplosion;
+        case E::BombBreaker:
+            return &Item::BombBreakerExplosion;
+        case E::XBreaker:
+            return &Item::XBreakerExplosion;
+        case E::ColumnBreaker:
+            return &Item::ColumnBreakerExplosion;
+        case E::RowBreaker:
+            return &Item::RowBreakerExplosion;
+        case E::Rainbow:
+            return &Item::RainbowExplosion;
+        case E::Marshmallow:
+            return &Item::MarshmallowExplosion;
+        case E::Gingerbread:
+            return &Item::GingerbreadExplosion;
+        case E::Chocolate:
+            return &Item::ChocolateExplosion;
+        case E::RockCandy:
+            return &Item::RockCandyExplosion;
+        case E::Collectible:
+            return &Item::CollectibleExplosion;
+        case E::None:
+            break;
+    }
+    return nullptr;
+}
+
 bool IsMineThatStepsDown(ITEM_TYPE type) {
     return type == ITEM_TYPE::MINE_2_LAYER || type == ITEM_TYPE::MINE_3_LAYER || type == ITEM_TYPE::MINE_4_LAYER;
 }
@@ -124,7 +157,8 @@ void Item::OnStartDestroy() {
             return;
     }
     // Its own explosion, by kind.
-    if (const PieceKind* kind = FindPieceKind(type); kind && kind->explode) (this->*kind->explode)();
+    if (const PieceKind* kind = FindPieceKind(type))
+        if (void(Item::*explode)() = ExplosionRoutine(kind->explosion)) (this->*explode)();
 }
 
 void Item::OnCompleteDestroy() {

@@ -17,6 +17,23 @@ enum class PiecePart { Play, Obstacle, Toy, Gingerbread, Placeholder };
 // The ways an obstacle is hit by a piece going next to it, in the order a blast hits them.
 enum class Obstacle { None, Marshmallow, Chocolate, RockCandy };
 
+// A kind's own explosion when it goes (its sound, the cells it clears, its visuals); the blast
+// keeps one routine per explosion.
+enum class Explosion {
+    None,
+    Cookie,
+    BombBreaker,
+    XBreaker,
+    ColumnBreaker,
+    RowBreaker,
+    Rainbow,
+    Marshmallow,
+    Gingerbread,
+    Chocolate,
+    RockCandy,
+    Collectible,
+};
+
 struct PieceKind {
     ITEM_TYPE type;
     const char* tileName;   // as level files spell it
@@ -24,8 +41,8 @@ struct PieceKind {
     const char* picture;    // sprites/<picture>.svg
     PiecePart part;
     Obstacle obstacle;
-    void (Item::*explode)();  // its own explosion when it goes: sound, cells, visuals
-    TARGET_TYPE countsAs;     // the target its destruction counts for
+    Explosion explosion;
+    TARGET_TYPE countsAs;  // the target its destruction counts for
 };
 
 // In the loader's order (the shared tile set numbers them so).
