@@ -221,6 +221,7 @@ TARGET_TYPE CountedAs(const Item& piece) {
 
 bool PeelsWaffle(const Item& piece) { return PartOf(piece) == P::Play; }
 
+// Only obstacles, toys and gingerbread hold back; a kind without a row (never on a board) is not one.
 bool HitsObstaclesBeside(const Item& destroyed) {
     const PiecePart part = PartOf(destroyed);
     return part == P::Play || part == P::Placeholder;
