@@ -444,7 +444,7 @@ bool Simulation::Prepare(const SimOptions& options) {
 void Simulation::SetBoosters(const SimOptions& options) {
     botBoosters_ = options.botBoosters;
     if (options.boosters >= 0)
-        for (int k = 0; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(options.boosters);
+        for (const BoosterKind& kind : AllBoosters()) kind.SaveStock(options.boosters);
     Configuration* config = Configuration::instance.get();
     if (!config) return;
     for (const BoosterKind& kind : BeginBoosters()) kind.Tick(false);

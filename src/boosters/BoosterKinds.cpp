@@ -21,7 +21,7 @@ bool PlainPiece(const Item& piece) { return piece.IsCookie(); }
 bool MovablePiece(const Item& piece) { return piece.Movable(); }
 
 // The bar's order first, then the start popup's slots.
-const std::array<BoosterKind, kBoosterKinds> kKinds = {{
+constexpr BoosterKind kKinds[] = {
     {.type = BOOSTER_TYPE::SINGLE_BREAKER,
      .word = "single",
      .buttonName = "SingleBoosterButton",
@@ -193,12 +193,15 @@ const std::array<BoosterKind, kBoosterKinds> kKinds = {{
      .slotPicture = "generic_bomb",
      .ticked = &C::beginBombBreaker,
      .startPiece = &Item::ChangeToBombBreaker},
-}};
+};
 
-constexpr size_t kInLevel = 5;
-
-const std::array<const BoosterKind*, kBoosterKinds> kOrder = {&kKinds[0], &kKinds[1], &kKinds[2], &kKinds[3],
-                                                              &kKinds[4], &kKinds[5], &kKinds[6], &kKinds[7]};
+// The bar's boosters come first.
+constexpr size_t CountInLevel() {
+    size_t n = 0;
+    while (n < std::size(kKinds) && kKinds[n].button) ++n;
+    return n;
+}
+constexpr size_t kInLevel = CountInLevel();
 }  // namespace
 
 int BoosterKind::FirstLevel() const {
@@ -253,9 +256,9 @@ const BoosterKind* FindBeginBooster(std::string_view word) {
     return nullptr;
 }
 
-const BoosterKind* const* AllBoosters() { return kOrder.data(); }
-std::span<const BoosterKind> InLevelBoosters() { return std::span(kKinds).first(kInLevel); }
-std::span<const BoosterKind> BeginBoosters() { return std::span(kKinds).subspan(kInLevel); }
+std::span<const BoosterKind> AllBoosters() { return kKinds; }
+std::span<const BoosterKind> InLevelBoosters() { return std::span<const BoosterKind>(kKinds).first(kInLevel); }
+std::span<const BoosterKind> BeginBoosters() { return std::span<const BoosterKind>(kKinds).subspan(kInLevel); }
 
 const BoosterKind* BeginBoosterInSlot(int slot) {
     const auto begin = BeginBoosters();

@@ -80,12 +80,11 @@ const BoosterKind* FindBooster(std::string_view word);
 const BoosterKind* FindBeginBooster(std::string_view word);
 // The in-level boosters in the bar's order (single, row, column, rainbow, oven), then the begin
 // boosters by slot.
-const BoosterKind* const* AllBoosters();
+std::span<const BoosterKind> AllBoosters();
 std::span<const BoosterKind> InLevelBoosters();
 std::span<const BoosterKind> BeginBoosters();  // slot 1, 2, 3 of the start popup
 const BoosterKind* BeginBoosterInSlot(int slot);
 int BeginSlotOf(const BoosterKind& kind);  // 1-based; 0 for an in-level booster
-constexpr int kBoosterKinds = 8;
 
 // The words for the command line's help: "single:r,c row:r,c ... oven:r,c:r2,c2" and
 // "moves,rainbow,bomb".

@@ -46,20 +46,24 @@ public:
     void Update() override {
         Booster* b = bar.get();
         if (!b) return;
-        std::array<SceneObject*, kBoosterKinds> shown{};
+        auto shownButton = [b](const BoosterKind& kind) {
+            SceneObject* button = b->Button(kind.type);
+            return button && button->activeSelf() ? button : nullptr;
+        };
         int count = 0;
         for (const BoosterKind& kind : InLevelBoosters()) {
-            const BOOSTER_TYPE type = kind.type;
-            SceneObject* button = b->Button(type);
-            if (!button || !button->activeSelf()) continue;
-            shown[static_cast<size_t>(count++)] = button;
-            const Text* amount = b->Amount(type);
+            SceneObject* button = shownButton(kind);
+            if (!button) continue;
+            ++count;
+            const Text* amount = b->Amount(kind.type);
             const bool spent = amount && amount->text == "0";
             if (SceneObject* badge = amount ? amount->gameObject->parent() : nullptr) badge->SetActive(!spent);
             if (SceneObject* add = button->FindChild("Add")) add->SetActive(spent);
         }
-        for (int k = 0; k < count; ++k)
-            shown[static_cast<size_t>(k)]->localPosition.x = (static_cast<float>(k) - (count - 1) * 0.5f) * kPitch;
+        int k = 0;
+        for (const BoosterKind& kind : InLevelBoosters())
+            if (SceneObject* button = shownButton(kind))
+                button->localPosition.x = (static_cast<float>(k++) - (count - 1) * 0.5f) * kPitch;
         if (auto* shelf = gameObject->GetComponent<Image>()) shelf->color.a = count > 0 ? 1.0f : 0.0f;
     }
 };
@@ -191,8 +195,7 @@ Booster* BuildBoosterBar(World& world, SceneObject* canvas, itemGrid* board) {
 }
 
 void RegisterBoosterTemplates() {
-    for (int k = 0; k < kBoosterKinds; ++k) {
-        const BoosterKind& kind = *AllBoosters()[k];
+    for (const BoosterKind& kind : AllBoosters()) {
         Resources::RegisterTemplate(kind.popupPath, PurchasePopup(kind.type));
     }
 }

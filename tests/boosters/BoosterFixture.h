@@ -23,7 +23,7 @@ protected:
     itemGrid& PlayWith(const LevelBuilder& level, int stage = 30, int stock = 1, int coins = 0,
                        std::uint64_t seed = 1) {
         itemGrid& b = Play(level, seed, stage, /*start=*/false);
-        for (int k = 0; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(stock);
+        for (const BoosterKind& kind : AllBoosters()) kind.SaveStock(stock);
         CoreData::instance->SavePlayerCoin(coins);
         EXPECT_TRUE(world.RunUntil([this] { return StartSequenceOver(); }, kStartSeconds));
         return b;

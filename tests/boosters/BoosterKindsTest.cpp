@@ -32,8 +32,7 @@ std::string TextOf(const SceneObject* root, const std::string& path) {
 // Each row has every part its kind needs, and none that only the other kind reads.
 TEST(BoosterKinds, EveryRowIsComplete) {
     std::set<std::string> buttons, popups, keys, inLevelWords, beginWords;
-    for (int k = 0; k < kBoosterKinds; ++k) {
-        const BoosterKind& kind = *AllBoosters()[k];
+    for (const BoosterKind& kind : AllBoosters()) {
         SCOPED_TRACE(kind.buttonName);
         EXPECT_EQ(FindBooster(kind.type), &kind);
         EXPECT_TRUE(*kind.word && *kind.title && *kind.tells);
@@ -56,7 +55,9 @@ TEST(BoosterKinds, EveryRowIsComplete) {
             EXPECT_EQ(BeginBoosterInSlot(BeginSlotOf(kind)), &kind);
         }
     }
-    EXPECT_EQ(InLevelBoosters().size() + BeginBoosters().size(), static_cast<size_t>(kBoosterKinds));
+    EXPECT_EQ(InLevelBoosters().size() + BeginBoosters().size(), AllBoosters().size());
+    for (const BoosterKind& kind : BeginBoosters())
+        EXPECT_FALSE(kind.inLevel()) << kind.buttonName << ": the bar's rows come first, then the begin boosters'";
 }
 
 // The tutorial level of each row teaches it: the bar's booster by a second step on its button,
@@ -76,13 +77,14 @@ using BoosterRows = BoosterFixture;
 // A stock saved through a row lands in the save file under that row's key, and only there.
 TEST_F(BoosterRows, EachStockIsSavedUnderItsOwnKey) {
     PlayWith(LevelBuilder(Checkerboard(3, 3)), 30, 0, 0);
-    for (int k = 0; k < kBoosterKinds; ++k) {
-        const BoosterKind& kind = *AllBoosters()[k];
-        kind.SaveStock(7 + k);
-        for (int other = 0; other < kBoosterKinds; ++other)
-            EXPECT_EQ(SavedStock(AllBoosters()[other]->type), other <= k ? 7 + other : 0)
-                << "after saving " << kind.buttonName << ", " << *AllBoosters()[other]->saveKey;
-        EXPECT_EQ(kind.Stock(), 7 + k);
+    const auto all = AllBoosters();
+    for (size_t k = 0; k < all.size(); ++k) {
+        const int stock = 7 + static_cast<int>(k);
+        all[k].SaveStock(stock);
+        for (size_t other = 0; other < all.size(); ++other)
+            EXPECT_EQ(SavedStock(all[other].type), other <= k ? 7 + static_cast<int>(other) : 0)
+                << "after saving " << all[k].buttonName << ", " << *all[other].saveKey;
+        EXPECT_EQ(all[k].Stock(), stock);
     }
     // Every stock the save holds belongs to a row.
     const auto bytes = Files::ReadAll(CoreData::SavePath());
@@ -92,7 +94,7 @@ TEST_F(BoosterRows, EachStockIsSavedUnderItsOwnKey) {
     for (const auto& [key, value] : save.items())
         if (value.is_number() && key != Configuration::player_coin && key != Configuration::opened_level)
             stocks.insert(key);
-    for (int k = 0; k < kBoosterKinds; ++k) rows.insert(*AllBoosters()[k]->saveKey);
+    for (const BoosterKind& kind : AllBoosters()) rows.insert(*kind.saveKey);
     EXPECT_EQ(stocks, rows);
 }
 
@@ -100,8 +102,7 @@ TEST_F(BoosterRows, EachStockIsSavedUnderItsOwnKey) {
 // prices.
 TEST_F(BoosterRows, EachPurchasePopupShowsItsRow) {
     PlayWith(LevelBuilder(Checkerboard(3, 3)), 30, 0, 0);
-    for (int k = 0; k < kBoosterKinds; ++k) {
-        const BoosterKind& kind = *AllBoosters()[k];
+    for (const BoosterKind& kind : AllBoosters()) {
         SCOPED_TRACE(kind.popupPath);
         SceneObject* popup = world.Instantiate(kind.popupPath, world.Find("Canvas"));
         ASSERT_NE(popup, nullptr);
