@@ -445,6 +445,8 @@ void Simulation::SetBoosters(const SimOptions& options) {
     botBoosters_ = options.botBoosters;
     if (options.boosters >= 0)
         for (const BoosterKind& kind : AllBoosters()) kind.SaveStock(options.boosters);
+    for (const auto& [type, stock] : options.stocks)
+        if (const BoosterKind* kind = FindBooster(type)) kind->SaveStock(stock);
     Configuration* config = Configuration::instance.get();
     if (!config) return;
     for (const BoosterKind& kind : BeginBoosters()) kind.Tick(false);

@@ -1,5 +1,6 @@
 #include "boosters/Booster.h"
 
+#include <algorithm>
 #include <string>
 
 #include "blast/BlastEffects.h"
@@ -47,6 +48,7 @@ void Booster::Awake() {
 
 void Booster::Start() {
     const int level = CurrentLevel();
+    BoosterTutorial::GiveLesson(level);
     for (const BoosterKind& kind : InLevelBoosters()) {
         SceneObject* button = (this->*kind.button).get();
         if (!button) continue;
@@ -54,9 +56,8 @@ void Booster::Start() {
         button->SetActive(shown);
         if (SceneObject* marker = (this->*kind.marker).get()) marker->SetActive(false);
         if (shown)
-            if (Text* amount = (this->*kind.amount).get()) amount->text = std::to_string(kind.Stock());
+            if (Text* amount = (this->*kind.amount).get()) amount->text = std::to_string(std::max(0, kind.Stock()));
     }
-    BoosterTutorial::PlaceOverlayInBar(*this, level);
 }
 
 SceneObject* Booster::Button(BOOSTER_TYPE type) const {
@@ -128,7 +129,7 @@ void Booster::BoosterComplete() {
     const BoosterKind* kind = FindBooster(type);
     if (!kind || kind->Stock() < 1) return;
     kind->SaveStock(kind->Stock() - 1);
-    if (Text* amount = Amount(type)) amount->text = std::to_string(kind->Stock());
+    if (Text* amount = Amount(type)) amount->text = std::to_string(std::max(0, kind->Stock()));
 }
 
 void Booster::ShowPopup(BOOSTER_TYPE type) {

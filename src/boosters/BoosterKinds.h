@@ -34,7 +34,7 @@ struct BoosterKind {
     int Configuration::*firstLevelSetting;
     const std::string* saveKey;  // the save's key for the stock
     int CoreData::*stock;
-    void (CoreData::*saveStock)(int);
+    bool (CoreData::*saveStock)(int);
     int Configuration::*cost1;
     int Configuration::*cost2;
     const char* popupPath;  // the purchase popup's template; its clone is "<last part>(Clone)"

@@ -1,6 +1,5 @@
 #include "boosters/BoosterTutorial.h"
 
-#include "boosters/Booster.h"
 #include "boosters/BoosterKinds.h"
 #include "platform/SceneObject.h"
 #include "tutorial/Help.h"
@@ -25,13 +24,10 @@ void HideSecondStep(int level, int picks) {
 }
 }  // namespace
 
-void PlaceOverlayInBar(Booster& bar, int level) {
-    Help* help = Help::instance.get();
-    // The bar's children after this index draw above the overlay: the taught button stays lit.
-    const int index = TaughtInBar(level);
-    if (!help || index < 0) return;
-    help->gameObject->SetParent(bar.gameObject, true);
-    help->gameObject->SetSiblingIndex(index);
+void GiveLesson(int level) {
+    if (!Help::enabled || Help::LevelPassed() || !IsLevelTutorialLevel(level)) return;
+    for (const BoosterKind& kind : InLevelBoosters())
+        if (kind.tutorialLevel == level && kind.Stock() < 1) kind.SaveStock(1);
 }
 
 void ButtonPressed(const BoosterKind& kind, int level) {

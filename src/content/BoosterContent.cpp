@@ -20,6 +20,7 @@
 #include "platform/World.h"
 #include "progress/CoreData.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 
@@ -155,6 +156,7 @@ std::function<void(SceneObject&)> PurchasePopup(BOOSTER_TYPE type) {
             });
         }
         auto* close = ToyButton(world, &root, "CloseButton", "X", {280, 320, 0}, 96, 96, kRed, 50);
+        close->gameObject->AddComponent<BackButton>();
         Ref<Popup> p = popup;
         close->m_OnClick.push_back([self] {
             if (self) self->CloseButtonClick();

@@ -52,15 +52,10 @@ kit::Build StepTemplate(StepLook look) {
         focus->colour = look.colour;
         focus->object = look.booster != BOOSTER_TYPE::NONE ? ButtonOf(look.booster) : std::string(look.object);
         focus->replacesEarlier = look.replaces;
-        if (look.mask)
-            for (auto& piece : focus->mask) {
-                auto* dim = Control(world, &root, "Mask", {0, 0, 0}, 100, 100, HelpControl::Kind::Mask);
-                auto* shade = dim->AddComponent<Image>();
-                shade->sprite.path = "sprites/tutorial_dim.svg";
-                shade->preserveAspect = false;
-                shade->color = kDim;
-                piece = dim;
-            }
+        focus->dims = look.mask;
+        focus->dimColour = kDim;
+        focus->needsArmed = look.needsArmed;
+        focus->hasNext = look.next;
 
         auto* holder = world.CreateObject("Pointer", &root);
         auto* arrow = kit::Rect(world, holder, "Arrow", {0, 0, 0}, 72, 96);

@@ -28,6 +28,7 @@ struct StepLook {
     bool replaces = false;                      // hides the steps shown before it
     const char* skip = "Skip";                  // the skip control's word
     bool secondArrow = false;                   // the oven's second step points at two pieces
+    bool needsArmed = false;                    // its tap is the taught booster's: a plain tap does not count
 };
 
 struct TutorialStep {

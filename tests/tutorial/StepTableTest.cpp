@@ -41,6 +41,8 @@ TEST(StepTable, EachStepPointsAtSomethingAndHasATemplate) {
             case StepFocus::On::Pieces:
                 EXPECT_NE(row.look.piece, nullptr);
                 break;
+            case StepFocus::On::Chain:  // the board names its breaker
+                break;
             case StepFocus::On::Object:
                 EXPECT_NE(*row.look.object != '\0', row.look.booster != BOOSTER_TYPE::NONE) << "one target";
                 break;
