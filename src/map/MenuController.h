@@ -17,6 +17,12 @@ public:
     // Fills the map canvas the first time it is shown: a player on the title holds none of it.
     std::function<void()> buildMap;
 
+    // The map's way back asked for the title: the next title shows its menu, not the map.
+    static inline bool titleAsked = false;
+
     void Start() override;
     void playButton();
+    // Back from the map to the title menu on this same screen.
+    void ShowTitle();
+    static MenuController* Current();
 };

@@ -348,7 +348,7 @@ void World::Step() {
     input_.pauseChange.reset();
     input_.wheel = 0;
     input_.keys = {};
-    if (inputSource_ && !inputSource_->Poll(input_)) Quit();
+    if (inputSource_ && !inputSource_->Poll(input_) && !(closeGuard_ && closeGuard_())) Quit();
     if (input_.pauseChange) {
         inBackground_ = *input_.pauseChange;
         SetPaused(*input_.pauseChange);

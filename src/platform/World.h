@@ -93,7 +93,10 @@ public:
     double ambientRestAfter = 0;
     bool ambientResting() const;
     bool quitRequested() const { return quit_; }
-    void Quit();                  // ask the loop to end; components hear OnApplicationQuit
+    void Quit();  // ask the loop to end; components hear OnApplicationQuit
+    // The player asked to close the window: a screen where that would cost something may ask
+    // first (the guard returns true when it did, and the game goes on); otherwise the game ends.
+    void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
     void SetPaused(bool paused);  // app sent to the background or back
 
     Scheduler& routines() { return scheduler_; }
@@ -146,6 +149,7 @@ private:
     double lastTouch_ = 0.0;  // game time of the last input, or of the scene's start
     bool inBackground_ = false;
     bool quit_ = false;
+    std::function<bool()> closeGuard_;
     std::string sceneName_;
     std::string pendingScene_;
 };

@@ -56,7 +56,8 @@ void SdlBackend::PlaceWindow(bool headless, SDL_Rect& place) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200)
         FittedWindowSize(usable.w, usable.h, kShareOfScreen, place.w, place.h);
-    const auto text = Files::ReadAll(StatePath());
+    bool tooLarge = false;
+    const auto text = Files::ReadAll(StatePath(), Files::kMostDataFileBytes, tooLarge);
     const auto kept = text ? ParseWindowPlace(*text) : std::nullopt;
     if (!kept) return;
     const SDL_Rect saved{kept->x, kept->y, kept->width, kept->height};
