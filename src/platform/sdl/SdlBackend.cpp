@@ -194,6 +194,14 @@ bool SdlBackend::Open(const std::string& title) {
     labels_ = std::make_unique<TextureCache>(
         renderer_, [text](const std::string& family, int px, int) { return text->Make(family, px); }, false,
         [text](const std::string& family) { text->Forget(family); });
+    // The window's pixels with an alpha channel of the same order: ARGB over a plain RGB window.
+    if (SDL_Surface* screen = software_ ? SDL_GetWindowSurface(window_) : nullptr) {
+        const Uint32 format = screen->format->format == SDL_PIXELFORMAT_RGB888   ? SDL_PIXELFORMAT_ARGB8888
+                              : screen->format->format == SDL_PIXELFORMAT_BGR888 ? SDL_PIXELFORMAT_ABGR8888
+                                                                                 : SDL_PIXELFORMAT_UNKNOWN;
+        pictures_->SetPixelFormat(format);
+        labels_->SetPixelFormat(format);
+    }
     return true;
 }
 

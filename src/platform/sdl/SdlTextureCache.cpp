@@ -125,6 +125,13 @@ double TextureCache::Now() const {
 void TextureCache::Store(Job& job, double keepSeconds) {
     auto& [name, w, h] = job.key;
     Family& f = families_[name];
+    // In the order of the window's own pixels, so drawing takes SDL's fast blending copy rather than
+    // one that swaps channels on every pixel.
+    if (job.surface && pixelFormat_ != SDL_PIXELFORMAT_UNKNOWN && job.surface->format->format != pixelFormat_)
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(job.surface, pixelFormat_, 0)) {
+            SDL_FreeSurface(job.surface);
+            job.surface = converted;
+        }
     SDL_Texture* tex = job.surface ? SDL_CreateTextureFromSurface(renderer_, job.surface) : nullptr;
     if (!tex) {
         // One size failing (too large for the renderer) does not condemn a family already drawn.

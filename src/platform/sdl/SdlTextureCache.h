@@ -62,6 +62,8 @@ public:
     // Frames drawn so far; textures not drawn since `frame` go at once (a scene left behind).
     std::int64_t frame() const { return frame_; }
     void DropUnusedSince(std::int64_t frame);
+    // Pictures are converted to this format (with alpha) before they become textures.
+    void SetPixelFormat(std::uint32_t format) { pixelFormat_ = format; }
     // Milliseconds of making per frame spent on sharpening and prewarming.
     void SetSpareBudget(double ms) { spareBudgetMs_ = ms; }
 
@@ -112,4 +114,5 @@ private:
     bool complete_ = true;
     bool settled_ = true;
     double spareBudgetMs_ = 4.0;
+    std::uint32_t pixelFormat_ = 0;  // SDL_PIXELFORMAT_UNKNOWN: as made
 };
