@@ -296,7 +296,9 @@ void BuildLifePopup(SceneObject& root) {
     auto* popup = root.AddComponent<LifePopup>();
     PopupRibbon(world, &root, "Lives", {0, 265, 0});
     auto* heart = Rect(world, &root, "Heart", {0, 120, 0}, 170, 170);
-    Paint(heart, kWhite, Svg("heart"));
+    popup->heart = Paint(heart, kWhite, Svg("heart"));
+    popup->heartSprite = Svg("heart");
+    popup->emptyHeartSprite = Svg("heart_empty");
     popup->lifeRemain = Label(world, &root, "LifeRemain", "Life: 5/5", {0, -10, 0}, 500, 64, 46, kInk, 0);
     popup->nextLife = Label(world, &root, "NextLife", "", {0, -62, 0}, 500, 40, 28, kPink, 0);
 
