@@ -7,7 +7,7 @@ set -euo pipefail
 
 game=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   nlohmann-json3-dev fonts-dejavu-core
 )
 rest=(
