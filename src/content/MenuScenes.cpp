@@ -41,7 +41,9 @@ namespace {
 using kit::Rect;  // the builder, not the rectangle type of the same name
 const char* const kSettingsPopup = "Prefabs/Popups/SettingsPopup";
 // On the map the settings button keeps to the bottom-left corner, clear of the bar of coins and lives.
-constexpr Vec3 kMapSettingsAt{150, 96, 0};
+// In the map's corner, clear of the road's level buttons.
+constexpr Vec3 kMapSettingsAt{58, 58, 0};
+constexpr float kMapCornerButton = 92;
 const char* const kQuitPopup = "Prefabs/Popups/QuitPopup";
 
 void CreateCamera(World& world) {
@@ -49,8 +51,10 @@ void CreateCamera(World& world) {
     cam->orthographicSize = 5.0f;
 }
 
-void SettingsButton(World& world, SceneObject* parent, Vec3 pos, Vec3 anchor) {
-    auto* button = ToyButton(world, parent, "SettingsButton", "Settings", pos, 250, 96, kViolet, 38, anchor);
+void SettingsButton(World& world, SceneObject* parent, Vec3 pos, Vec3 anchor, bool icon = false) {
+    auto* button = icon
+                       ? IconButton(world, parent, "SettingsButton", "settings", pos, kMapCornerButton, kViolet, anchor)
+                       : ToyButton(world, parent, "SettingsButton", "Settings", pos, 250, 96, kViolet, 38, anchor);
     auto* opener = button->gameObject->AddComponent<PopupOpener>();
     opener->popupPrefab = Resources::Template(kSettingsPopup);
     auto* settings = button->gameObject->AddComponent<UISettings>();
@@ -65,12 +69,8 @@ void SettingsButton(World& world, SceneObject* parent, Vec3 pos, Vec3 anchor) {
 
 void Sky(World& world, SceneObject* canvas) {
     auto* sky = Stretched(world, canvas, "Background");
-    Paint(sky, kSky);
-    // Bands from pale to deep blue: a soft gradient in flat colour.
-    constexpr int kBands = 8;
-    for (int i = 0; i < kBands; ++i)
-        Block(world, sky, "Sky Band", {0, -80.0f - 160.0f * i, 0}, 4000, 161,
-              Tint(kSky, 0.45f * (1.0f - float(i) / kBands)), {0.5f, 1, 0});
+    // Pale at the top to deep blue, one smooth gradient over the whole window.
+    Paint(sky, kWhite, "sprites/title_sky.svg")->preserveAspect = false;
     // Confetti tumbling slowly in the sky.
     struct Bit {
         Vec3 pos;
@@ -384,7 +384,7 @@ void BuildTitle(World& world) {
     auto* map = Stretched(world, canvas, "MapCanvas");
     BuildMapScreen(world, map);
     auto* extra = Stretched(world, canvas, "AdditionalCanvas");
-    SettingsButton(world, extra, kMapSettingsAt, {0, 0, 0});
+    SettingsButton(world, extra, kMapSettingsAt, {0, 0, 0}, true);
     map->SetActive(false);
     extra->SetActive(false);
 
@@ -400,7 +400,7 @@ void BuildMap(World& world) {
     CreateCamera(world);
     auto* canvas = CreateMainCanvas(world);
     BuildMapScreen(world, Stretched(world, canvas, "MapCanvas"));
-    SettingsButton(world, canvas, kMapSettingsAt, {0, 0, 0});
+    SettingsButton(world, canvas, kMapSettingsAt, {0, 0, 0}, true);
 }
 }  // namespace
 
