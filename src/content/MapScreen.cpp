@@ -327,8 +327,7 @@ void BuildShopPopup(SceneObject& root) {
     World& world = *root.world();
     PopupCard(root, 600, 860);
     auto* shop = root.AddComponent<UI_MapShop>();
-    // The heading sits along the top of the screen, over the map's bar.
-    auto* bar = Rect(world, &root, "TopBar", {0, 560, 0}, 600, 110);
+    auto* bar = Rect(world, &root, "TopBar", {0, 430 - UI_MapShop::kRibbonInset, 0}, 520, 110);
     shop->topBar = Paint(bar, kWhite, Svg("ribbon"));
     shop->topBar->preserveAspect = false;
     Label(world, bar, "Title", "Coin Shop", {0, 8, 0}, 420, 80, 48, kWhite, 5);

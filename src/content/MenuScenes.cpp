@@ -130,12 +130,20 @@ public:
     }
 };
 
+// The settings' rows: every name the same size, from the same left edge; the controls in one column.
+constexpr float kRowWidth = 520, kControlX = 165, kRowFont = 34;
+void RowLabel(World& world, SceneObject* row, const std::string& text, float h) {
+    constexpr float w = 250;
+    Label(world, row, "Label", text, {-kRowWidth / 2 + w / 2, 0, 0}, w, h, kRowFont, kInk)->alignment =
+        Text::Align::Left;
+}
+
 template <class SwitchButton>
 void SwitchRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y,
                const Ref<UISettingsPopup>& settings) {
-    auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 100);
-    Label(world, row, "Label", text, {-100, 0, 0}, 240, 90, 44, kInk)->alignment = Text::Align::Left;
-    auto* press = ToyButton(world, row, name + "Button", "On", {130, 0, 0}, 170, 90, kGreen, 40);
+    auto* row = Rect(world, card, name + "Row", {0, y, 0}, kRowWidth, 100);
+    RowLabel(world, row, text, 90);
+    auto* press = ToyButton(world, row, name + "Button", "On", {kControlX, 0, 0}, 170, 90, kGreen, 40);
     SceneObject* o = press->gameObject;
 
     auto* icon = Rect(world, o, "Icon", {-52, 5, 0}, 56, 56);
@@ -194,9 +202,9 @@ public:
 void ToggleRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y,
                std::function<bool()> get, std::function<void(bool)> set, const char* onText = "On",
                const char* offText = "Off") {
-    auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 90);
-    Label(world, row, "Label", text, {-95, 0, 0}, 270, 84, 35, kInk)->alignment = Text::Align::Left;
-    auto* press = ToyButton(world, row, name + "Button", onText, {130, 0, 0}, 170, 84, kGreen, 36);
+    auto* row = Rect(world, card, name + "Row", {0, y, 0}, kRowWidth, 90);
+    RowLabel(world, row, text, 84);
+    auto* press = ToyButton(world, row, name + "Button", onText, {kControlX, 0, 0}, 170, 84, kGreen, 36);
     SceneObject* o = press->gameObject;
     auto* look = o->AddComponent<ToggleLook>();
     look->on = get;
@@ -217,10 +225,10 @@ void ToggleRow(World& world, SceneObject* card, const std::string& name, const s
 // A level's row: its name, a track to press along, and the level in per cent.
 void SliderRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y, float value,
                std::function<void(float)> set) {
-    constexpr float kTrack = 200;
-    auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 76);
-    Label(world, row, "Label", text, {-100, 0, 0}, 260, 70, 34, kInk)->alignment = Text::Align::Left;
-    auto* track = Rect(world, row, name + "Slider", {95, 0, 0}, kTrack, 44);
+    constexpr float kTrack = 150;
+    auto* row = Rect(world, card, name + "Row", {0, y, 0}, kRowWidth, 76);
+    RowLabel(world, row, text, 70);
+    auto* track = Rect(world, row, name + "Slider", {kControlX - 55, 0, 0}, kTrack, 44);
     auto* trackImage = track->AddComponent<Image>();  // takes the presses
     trackImage->color = Tint(kInk, 0.55f);
     trackImage->cornerRadius = 22;
@@ -230,7 +238,8 @@ void SliderRow(World& world, SceneObject* card, const std::string& name, const s
     auto* knob = Block(world, track, "Knob", {0, 0, 0}, 54, 54, kWhite);
     knob->GetComponent<Image>()->cornerRadius = 27;
     knob->GetComponent<Image>()->raycastTarget = false;
-    auto* percent = Label(world, row, "Percent", "", {248, 0, 0}, 80, 60, 26, kInk);
+    // "100%" on one line, inside the card.
+    auto* percent = Label(world, row, "Percent", "", {kRowWidth / 2 - 45, 0, 0}, 90, 60, 26, kInk);
     auto* slider = track->AddComponent<VolumeSlider>();
     slider->trackWidth = kTrack;
     slider->value = value;
@@ -248,7 +257,8 @@ void SliderRow(World& world, SceneObject* card, const std::string& name, const s
 void BuildSettingsPopup(SceneObject& root) {
     World& world = *root.world();
     const bool inLevel = world.Find("Board") != nullptr;
-    const float w = 600, h = inLevel ? 940 : 700;
+    // Room under the last row for the card's corner sparkles.
+    const float w = 600, h = inLevel ? 1000 : 760;
     PopupCard(root, w, h);
     auto* popup = root.GetComponent<Popup>();
     PopupRibbon(world, &root, "Settings", {0, h / 2 - 10, 0});

@@ -150,6 +150,18 @@ TEST_F(Map, FindingTheCurrentLevelScrollsThereInAboutASecondAndNeverPastTheBotto
     EXPECT_EQ(ContentY(), 0.0f);
 }
 
+// The coin shop's ribbon sits on its card's top edge, as on every popup.
+TEST_F(Map, TheCoinShopWearsItsRibbonOnItsCard) {
+    Start();
+    OpenMap();
+    Do("click ShopButton; wait 1");
+    const Rect card = CanvasRectOf(Find("ShopPopupMap(Clone)"));
+    const Rect ribbon = CanvasRectOf(InPopup("ShopPopupMap(Clone)", "TopBar"));
+    const float cardTop = card.y + card.height / 2;
+    EXPECT_LT(ribbon.y - ribbon.height / 2, cardTop);
+    EXPECT_GT(ribbon.y + ribbon.height / 2, cardTop);
+}
+
 TEST_F(Map, TheFindCurrentArrowPointsTheWayTheCurrentLevelLies) {
     Start();
     CoreData::instance->SaveOpendedLevel(60);
