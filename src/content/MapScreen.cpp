@@ -195,8 +195,9 @@ void Hud(World& world, SceneObject* parent, MapScene& map) {
     });
 
     auto* box = Rect(world, hud, "MapMessage", {0, 120, 0}, 620, 130);
-    Paint(box, kWhite, Svg("hint_panel"))->preserveAspect = false;
-    map.messageText = Label(world, box, "MessageText", "", {0, 0, 0}, 560, 100, 40, kInk);
+    Paint(box, kWhite, Svg("message_panel"));
+    // Clear of the card's corner sparkles.
+    map.messageText = Label(world, box, "MessageText", "", {0, 0, 0}, 480, 90, 36, kInk);
     box->SetActive(false);
 }
 
