@@ -5,6 +5,7 @@
 
 #include "board/BoosterType.h"
 #include "platform/Component.h"
+#include "platform/Notice.h"
 #include "platform/Ref.h"
 
 class PopupOpener;
@@ -23,6 +24,8 @@ public:
     Ref<SceneObject> notEnough;
 
     static constexpr double kDebounceSeconds = 1.0;
+    // A begin booster was bought (its kind and the new stock); the open start popup listens.
+    static inline Notice<BOOSTER_TYPE, int> beginBoosterBought;
 
     void Start() override;   // shows the two prices
     void Update() override;  // the purse line follows the coins, bought in the shop above too

@@ -1,5 +1,5 @@
 // The headless audio device: plays nothing, remembers what it was asked to play so tests can
-// assert it. It is also what sounds go to while no real device is installed.
+// assert it.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "progress/LifePopup.h"
+#include "map/LifePopup.h"
 
 #include <algorithm>
 #include <string>
@@ -62,5 +62,4 @@ void LifePopup::RefillButtonClick() {
     config->life = config->maxLife;
     config->timer = 0;
     if (SFXManager::instance) SFXManager::instance->CoinPayAudio();
-    if (map) map->UpdateCoinAmountLabel();
 }
