@@ -2,11 +2,11 @@
 // landed on the UI instead of the playing field.
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Vec3.h"
-
-#include <vector>
 
 class SceneObject;
 
@@ -45,4 +45,5 @@ private:
     bool confirmTaken_ = false;
     Ref<SceneObject> focused_;
     Ref<SceneObject> glow_;
+    Ref<SceneObject> ring_;  // a dark band round the glow: the focus shows on pale and bright faces alike
 };
