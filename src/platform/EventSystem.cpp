@@ -46,6 +46,7 @@ std::vector<SceneObject*> EventSystem::Focusable(const World& world) {
         if (!el.image || !el.image->raycastTarget) continue;
         SceneObject* owner = HandlerObject(el.obj);
         if (owner != el.obj) continue;  // a button is focused as a whole, by its own picture
+        if (const PointerDownHandler* h = HandlerAtOrAbove(owner); h && !h->Focusable()) continue;
         // Only what a finger could press now: nothing (a popup's dimmer) lies over its centre.
         if (HandlerObject(RaycastUI(world, {el.screenRect.x, el.screenRect.y, 0})) != owner) continue;
         out.push_back(owner);

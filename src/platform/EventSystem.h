@@ -15,6 +15,8 @@ class PointerDownHandler {
 public:
     virtual ~PointerDownHandler() = default;
     virtual void OnPointerDown() = 0;
+    // Whether Tab may focus it: a dim that only swallows presses is no button.
+    virtual bool Focusable() const { return true; }
 };
 
 class EventSystem : public Component {

@@ -352,7 +352,7 @@ void World::StepOnce(double dt, bool poll, bool draw) {
     input_.pauseChange.reset();
     input_.wheel = 0;
     input_.keys = {};
-    if (poll && inputSource_ && !inputSource_->Poll(input_)) Quit();
+    if (poll && inputSource_ && !inputSource_->Poll(input_) && !(closeGuard_ && closeGuard_())) Quit();
     if (input_.pauseChange) SetPaused(*input_.pauseChange);
 
     // 3. Start and Update

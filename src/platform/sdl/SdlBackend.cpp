@@ -653,8 +653,12 @@ void SdlBackend::RenderUnclipped(const DrawItem& d) {
                 // An opaque fill needs no blending: the software renderer then just writes pixels.
                 SDL_SetRenderDrawBlendMode(renderer_, d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
-                const SDL_FRect rect{d.cx - d.w / 2, d.cy - d.h / 2, d.w, d.h};
-                SDL_RenderFillRectF(renderer_, &rect);
+                // Whole pixels from rounded edges: fills that meet share their edge, with no seam
+                // between them and no doubled strip where both would blend.
+                const int x0 = int(std::lround(d.cx - d.w / 2)), x1 = int(std::lround(d.cx + d.w / 2));
+                const int y0 = int(std::lround(d.cy - d.h / 2)), y1 = int(std::lround(d.cy + d.h / 2));
+                const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+                if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(renderer_, &rect);
             } else {
                 DrawFan(renderer_, nullptr, d, FillFan(d.fill, d.fillAmount));
             }

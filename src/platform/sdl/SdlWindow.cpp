@@ -139,7 +139,8 @@ void SdlBackend::PlaceWindow(bool headless, SDL_Rect& place) {
     remember_ = true;
     if (screen) FittedWindowSize(usable.w, usable.h, kShareOfScreen, place.w, place.h);
     onScreen();
-    const auto text = Files::ReadAll(StatePath());
+    bool tooLarge = false;
+    const auto text = Files::ReadAll(StatePath(), Files::kMostDataFileBytes, tooLarge);
     const auto kept = text ? ParseWindowPlace(*text) : std::nullopt;
     if (!kept) return;
     const SDL_Rect saved{kept->x, kept->y, kept->width, kept->height};
