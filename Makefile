@@ -29,7 +29,7 @@ play:
 	@cmake --build $(BUILD) -j $(JOBS) --target tapfall >>$(BUILD)/play.log 2>&1 || \
 	  { tail -n 40 $(BUILD)/play.log; echo "The build failed; the whole log is $(BUILD)/play.log"; exit 1; }
 	@echo "Tapfall is starting. To quit, close its window, or press Escape on the title and say yes."
-	@./$(BUILD)/tapfall $(ARGS)
+	@$(abspath $(BUILD))/tapfall $(ARGS)
 
 test: build
 	$(MAKE) check-layers
