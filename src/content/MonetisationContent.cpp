@@ -208,9 +208,8 @@ namespace {
 // The first level a booster unlocks at: the levels before it teach the board alone.
 int FirstBoosterLevel() {
     int first = 0;
-    for (int k = 0; k < kBoosterKinds; ++k)
-        if (AllBoosters()[k]->inLevel() && (first == 0 || AllBoosters()[k]->FirstLevel() < first))
-            first = AllBoosters()[k]->FirstLevel();
+    for (const BoosterKind& kind : InLevelBoosters())
+        if (first == 0 || kind.FirstLevel() < first) first = kind.FirstLevel();
     return first;
 }
 }  // namespace
