@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "board/itemGrid.h"
+#include "content/Content.h"
 #include "map/MapFixture.h"
 #include "monetisation/HouseAds.h"
 #include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "platform/World.h"
 #include "progress/CoreData.h"
 #include "tutorial/Help.h"
 
@@ -141,6 +147,37 @@ TEST_F(HouseAdsGame, ACompletedRewardedVideoGivesItsMovesAndASkippedOneBringsThe
         EXPECT_FALSE(IsOpen("LosePopup(Clone)"));
         Do("wait 0.5; tap 1,1; wait 0.5");
         EXPECT_EQ(board().moveLeft, HouseAds::kReward - 1) << "the player can tap again";
+    }
+}
+}  // namespace
+
+namespace {
+// Every line of a card's face, its "Tapfall house ad" tag among them, stays inside the card's
+// stitched edge (the tag sat on the edge and was cut by it).
+class HouseAdCards : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterContent(); }
+    World world;
+};
+
+TEST_F(HouseAdCards, EveryLineOfACardStaysInsideItsEdge) {
+    for (const char* path : {"Prefabs/Ads/HouseInterstitial", "Prefabs/Ads/HouseRewardedVideo"}) {
+        SCOPED_TRACE(path);
+        const ObjectTemplate* tmpl = Resources::Template(path);
+        ASSERT_NE(tmpl, nullptr);
+        SceneObject* card = world.Instantiate(*tmpl);
+        SceneObject* face = card->FindChild("HouseAdCard");
+        ASSERT_NE(face, nullptr);
+        const auto* faceRect = face->GetComponent<RectTransform>();
+        constexpr float kEdge = 40;  // the card's border and its stitches
+        for (size_t k = 0; k < face->childCount(); ++k) {
+            const SceneObject* line = face->GetChild(k);
+            const auto* rect = line->GetComponent<RectTransform>();
+            if (!line->GetComponent<Text>() || !rect) continue;
+            SCOPED_TRACE(line->name);
+            EXPECT_LE(std::abs(line->localPosition.y) + rect->height / 2, faceRect->height / 2 - kEdge);
+            EXPECT_LE(std::abs(line->localPosition.x) + rect->width / 2, faceRect->width / 2 - kEdge / 2);
+        }
     }
 }
 }  // namespace
