@@ -259,7 +259,7 @@ void BuildSettingsPopup(SceneObject& root) {
     World& world = *root.world();
     const bool inLevel = world.Find("Board") != nullptr;
     // Room under the last row for the card's corner sparkles.
-    const float w = 600, h = inLevel ? 1000 : 760;
+    const float w = 600, h = inLevel ? 940 : 760;
     PopupCard(root, w, h);
     auto* popup = root.GetComponent<Popup>();
     PopupRibbon(world, &root, "Settings", {0, h / 2 - 10, 0});
