@@ -403,7 +403,9 @@ TEST_F(CoreDataTest, ARestoreCutShortBeforeAnyFileChangeLosesNothing) {
                 EXPECT_EQ(next.data->GetOpendedLevel(), 3);
             }
             EXPECT_EQ(Read("items.dat"), backup);
-            if (mainThere) EXPECT_EQ(Read("items.dat.unreadable"), bad);
+            if (mainThere) {
+                EXPECT_EQ(Read("items.dat.unreadable"), bad);
+            }
             if (asked <= allowed) break;  // the restore ran whole: every point before it was tried
         }
     }
