@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -78,7 +79,7 @@ const std::string& PersistentDataPath() {
     return DataDir();
 }
 
-void SetFlushToDisk(bool flush) { FlushToDisk() = flush; }
+bool SetFlushToDisk(bool flush) { return std::exchange(FlushToDisk(), flush); }
 
 void SetDataDir(const std::string& dir) {
     DataDir() = dir;
@@ -90,12 +91,13 @@ void SetDataDir(const std::string& dir) {
 std::string CacheDir() {
     if (!CacheDirOverride().empty()) return CacheDirOverride();
     // A relative value is to be ignored, as for every XDG folder.
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return (fs::path(xdg) / "tapfall").string();
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        return (fs::path(xdg) / "tapfall").string();
     if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".cache" / "tapfall").string();
     return (fs::temp_directory_path() / "tapfall-cache").string();
 }
 
-void SetCacheDir(const std::string& dir) { CacheDirOverride() = dir; }
+std::string SetCacheDir(const std::string& dir) { return std::exchange(CacheDirOverride(), dir); }
 
 bool Exists(const std::string& path) {
     std::error_code ec;
@@ -172,5 +174,5 @@ std::string MoveAside(const std::string& path, const std::string& suffix) {
     return "";
 }
 
-void SetChangeGate(ChangeGate gate) { Gate() = std::move(gate); }
+ChangeGate SetChangeGate(ChangeGate gate) { return std::exchange(Gate(), std::move(gate)); }
 }  // namespace Files

@@ -9,16 +9,16 @@
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/ParticlePool.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
 #include "ui/ComfortSettings.h"
 #include "ui/VolumeSlider.h"
 
 namespace {
-class Comfort : public FreshDataDir {
+class Comfort : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshDataDir::SetUp();
         RegisterContent();
         world.SetInputSource(&input);
         ASSERT_TRUE(world.LoadSceneNow("Title"));
@@ -26,12 +26,6 @@ protected:
         TapOn(input, world.Find("SettingsButton"));
         world.RunFor(0.7);
         ASSERT_TRUE(world.Find("SettingsPopup(Clone)"));
-    }
-    void TearDown() override {
-        // Process-wide levels back to a first run's.
-        AudioListener::musicVolume = AudioListener::effectsVolume = 1.0f;
-        ParticleBurst::shownShare = 1.0f;
-        FreshDataDir::TearDown();
     }
     void Press(const char* name, double settle = 0.3) {
         SceneObject* o = world.Find(name);

@@ -23,11 +23,6 @@ protected:
         GameFixture::SetUp();
         Log::SetListener([this](Log::Level, const std::string& line) { log.push_back(line); });
     }
-    void TearDown() override {
-        Files::SetChangeGate({});
-        Log::SetListener({});
-        GameFixture::TearDown();
-    }
     // The game on the map, its store answering as told, billing started and its inventory read.
     void StartOnMap(std::optional<std::string> answer) {
         driver.reset();

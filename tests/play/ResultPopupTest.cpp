@@ -41,11 +41,6 @@ protected:
         audio = recorder.get();
         Audio::InstallDevice(std::move(recorder));
     }
-    void TearDown() override {
-        Ads::Install(nullptr);
-        Audio::InstallDevice(nullptr);
-        BoardFixture::TearDown();
-    }
     // Plays the red pair as the level's one move; `win` decides the outcome. Returns the time
     // the result popup opened.
     double EndLevel(bool win, int stage = 7, const char* thresholds = nullptr) {
