@@ -137,19 +137,20 @@ INSTANTIATE_TEST_SUITE_P(StarCounts, WinStars,
                                            StarCase{"10,20,30", 2, 3.5, "6"}, StarCase{"5,10,20", 3, 4.0, "10"}));
 
 namespace {
+// How many lives short of the most the player is when the level is won.
 class WinLife : public ResultPopups, public ::testing::WithParamInterface<int> {};
 }  // namespace
 
 TEST_P(WinLife, GivesTheLifeBackButNoMoreThanTheMost) {
     Play(LevelBuilder(kRedPair).Set("moves", 1).Set("target_1", "2,2,5"), 1, 7);
-    config->life = GetParam();
+    config->life = config->maxLife - GetParam();
     ASSERT_TRUE(Tap(0, 0));
     ASSERT_EQ(Open("WinPopup(Clone)"), 1);
     world.RunFrames(2);
-    EXPECT_EQ(config->life, 5);
+    EXPECT_EQ(config->life, config->maxLife);
 }
 
-INSTANTIATE_TEST_SUITE_P(LivesBefore, WinLife, ::testing::Values(4, 5));
+INSTANTIATE_TEST_SUITE_P(LivesShort, WinLife, ::testing::Values(1, 0));
 
 TEST_F(ResultPopups, OnTheLastLevelTheButtonSaysClose) {
     EndLevel(true, 200);

@@ -21,7 +21,9 @@ class Lives : public ::testing::Test {
 protected:
     void SetUp() override { DateTime::SetNowForTests(now); }
 
-    // A fresh process: the long-lived configuration with a recovery time of R seconds.
+    // A fresh process: the long-lived configuration with lives and a recovery time pinned on
+    // purpose (five lives, `minutes` and `hours` a life), so the clock arithmetic below reads plainly
+    // whatever the tuning says.
     void StartGame(int minutes = 10, int hours = 0) {
         world.reset();  // one world at a time
         world = std::make_unique<World>();
