@@ -1,26 +1,25 @@
 #include "app/Play.h"
 
-#include "app/FirstScene.h"
-#include "app/Replay.h"
-#include "app/Sim.h"
-
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "app/FirstScene.h"
+#include "app/Replay.h"
+#include "app/Sim.h"
 #include "content/Content.h"
 #include "content/MonetisationContent.h"
 #include "content/SceneKit.h"
-#include "level/LevelFile.h"
 #include "content/Sounds.h"
+#include "level/LevelFile.h"
 #include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
 #include "platform/Audio.h"
@@ -69,8 +68,7 @@ public:
         const auto now = Steady::now();
         if (now - lastReport_ < std::chrono::seconds(1)) return;
         lastReport_ = now;
-        const double epoch =
-            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        const double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         std::fprintf(stderr,
                      "tapfall timing: frames %ld presented %ld main-thread-cpu %.1f ms costliest %.1f ms (at %.6f)\n",
                      steps_, backend.presentedFrames(), ThreadCpuMs(), costliest_, epoch);
@@ -130,7 +128,9 @@ int RunReplay(const PlayOptions& options) {
         return 1;
     }
     RegisterContent();
+    // A replayed bug report is heard as the game was.
     ScopedAudioDevice audio(OpenSdlAudio());
+    Sounds::StartProduction();
     const bool screenshot = !options.screenshotPath.empty();
     backend.SetPacing(!screenshot);
     Simulation sim(run);

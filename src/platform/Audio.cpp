@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/World.h"
-#include "platform/headless/RecordingAudio.h"
 
 // ---- AudioClip ----
 
@@ -25,9 +24,18 @@ double AudioClip::length() const { return frequency > 0 ? static_cast<double>(sa
 // ---- the device ----
 
 namespace {
+// Where sounds go while no device is installed: nowhere.
+class Silence : public AudioDevice {
+public:
+    void PlayOneShot(const AudioClip&, float) override {}
+    void PlayMusic(const AudioClip&, float) override {}
+    void SetMusicVolume(float) override {}
+    void StopMusic() override {}
+};
+
 struct DeviceSlot {
     std::unique_ptr<AudioDevice> installed;
-    RecordingAudio recorder;
+    Silence silence;
     std::uint64_t generation = 1;
 };
 DeviceSlot& Slot() {
@@ -47,7 +55,7 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 namespace Audio {
 AudioDevice& Device() {
     DeviceSlot& s = Slot();
-    return s.installed ? *s.installed : s.recorder;
+    return s.installed ? *s.installed : s.silence;
 }
 
 std::unique_ptr<AudioDevice> InstallDevice(std::unique_ptr<AudioDevice> device) {
