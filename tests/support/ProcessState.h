@@ -18,6 +18,7 @@
 
 #include "audio/BackgroundMusic.h"
 #include "audio/SFXManager.h"
+#include "board/BoardTutorial.h"
 #include "boosters/Booster.h"
 #include "content/Content.h"
 #include "level/StageLoader.h"
@@ -135,6 +136,7 @@ private:
     Swapped<Ref<StageLoader>> loader_{StageLoader::instance, {}};
     Swapped<Ref<CoreData>> data_{CoreData::instance, {}};
     Swapped<Ref<Help>> tutorial_{Help::instance, {}};
+    Swapped<Ref<BoardTutorial>> boardTutorial_{BoardTutorial::controller, {}};
     Swapped<Ref<Booster>> booster_{Booster::instance, {}};
     Swapped<Ref<SFXManager>> sounds_{SFXManager::instance, {}};
     Swapped<Ref<BackgroundMusic>> music_{BackgroundMusic::Instance, {}};
