@@ -103,10 +103,37 @@ TEST_P(WithoutCourse, EndsAtOnceAndStartsTheHintSearch) {
     EXPECT_TRUE(HintSearching());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WithoutCourse,
-                         ::testing::Values(NoCourse{"level 1 played again", 1, 2}, NoCourse{"level 8", 8, 8},
-                                           NoCourse{"level 10 teaches on the map", 10, 10}),
-                         CaseName<NoCourse>);
+// Next to every level that teaches, a level that does not: the course belongs to its own level.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WithoutCourse,
+    ::testing::Values(NoCourse{"level 1 played again", 1, 2}, NoCourse{"level 8", 8, 8},
+                      NoCourse{"level 10 teaches on the map", 10, 10}, NoCourse{"level 11", 11, 11},
+                      NoCourse{"level 14", 14, 14}, NoCourse{"level 17", 17, 17}, NoCourse{"level 19", 19, 19},
+                      NoCourse{"level 24", 24, 24}, NoCourse{"level 26", 26, 26}, NoCourse{"level 30", 30, 30},
+                      NoCourse{"level 32", 32, 32}, NoCourse{"level 60", 60, 60}, NoCourse{"level 62", 62, 62},
+                      NoCourse{"level 75", 75, 75}, NoCourse{"level 77", 77, 77}),
+    CaseName<NoCourse>);
+
+// Every level whose screen teaches, pinned on purpose to the curriculum: a new player's first
+// visit shows its first step at once, with the hint search held back.
+class WithCourse : public TutorialFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WithCourse, ShowsItsFirstStepOnTheFirstVisit) {
+    const int stage = GetParam();
+    Visit(LevelBuilder(kRedPair).Set("moves", 20), stage);
+    const std::string first = "Level " + std::to_string(stage) + " Step 1";
+    EXPECT_TRUE(Tutorial().help);
+    EXPECT_EQ(Tutorial().step, 1);
+    EXPECT_TRUE(Shown(first));
+    EXPECT_EQ(Made(), (Names{first}));
+    EXPECT_FALSE(HintSearching());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WithCourse,
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 9, 12, 13, 15, 16, 18, 25, 31, 61, 76),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 // The skip control at any step ends the course: every step object goes with the tutorial object.
 struct SkipCase {
