@@ -102,7 +102,7 @@ struct StarCase {
     const char* thresholds;  // the pair scores 20
     int stars;
     double buttonAt;
-    const char* bonus;
+    int Configuration::*bonus;  // the tuning's pay for the stars; none without a star
 };
 void PrintTo(const StarCase& c, std::ostream* os) { *os << c.stars << " stars"; }
 class WinStars : public ResultPopups, public ::testing::WithParamInterface<StarCase> {};
@@ -113,7 +113,7 @@ TEST_P(WinStars, RevealOneByOneWithTheirSoundsAndTheButtonAtTheEnd) {
     const double opened = EndLevel(true, 7, c.thresholds);
     EXPECT_EQ(board().star, c.stars);
     world.RunFrames(1);
-    EXPECT_EQ(TextIn("WinPopup(Clone)", "BonusText"), c.bonus);
+    EXPECT_EQ(TextIn("WinPopup(Clone)", "BonusText"), std::to_string(c.bonus ? config->*c.bonus : 0));
     EXPECT_EQ(TextIn("WinPopup(Clone)", "ScoreText"), "Score: 20");
     EXPECT_EQ(TextIn("WinPopup(Clone)", "Title"), "Level 7");
     world.RunUntil([&] { return world.time() >= opened + c.buttonAt - 0.05; }, 10);
@@ -133,8 +133,10 @@ TEST_P(WinStars, RevealOneByOneWithTheirSoundsAndTheButtonAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StarCounts, WinStars,
-                         ::testing::Values(StarCase{"30,40,50", 0, 3.0, "0"}, StarCase{"20,30,40", 1, 3.0, "3"},
-                                           StarCase{"10,20,30", 2, 3.5, "6"}, StarCase{"5,10,20", 3, 4.0, "10"}));
+                         ::testing::Values(StarCase{"30,40,50", 0, 3.0, nullptr},
+                                           StarCase{"20,30,40", 1, 3.0, &Configuration::bonus1Star},
+                                           StarCase{"10,20,30", 2, 3.5, &Configuration::bonus2Star},
+                                           StarCase{"5,10,20", 3, 4.0, &Configuration::bonus3Star}));
 
 namespace {
 // How many lives short of the most the player is when the level is won.

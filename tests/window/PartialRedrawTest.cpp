@@ -61,8 +61,10 @@ public:
         ::setenv("TAPFALL_FULL_REDRAW", "1", 1);
         opened_ = whole_.Open("Tapfall whole redraw") && opened_;
         ::unsetenv("TAPFALL_FULL_REDRAW");
-        partial_.SetPacing(false);
-        whole_.SetPacing(false);
+        for (SdlBackend* screen : {&partial_, &whole_}) {
+            screen->SetPacing(false);
+            screen->SetSpareBudget(1e9);  // every picture sharpened in the frame it is wanted, on any machine
+        }
     }
     bool opened() const { return opened_; }
 
