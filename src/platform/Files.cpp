@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,9 +47,18 @@ bool& FlushToDisk() {
     return flush;
 }
 
+// Made new and only by us: a name already there (a write cut short, or a link planted to send
+// the bytes elsewhere) is taken away first, and a link is never followed.
+int CreateNew(const std::string& path) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0644);
+    return fd;
+}
+
 bool WriteAndSync(const std::string& path, const std::string& bytes) {
     if (!Allowed(Files::Change::Write, path)) return false;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = CreateNew(path);
     if (fd < 0) return false;
     size_t done = 0;
     while (done < bytes.size()) {
