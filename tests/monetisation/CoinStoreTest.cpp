@@ -1,5 +1,6 @@
 // Buying coins through the test store, the whole game headless: what is credited, what is saved,
 // what a failure leaves, and a payment that outlives the game that never credited it.
+// The packages' coins (60, 128, 218, 400, 600) are pinned on purpose: they are what the shop promises.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -65,7 +66,6 @@ protected:
     std::vector<std::string> log;
 };
 
-// Package 3 is pinned on purpose to the 218 coins the shop promises.
 TEST_F(CoinStore, BuyingProductThreeWithAHundredCoinsLeaves318SavedAndShown) {
     StartOnMap("succeed");
     CoreData::instance->SavePlayerCoin(100);
