@@ -1,10 +1,10 @@
 // Everything a test can change that outlives its World: the singletons' instances, the level
 // tutorial switch, the clock, the shared random generator, the log's listener, the installed ad,
-// billing and audio services, the file gate, the listener volumes, the gallery's page, the asset and data folders. A
-// ProcessState takes them all aside and starts from the state main() leaves them in (a fresh,
-// empty data folder of its own, the generator on seed 1, nothing installed), as if the test ran in
-// a process of its own; when it goes, it puts back what it found. TestMain holds one around every
-// test, so no test can change what a later one sees, in whatever order they run.
+// billing and audio services, the file gate, the listener volumes, the gallery's page, the asset
+// and data folders. A ProcessState takes them all aside and starts from the state main() leaves
+// them in (a fresh, empty data folder of its own, the generator on seed 1, nothing installed), as
+// if the test ran in a process of its own; when it goes, it puts back what it found. TestMain holds
+// one around every test, so no test can change what a later one sees, in whatever order they run.
 #pragma once
 
 #include <unistd.h>
