@@ -1,10 +1,10 @@
 // Everything a test can change that outlives its World: the singletons' instances, the level
-// tutorial switch, the clock, the shared random generator, the log's listener, the installed ad,
-// billing and audio services, the file gate, the listener volumes, the gallery's page, the asset
-// and data folders. A ProcessState takes them all aside and starts from the state main() leaves
-// them in (a fresh, empty data folder of its own, the generator on seed 1, nothing installed), as
-// if the test ran in a process of its own; when it goes, it puts back what it found. TestMain holds
-// one around every test, so no test can change what a later one sees, in whatever order they run.
+// tutorial switch, the title's asked-for flag, the clock, the shared random generator, the log's listener, the
+// installed ad, billing and audio services, the file gate, the listener volumes, the gallery's page, the asset and data
+// folders. A ProcessState takes them all aside and starts from the state main() leaves them in (a fresh, empty data
+// folder of its own, the generator on seed 1, nothing installed), as if the test ran in a process of its own; when it
+// goes, it puts back what it found. TestMain holds one around every test, so no test can change what a later one sees,
+// in whatever order they run.
 #pragma once
 
 #include <unistd.h>
@@ -22,6 +22,7 @@
 #include "boosters/Booster.h"
 #include "content/Content.h"
 #include "level/StageLoader.h"
+#include "map/MenuController.h"
 #include "model/Configuration.h"
 #include "monetisation/AdSetting.h"
 #include "monetisation/INAPP.h"
@@ -129,6 +130,7 @@ private:
     int galleryPage_;
 
     Swapped<bool> help_{Help::enabled, true};
+    Swapped<bool> titleAsked_{MenuController::titleAsked, false};
     Swapped<float> volume_{AudioListener::volume, 1.0f}, musicVolume_{AudioListener::musicVolume, 1.0f},
         effectsVolume_{AudioListener::effectsVolume, 1.0f}, shownShare_{ParticleBurst::shownShare, 1.0f};
     // Every component that names itself the one of its kind; a new one belongs here.
