@@ -76,6 +76,7 @@ public:
     // Input of the current frame
     const InputState& input() const { return input_; }
     void SetInputSource(InputSource* source) { inputSource_ = source; }
+    InputSource* inputSource() const { return inputSource_; }
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
     // Whether frames are drawn at all: purely visual work is skipped when they are not.
     bool drawing() const { return renderer_ != nullptr; }

@@ -10,6 +10,7 @@
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/ParticlePool.h"
+#include "platform/Prefs.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/World.h"
@@ -18,10 +19,9 @@
 #include "ui/VolumeSlider.h"
 
 namespace {
-class Comfort : public FreshDataDir {
+class Comfort : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshDataDir::SetUp();
         RegisterContent();
         world.SetInputSource(&input);
         ASSERT_TRUE(world.LoadSceneNow("Title"));
@@ -29,12 +29,6 @@ protected:
         TapOn(input, world.Find("SettingsButton"));
         world.RunFor(0.7);
         ASSERT_TRUE(world.Find("SettingsPopup(Clone)"));
-    }
-    void TearDown() override {
-        // Process-wide levels back to a first run's.
-        AudioListener::musicVolume = AudioListener::effectsVolume = 1.0f;
-        ParticleBurst::shownShare = 1.0f;
-        FreshDataDir::TearDown();
     }
     void Press(const char* name, double settle = 0.3) {
         SceneObject* o = world.Find(name);

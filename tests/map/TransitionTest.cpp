@@ -32,10 +32,9 @@ struct SeenAtLoad {
 };
 SeenAtLoad seen;
 
-class TransitionTest : public FreshDataDir {
+class TransitionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshDataDir::SetUp();
         seen = {};
         World::RegisterScene(kFrom, [](World& w) {
             w.CreateObject("Main Camera")->AddComponent<Camera>();

@@ -28,11 +28,6 @@ protected:
         Help::enabled = false;  // level 1's tutorial would take the taps these stories make
         Log::SetListener([this](Log::Level, const std::string& line) { log.push_back(line); });
     }
-    void TearDown() override {
-        Log::SetListener({});
-        Help::enabled = true;
-        GameFixture::TearDown();
-    }
     bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     std::vector<std::string> log;
     // From the title into level 1 through its start popup.

@@ -194,6 +194,11 @@ void SdlBackend::SetFontPaths(const std::string& regular, const std::string& bol
 
 // The game sees only the letterboxed viewport: its size is the screen size for the camera and the
 // canvases, and pointer positions are measured inside it.
+void SdlBackend::SetSpareBudget(double ms) {
+    if (pictures_) pictures_->SetSpareBudget(ms);
+    if (labels_) labels_->SetSpareBudget(ms);
+}
+
 void SdlBackend::UpdateSize() {
     fullRedraw_ = true;
     DropStaticLayers();

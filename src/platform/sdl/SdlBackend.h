@@ -52,6 +52,9 @@ public:
     bool screenshotTaken() const { return screenshotTaken_; }
     // Without it frames follow each other as fast as they are drawn (scripted runs, screenshots).
     void SetPacing(bool paced) { paced_ = paced; }
+    // Milliseconds a frame may spend sharpening pictures and making them ahead (after Open). Runs
+    // that compare frames give it all the time it takes, so a frame does not depend on the machine.
+    void SetSpareBudget(double ms);
     void SetFontPaths(const std::string& regular, const std::string& bold);
 
     int pixelWidth() const { return pixelW_; }
