@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,9 +238,12 @@ TEST_F(Sim, MakesNoSoundsAndWritesNoSoundCache) {
     const std::string kept = previous ? previous : "";
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     const Output r = Call({"--level", "999", "--seed", "3", "--bot", "greedy", "--data-dir", data.string()});
-    const BinaryRun check = RunTapfall({"level", "check", std::string(TAPFALL_SOURCE_ASSETS) + "/Levels/999.json"}, dir);
-    if (previous) ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
-    else ::unsetenv("XDG_CACHE_HOME");
+    const BinaryRun check =
+        RunTapfall({"level", "check", std::string(TAPFALL_SOURCE_ASSETS) + "/Levels/999.json"}, dir);
+    if (previous)
+        ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(check.status, 0);
     EXPECT_FALSE(fs::exists(data / "sounds.cache"));
@@ -332,13 +335,9 @@ TEST_F(Sim, ABotOnABoardThatCanNeverPairEndsLostWithoutTapping) {
 
 class SimDriver : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir);
-        savedDataDir = Files::PersistentDataPath();
-    }
+    void SetUp() override { fs::create_directories(dir); }
     void TearDown() override {
         sim.reset();
-        Files::SetDataDir(savedDataDir);
         fs::remove_all(dir);
     }
     Simulation& Load(const LevelBuilder& level, std::uint64_t seed = 1, double stuckSeconds = 0) {
@@ -355,7 +354,6 @@ protected:
     }
 
     const fs::path dir = fs::temp_directory_path() / ("tapfall-sim-driver-" + std::to_string(::getpid()));
-    std::string savedDataDir;
     std::unique_ptr<Simulation> sim;
 };
 

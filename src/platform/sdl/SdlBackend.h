@@ -40,6 +40,10 @@ public:
     // Before Open: the window's size in pixels (--window WxH; not remembered) and fullscreen.
     void RequestWindow(int width, int height, bool fullscreen);
     void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // The window's place and size as the display server has them, in screen points; SDL's own
+    // answer where it cannot say.
+    SDL_Rect RealWindowRect() const;
 
     bool Poll(InputState& state) override;
     void Draw(World& world) override;
@@ -49,6 +53,9 @@ public:
     bool screenshotTaken() const { return screenshotTaken_; }
     // Without it frames follow each other as fast as they are drawn (scripted runs, screenshots).
     void SetPacing(bool paced) { paced_ = paced; }
+    // Milliseconds a frame may spend sharpening pictures and making them ahead (after Open). Runs
+    // that compare frames give it all the time it takes, so a frame does not depend on the machine.
+    void SetSpareBudget(double ms);
     void SetFontPaths(const std::string& regular, const std::string& bold);
 
     // Where the window stands on the desktop and its size, in screen points.
@@ -93,6 +100,9 @@ private:
     void PlaceWindow(bool headless, SDL_Rect& place);
     void NoteWindowPlace();
     void RememberWindow();
+    // Fullscreen by hand where no window manager would act on SDL's request: a borderless window
+    // over the display, then back to the place it had.
+    void CoverDisplay(bool on);
     void Render(const Frame& frame);
     void RenderItem(const DrawItem& d);
     void RenderUnclipped(const DrawItem& d);
@@ -123,6 +133,7 @@ private:
     SDL_Rect viewport_{0, 0, 0, 0};
     int requestedW_ = 0, requestedH_ = 0;
     bool startFullscreen_ = false, fullscreen_ = false;
+    bool coveringDisplay_ = false;                   // fullscreen by hand, without a window manager
     bool remember_ = false;                          // the window's place is kept for the next game
     SDL_Rect windowed_{0, 0, 0, 0};                  // its place when last not fullscreen
     float pointScaleX_ = 1.0f, pointScaleY_ = 1.0f;  // drawable pixels per window point (high-DPI)

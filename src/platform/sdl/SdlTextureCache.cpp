@@ -26,6 +26,7 @@ constexpr int kLargePixels = 256 * 1024;
 constexpr double kSweepSeconds = 0.5;
 constexpr size_t kMostAhead = 256;      // pictures asked for ahead in one frame
 constexpr size_t kMostAheadAtOnce = 3;  // being made ahead at the same time
+constexpr double kUnboundedMs = 1000;   // a spare budget this large waits for work ahead
 
 // The next size of a series in steps of the square root of two, so a size that changes every frame
 // (a scale tween) makes a handful of textures rather than one per frame.
@@ -231,6 +232,15 @@ void TextureCache::Resolve() {
     }
     askedAhead_.clear();  // asked again next frame while still near
     waitAhead_ = false;
+    // Given all the time there is (runs that compare frames), work ahead is done within the frame
+    // too, so what a frame draws does not depend on how fast the workers were.
+    if (spareBudgetMs_ >= kUnboundedMs) {
+        for (auto& [key, pending] : ahead_) {
+            Job job{key, pending.get()};
+            Store(job);
+        }
+        ahead_.clear();
+    }
     for (const Key& key : sharpen) {
         if (MsSince(t0) > spareBudgetMs_) break;
         std::vector<Job> one{{key}};

@@ -64,7 +64,8 @@ public:
     void DropUnusedSince(std::int64_t frame);
     // Pictures are converted to this format (with alpha) before they become textures.
     void SetPixelFormat(std::uint32_t format) { pixelFormat_ = format; }
-    // Milliseconds of making per frame spent on sharpening and prewarming.
+    // Milliseconds of making per frame spent on sharpening and prewarming; a second or more also
+    // waits for what is being made ahead, within the frame.
     void SetSpareBudget(double ms) { spareBudgetMs_ = ms; }
 
 private:
