@@ -29,6 +29,7 @@
 #include "level/StageLoader.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
+#include "platform/Build.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Files.h"
@@ -159,13 +160,14 @@ std::optional<std::vector<BOOSTER_TYPE>> ParseBegin(std::string_view text) {
 }
 
 void PrintUsage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"STEP STEP ...\"] "
-                 "[--boosters N] [--begin moves,rainbow,bomb] [--tutorial on|off] [--data-dir DIR]\n"
-                 "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--bot-boosters] "
-                 "[--boosters N] [--begin ...] [--runs K [--jobs J]]\n"
-                 "  a STEP taps a cell, r,c, or fires a booster on it: single:r,c row:r,c column:r,c rainbow:r,c "
-                 "oven:r,c:r2,c2\n");
+    std::fprintf(
+        to,
+        "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"STEP STEP ...\"] "
+        "[--boosters N] [--begin moves,rainbow,bomb] [--tutorial on|off] [--data-dir DIR]\n"
+        "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--bot-boosters] "
+        "[--boosters N] [--begin ...] [--runs K [--jobs J]]\n"
+        "  a STEP taps a cell, r,c, or fires a booster on it: single:r,c row:r,c column:r,c rainbow:r,c "
+        "oven:r,c:r2,c2\n");
 }
 
 template <class Cell>
@@ -292,6 +294,9 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
             if (!once(botGiven)) return "--bot given twice";
             out.bot = BotByName(value);
             if (!out.bot) return "--bot needs random, greedy or lookahead, not '" + value + "'";
+            if (*out.bot == BotKind::Lookahead && !kCanFork)
+                return "the lookahead bot copies the run with fork(), which the browser build lacks: use greedy or "
+                       "random";
         } else if (word == "--runs" || word == "--jobs") {
             const bool runs = word == "--runs";
             if (!once(runs ? runsGiven : jobsGiven)) return word + " given twice";

@@ -23,6 +23,7 @@
 #include "content/Content.h"
 #include "content/SoundSynth.h"
 #include "platform/Audio.h"
+#include "platform/Build.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -477,6 +478,10 @@ void Drums(Track& t, int bar, double b) {
                         .gain = slot % 2 ? 0.06f : 0.035f, .filter = F::High, .from = 7500, .seed = ++seed});
 }
 
+// Where the build has no threads std::async(std::launch::async) never returns, and throws nothing:
+// the work runs on this thread when its result is asked for.
+constexpr std::launch kWorker = kThreadsAvailable ? std::launch::async : std::launch::deferred;
+
 std::vector<std::int16_t> MakeMusic() {
     // A few bars per thread, each into a short track with room for the notes that ring on; the
     // tails are added across, and the last one wraps onto the start so the loop has no seam.
@@ -484,7 +489,7 @@ std::vector<std::int16_t> MakeMusic() {
     constexpr double kTail = 1.0;
     std::vector<std::future<Track>> segments;
     for (int first = 0; first < kBars; first += kBarsPerSegment)
-        segments.push_back(std::async(std::launch::async, [first] {
+        segments.push_back(std::async(kWorker, [first] {
             Track t(kBarsPerSegment * kBar + kTail);
             for (int bar = first; bar < first + kBarsPerSegment; ++bar)
                 for (auto part : {Melody, Bass, Chords, Drums}) part(t, bar, (bar - first) * kBar);
@@ -629,6 +634,10 @@ public:
         std::call_once(started_, [this] {
             // The path is read here, on the game thread; the worker only touches its own copy.
             const std::string path = Sounds::CachePath();
+            if constexpr (!kThreadsAvailable) {
+                Produce(path);  // nobody would ask a deferred worker: the sounds are made now
+                return;
+            }
             try {
                 work_ = std::async(std::launch::async, [this, path] { Produce(path); });
             } catch (const std::system_error&) {
@@ -669,12 +678,12 @@ private:
             production_.fromCache = true;
             production_.effectsSeconds = production_.allSeconds = SecondsSince(t0);
         } else {
-            auto music = std::async(std::launch::async, MakeMusic);
+            auto music = std::async(kWorker, MakeMusic);
             // The effects in a few interleaved shares, each published the moment it is made.
             constexpr size_t kShares = 3;
             std::vector<std::future<void>> shares;
             for (size_t share = 0; share < kShares; ++share)
-                shares.push_back(std::async(std::launch::async, [this, share] {
+                shares.push_back(std::async(kWorker, [this, share] {
                     for (size_t i = share; i < kEffectCount; i += kShares)
                         clips_[i]->SetSamples(Sounds::Synthesise(kEffects[i].name).samples);
                 }));

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Build.h"
 #include "platform/Log.h"
 
 namespace {
@@ -31,9 +32,15 @@ int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX
 // effects are dropped and the music's state is kept to be started then.
 class SdlAudio : public AudioDevice {
 public:
-    SdlAudio() : opener_([this] { OpenInBackground(); }) {}
+    SdlAudio() {
+        // Without threads the opener's thread would fail and leave the game silent: open now.
+        if constexpr (kThreadsAvailable)
+            opener_ = std::thread([this] { OpenInBackground(); });
+        else
+            OpenInBackground();
+    }
     ~SdlAudio() override {
-        opener_.join();
+        if (opener_.joinable()) opener_.join();
         if (open_) {
             Mix_HaltChannel(-1);
             for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
@@ -100,7 +107,7 @@ private:
         opened_ = true;
         if (open_ && music_.playing) StartMusic();
         // SDL keeps per-thread state (its error text) for threads it did not start; give it back.
-        SDL_TLSCleanup();
+        if constexpr (kThreadsAvailable) SDL_TLSCleanup();
     }
 
     // Called with the lock held, on the game thread: the log is not for other threads.
@@ -216,7 +223,7 @@ private:
     int channels_ = 0;
     Music music_;
     std::unordered_map<const AudioClip*, Converted> chunks_;
-    std::thread opener_;  // last: starts once everything above exists
+    std::thread opener_;
 };
 
 // What plays when not even a thread could be had for the mixer: nothing, quietly.
