@@ -16,7 +16,7 @@
   Module['canvas'] = document.getElementById('canvas');
   Module['savesWritten'] = 0;  // copies of the data folder finished into IndexedDB (the page's test reads it)
   Module['setStatus'] = function (text) {
-    if (text) say(text.replace(/\(\d+\/\d+\)/, '').replace('Downloading data...', 'Loading…'));
+    say(/^Running/.test(text) ? '' : text.replace(/\(\d+\/\d+\)/, '').replace('Downloading data...', 'Loading…'));
   };
   Module['monitorRunDependencies'] = function (left) {
     if (left === 0) say('');

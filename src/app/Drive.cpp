@@ -291,12 +291,11 @@ std::optional<std::string> Driver::Step(const std::string& step) {
         const auto row = comma == std::string::npos ? std::nullopt : Whole(Trim(rest.substr(0, comma)));
         const auto column = comma == std::string::npos ? std::nullopt : Whole(Trim(rest.substr(comma + 1)));
         if (!row || !column) return std::string("tap needs ROW,COLUMN");
-        SceneObject* o = w.Find("Board");
-        itemGrid* board = o ? o->GetComponent<itemGrid>() : nullptr;
-        if (!board) return std::string("there is no board on the screen");
-        if (!board->GetNode(*row, *column)) return "the board has no cell " + rest;
-        const Vec3 centre = board->gameObject->TransformPoint(board->NodeLocalPosition(*row, *column));
-        press(Camera::main ? Camera::main->WorldToScreenPoint(centre) : Vec3::zero());
+        if (!w.Find("Board") || !w.Find("Board")->GetComponent<itemGrid>())
+            return std::string("there is no board on the screen");
+        const auto at = CellOnScreen(w, *row, *column);
+        if (!at) return "the board has no cell " + rest;
+        press(*at);
         return std::nullopt;
     }
     if (verb == "wait") {
@@ -351,6 +350,14 @@ std::optional<Vec3> FindOnScreen(const World& w, const std::string& name, bool& 
     });
     if (!found) return std::nullopt;
     return ScreenPoint(found);
+}
+
+std::optional<Vec3> CellOnScreen(World& w, int row, int column) {
+    SceneObject* o = w.Find("Board");
+    itemGrid* board = o ? o->GetComponent<itemGrid>() : nullptr;
+    if (!board || !board->GetNode(row, column)) return std::nullopt;
+    const Vec3 centre = board->gameObject->TransformPoint(board->NodeLocalPosition(row, column));
+    return Camera::main ? Camera::main->WorldToScreenPoint(centre) : Vec3::zero();
 }
 
 std::string Driver::Dump() const { return DescribeWorld(*impl_->world); }

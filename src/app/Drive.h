@@ -38,6 +38,8 @@ std::vector<std::string> SplitSteps(const std::string& steps);
 // there is no such object (`offScreen` set when there is one, but out of sight). The browser page's
 // test finds its buttons with it too.
 std::optional<Vec3> FindOnScreen(const World& world, const std::string& name, bool& offScreen);
+// Where the board's cell is on the screen; none without a board or such a cell.
+std::optional<Vec3> CellOnScreen(World& world, int row, int column);
 // The screen as one JSON line: scene, popups, texts, lives, coins, boosters, the tutorial (`dump`).
 std::string DescribeWorld(const World& world);
 

@@ -20,6 +20,7 @@
 #ifdef __EMSCRIPTEN__
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include "content/Content.h"
@@ -32,6 +33,7 @@
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Files.h"
+#include "platform/Letterbox.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
@@ -331,16 +333,31 @@ EMSCRIPTEN_KEEPALIVE void tapfall_back() {
     }
 }
 
-// For the page's test: where the named object is on the canvas, in its pixels, with the canvas's
-// size, as JSON ("null" when it is not on screen).
+// For the page's test: where the named object ("cell R,C" for a cell of the board) is on the canvas,
+// in the canvas's pixels from its top left, with the canvas's size, as JSON ("null" when it is not
+// on screen).
 EMSCRIPTEN_KEEPALIVE const char* tapfall_find(const char* name) {
     bool offScreen = false;
-    const auto at = gPageRun && name ? FindOnScreen(gPageRun->world(), name, offScreen) : std::nullopt;
+    int row = 0, column = 0;
+    std::optional<Vec3> at;
+    if (gPageRun && name && std::sscanf(name, "cell %d,%d", &row, &column) == 2)
+        at = CellOnScreen(gPageRun->world(), row, column);
+    else if (gPageRun && name)
+        at = FindOnScreen(gPageRun->world(), name, offScreen);
+    // The game's point is in its letterboxed view, from the bottom left; the page's in the canvas,
+    // from the top left.
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    const Viewport view = FitReference(width, height);
     const Camera* camera = Camera::main.get();
-    gPageAnswer = at && camera ? "{\"x\":" + std::to_string(at->x) + ",\"y\":" + std::to_string(at->y) +
-                                     ",\"width\":" + std::to_string(camera->pixelWidth) +
-                                     ",\"height\":" + std::to_string(camera->pixelHeight) + "}"
-                               : "null";
+    if (at && camera && camera->pixelWidth > 0 && camera->pixelHeight > 0) {
+        const double x = view.x + at->x * view.width / camera->pixelWidth;
+        const double y = view.y + view.height - at->y * view.height / camera->pixelHeight;
+        gPageAnswer = "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+                      ",\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) + "}";
+    } else {
+        gPageAnswer = "null";
+    }
     return gPageAnswer.c_str();
 }
 
