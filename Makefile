@@ -3,7 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-asan soak fuzz bench deps build clean format package web web-deps web-test serve-web
+.PHONY: play test test-asan soak fuzz bench deps build clean format package check-layers web web-deps web-test \
+  serve-web
 
 deps:
 	@./scripts/install-deps.sh
@@ -18,9 +19,14 @@ play: build
 	./$(BUILD)/tapfall $(ARGS)
 
 test: build
+	$(MAKE) check-layers
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) soak
 	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+
+# Every #include in src/ against the order of folders in docs/ARCHITECTURE.md.
+check-layers:
+	python3 scripts/check-layers.py
 
 # The bots play every level over many seeds under AddressSanitizer and UndefinedBehaviorSanitizer.
 # SOAK_SEEDS seeds per level and bot (a long soak: make soak SOAK_SEEDS=200).

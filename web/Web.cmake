@@ -25,10 +25,10 @@ add_library(PNG::PNG INTERFACE IMPORTED)
 
 # The libraries are static only; the game links them by their plain names.
 find_package(SDL2 CONFIG REQUIRED)
-foreach(lib SDL2_image SDL2_mixer SDL2_ttf)
+foreach(lib SDL2_image SDL2_ttf)
   find_package(${lib} CONFIG REQUIRED)
 endforeach()
-foreach(lib SDL2 SDL2_image SDL2_mixer SDL2_ttf)
+foreach(lib SDL2 SDL2_image SDL2_ttf)
   if(NOT TARGET ${lib}::${lib})
     add_library(${lib}::${lib} INTERFACE IMPORTED)
     target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)

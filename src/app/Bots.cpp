@@ -8,10 +8,10 @@
 #include <type_traits>
 
 #include "board/Node.h"
+#include "board/TargetKind.h"
 #include "board/itemGrid.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
-#include "play/TargetKind.h"
 
 namespace {
 

@@ -141,7 +141,9 @@ int RunReplay(const PlayOptions& options) {
         return 1;
     }
     RegisterContent();
+    // A replayed bug report is heard as the game was.
     ScopedAudioDevice audio(OpenSdlAudio());
+    Sounds::StartProduction();
     const bool screenshot = !options.screenshotPath.empty();
     backend.SetPacing(!screenshot);
     Simulation sim(run);

@@ -1,5 +1,6 @@
 // The cascade routine: blast the tapped group, wait for destruction, falls and flights to settle,
-// take the end-of-move decision, and while the player is idle keep starting a fresh copy of itself.
+// hand the settled board to the level's end-of-move decision (play/), and while the player is idle
+// keep starting a fresh copy of itself.
 #include "board/itemGrid.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
@@ -92,27 +93,6 @@ size_t itemGrid::StartCascade() {
             }
     }
     return combines.size();
-}
-
-// Only the last routine alive decides; in any state but waiting for the player it decides nothing.
-// A routine that got here while a whole-board clear runs leaves the decision to the clear's cascade.
-itemGrid::EndOfMove itemGrid::DecideEndOfMove() {
-    if (matching >= 2 || wholeBoardClearsRunning > 0) return EndOfMove::AnotherRoutineDecides;
-    if (state != GAME_STATE::WAITING_USER_SWAP) return EndOfMove::Decided;
-    decisionsTaken += 1;
-    const bool targetsMet = IsLevelCompleted();
-    if (moveLeft >= 1 && !targetsMet) return EndOfMove::KeepIdleChain;
-    if (moveLeft >= 1) {
-        StartRoutine(PreWinAutoPlay());
-    } else if (moveLeft == 0 && targetsMet) {
-        SaveLevelInfo();
-        state = GAME_STATE::OPENING_POPUP;
-        OpenWinPopup();
-    } else if (moveLeft == 0) {
-        state = GAME_STATE::OPENING_POPUP;
-        OpenLosePopup();
-    }
-    return EndOfMove::Decided;
 }
 
 bool itemGrid::ShouldEncourage(size_t combineCount) const {

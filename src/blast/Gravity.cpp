@@ -5,13 +5,13 @@
 
 #include "blast/Falls.h"
 #include "board/Node.h"
+#include "board/TargetKind.h"
 #include "board/Tile.h"
 #include "board/itemGrid.h"
 #include "level/StageLoader.h"
 #include "model/Item.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
-#include "play/TargetKind.h"
 
 namespace {
 

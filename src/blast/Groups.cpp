@@ -1,7 +1,7 @@
 // Groups: the edge-connected pieces of one colour around a cell, the board-wide listing, and the
 // marks that standing groups of six and of ten or more leave on one of their members.
 #include "blast/BlastEffects.h"
-#include "blast/CountedNodes.h"
+#include "board/CountedNodes.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
 #include "model/Configuration.h"

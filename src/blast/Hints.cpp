@@ -300,9 +300,7 @@ Routine itemGrid::RegenerateDeadBoard() {
     SlideBoard(0.0f);
     co_await WaitSeconds(kSlideSeconds);
     if (!paired) {
-        state = GAME_STATE::OPENING_POPUP;
-        lockSwap = false;
-        OpenLosePopup();
+        EndOnDeadBoard();
         co_return;
     }
     state = GAME_STATE::WAITING_USER_SWAP;

@@ -8,6 +8,7 @@
 #include "blast/BlastEffects.h"
 #include "board/Cage.h"
 #include "board/Node.h"
+#include "board/TargetKind.h"
 #include "board/Tile.h"
 #include "board/Waffle.h"
 #include "board/itemGrid.h"
@@ -18,7 +19,6 @@
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
-#include "play/TargetKind.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "board/Cage.h"
 #include "board/Node.h"
+#include "board/TargetKind.h"
 #include "board/Tile.h"
 #include "board/Waffle.h"
 #include "board/itemGrid.h"
@@ -14,7 +15,6 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "play/TargetKind.h"
 
 namespace {
 

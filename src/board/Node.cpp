@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "board/Cage.h"
 #include "board/Tile.h"
 #include "board/itemGrid.h"
 #include "level/StageLoader.h"
@@ -135,4 +136,10 @@ void Node::GenerateItem(ITEM_TYPE type) {
     piece->color = Item::ColorOfKind(type);
     item = piece;
     piece->NeighborArrived();
+}
+
+// Asked of the piece, answered here: the cage that holds it is the cell's.
+bool Item::Movable() const {
+    if (IsChocolate() || IsRockCandy()) return false;
+    return !(node && node->cage && node->cage->type == LOCK_TYPE::LOCK_1);
 }

@@ -1,7 +1,8 @@
 // The board controller of a level, on the scene object "Board": the grid of cells and every rule
 // that changes it. One class; its methods live with the subsystem that owns them: construction and
 // geometry in board/, taps, groups, the cascade, destruction and gravity in blast/, level flow,
-// targets and score in play/, booster firing in boosters/.
+// targets and score in play/, booster firing in boosters/. The cascade hands a settled board to the
+// level flow through one place, `DecideEndOfMove` (docs/ARCHITECTURE.md, "The board's parts").
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "blast/CountedNodes.h"
 #include "board/BoosterType.h"
+#include "board/CountedNodes.h"
 #include "board/GameState.h"
 #include "model/Types.h"
 #include "platform/Component.h"
@@ -33,7 +34,7 @@ public:
     // A group: the pieces of one colour that touch across cell edges, in the order they were found.
     using Group = std::vector<Item*>;
 
-    // ---- The record ----
+    // ---- What the board holds: its cells, the move under way, the level's counts, its popups ----
     std::vector<Ref<Node>> nodes;  // row-major: the cell in row i, column j is entry i * column + j
     GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
     bool lockSwap = false;  // a tap is being resolved; taps are refused
@@ -79,7 +80,7 @@ public:
     std::vector<Ref<Item>> hintItems;
     Vec3 firstNodePosition;
 
-    // ---- Bookkeeping the rules above need but the record does not name ----
+    // ---- Counts our own rules keep, for overlapping clears and for drivers that wait on a move ----
     // Overlapping colour clears: the state before the first of them, restored when the last ends.
     int colorClearsRunning = 0;
     GAME_STATE stateBeforeColorClears = GAME_STATE::PREPARING_LEVEL;
@@ -216,9 +217,18 @@ public:
     void TopBarDecreaseMoves();  // UITop.DecreaseMoves without the ring effect
     void TopBarUpdateScore();    // a destruction completed: the bar, the count-up and score targets
 
-    // ---- Seams for later parts of blast/ and beyond ----
-    bool TutorialActive() const;            // Help.help
-    void ShowTutorialStep();                // Help.Show
+    // ---- The level's answer to a settled board (play/) ----
+    // The cascade's one way into the level's decisions. Once a move has settled it asks what follows:
+    // another routine decides, the player plays on (the idle chain goes on), or the level has
+    // decided: the bonus play, or the save and a result popup. A dead board that nothing could pair
+    // comes here too, and the level ends as lost.
+    enum class EndOfMove { AnotherRoutineDecides, KeepIdleChain, Decided };
+    EndOfMove DecideEndOfMove();
+    void EndOnDeadBoard();
+
+    // ---- The tutorial, as the board asks it (blast/Seams.cpp) ----
+    bool TutorialActive() const;  // a course is running: its steps, not the hint search
+    void ShowTutorialStep();      // its next step
 
     // ---- Boosters (boosters/) ----
     void DestroyBoosterItems(Item* item);  // a touch while a booster is armed
@@ -234,8 +244,6 @@ private:
     Routine Poll(int itemGrid::*counter);
     Routine PollDestruction();
     size_t StartCascade();
-    enum class EndOfMove { AnotherRoutineDecides, KeepIdleChain, Decided };
-    EndOfMove DecideEndOfMove();
     Routine ContinueIdleChain();
     bool ShouldEncourage(size_t combineCount) const;
     // The colour clear's shared state.

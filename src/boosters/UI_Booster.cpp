@@ -6,9 +6,6 @@
 #include "board/itemGrid.h"
 #include "boosters/Booster.h"
 #include "boosters/BoosterKinds.h"
-#include "map/MapScene.h"
-#include "map/UI_Level.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
@@ -66,18 +63,8 @@ void UI_Booster::BuyButtonClick(int package) {
     kind->SaveStock(amount);
 
     if (!kind->inLevel()) {
-        // The open start popup shows the new stock and ticks the slot, which now has some.
-        if (SceneObject* open = world().Find("LevelPopup(Clone)"))
-            if (auto* start = open->GetComponent<UI_Level>()) {
-                const int slot = static_cast<int>(booster) - static_cast<int>(BOOSTER_TYPE::BEGIN_FIVE_MOVES) + 1;
-                const Ref<Text> numbers[] = {start->number1, start->number2, start->number3};
-                const Ref<Image> adds[] = {start->add1, start->add2, start->add3};
-                if (const Ref<Text>& number = numbers[slot - 1]) number->text = std::to_string(amount);
-                if (const Ref<Image>& add = adds[slot - 1]) add->gameObject->SetActive(false);
-                start->BeginBoosterClick(slot);
-            }
+        beginBoosterBought.Raise(booster, amount);
         ClosePopupNamed(world(), kind->PopupName());
-        if (MapScene* map = MapScene::Current()) map->UpdateCoinAmountLabel();
         return;
     }
     if (Booster* bar = Booster::instance.get()) {

@@ -5,6 +5,7 @@
 
 #include "board/BoosterType.h"
 #include "platform/Component.h"
+#include "platform/Notice.h"
 #include "platform/Ref.h"
 
 class PopupOpener;
@@ -19,6 +20,8 @@ public:
     Ref<PopupOpener> shopPopup;
 
     static constexpr double kDebounceSeconds = 1.0;
+    // A begin booster was bought (its kind and the new stock); the open start popup listens.
+    static inline Notice<BOOSTER_TYPE, int> beginBoosterBought;
 
     void Start() override;  // shows the two prices
     void BuyButtonClick(int package);

@@ -7,6 +7,7 @@
 
 #include "blast/BlastEffects.h"
 #include "blast/BoardCursor.h"
+#include "board/TargetKind.h"
 #include "board/itemGrid.h"
 #include "content/BoosterContent.h"
 #include "content/Content.h"
@@ -22,7 +23,6 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "play/TargetKind.h"
 #include "play/UITarget.h"
 #include "play/UITop.h"
 #include "tutorial/Help.h"

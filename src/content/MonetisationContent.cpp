@@ -4,9 +4,9 @@
 #include <string>
 
 #include "content/SceneKit.h"
-#include "map/UI_MapShop.h"
 #include "model/Configuration.h"
 #include "monetisation/AdSetting.h"
+#include "monetisation/CoinPurchase.h"
 #include "monetisation/HouseAds.h"
 #include "monetisation/INAPP.h"
 #include "monetisation/SandboxPurchasePopup.h"
@@ -166,7 +166,7 @@ std::string Question(const std::string& productId) {
     if (!c || !package) return "Buy " + productId + "?";
     const int coins[] = {c->product1Coin, c->product2Coin, c->product3Coin, c->product4Coin, c->product5Coin};
     const float prices[] = {c->product1Price, c->product2Price, c->product3Price, c->product4Price, c->product5Price};
-    return "Buy " + std::to_string(coins[package - 1]) + " coins for " + UI_MapShop::PriceText(prices[package - 1]) +
+    return "Buy " + std::to_string(coins[package - 1]) + " coins for " + CoinPurchase::PriceText(prices[package - 1]) +
            "?";
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "blast/BlastEffects.h"
+#include "board/TargetKind.h"
 #include "board/itemGrid.h"
 #include "content/Content.h"
 #include "content/SceneKit.h"
@@ -11,7 +12,6 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "play/TargetKind.h"
 #include "play/UILosePopup.h"
 #include "play/UIWinPopup.h"
 #include "ui/AnimatedButton.h"

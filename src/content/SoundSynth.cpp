@@ -188,16 +188,98 @@ std::vector<Partial> Brass() {
 }
 std::vector<Partial> Soft() { return {{1, 1, 1}, {2, 0.25f, 0.7f}, {3, 0.08f, 0.5f}}; }
 
-std::vector<std::int16_t> ToPcm(const Track& track, float peak, bool fadeOut) {
+namespace {
+// The two filters of the K-weighting, as biquads designed for kRate: a high shelf for the head's
+// effect and a high-pass for what the ear barely hears.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double z1 = 0.0, z2 = 0.0;
+    double operator()(double x) {
+        const double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+Biquad Shelf() {
+    const double k = std::tan(std::numbers::pi * 1681.974450955533 / kRate), q = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1.0 + k / q + k * k;
+    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+Biquad HighPass() {
+    const double k = std::tan(std::numbers::pi * 38.13547087602444 / kRate), q = 0.5003270373238773;
+    const double a0 = 1.0 + k / q + k * k;
+    return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+// Mean squares of the K-weighted signal over blocks four hops long; a sound shorter than a block
+// is measured as one block holding it.
+template <class Sample>
+std::vector<double> BlockPowers(const std::vector<Sample>& samples, double scale, size_t hop = kRate / 10) {
+    Biquad shelf = Shelf(), highPass = HighPass();
+    const size_t block = 4 * hop;
+    const size_t n = std::max(samples.size(), block);
+    std::vector<double> hops((n + hop - 1) / hop, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        const double x = i < samples.size() ? static_cast<double>(samples[i]) * scale : 0.0;
+        const double y = highPass(shelf(x));
+        hops[i / hop] += y * y;
+    }
+    std::vector<double> powers;
+    for (size_t h = 0; h + 4 <= hops.size(); ++h)
+        powers.push_back((hops[h] + hops[h + 1] + hops[h + 2] + hops[h + 3]) / static_cast<double>(block));
+    if (powers.empty()) powers.push_back(0.0);
+    return powers;
+}
+
+double Lufs(double power) { return power > 0.0 ? -0.691 + 10.0 * std::log10(power) : -70.0; }
+
+double Momentary(const std::vector<double>& powers) {
+    return std::max(-70.0, Lufs(*std::max_element(powers.begin(), powers.end())));
+}
+
+// The two gates: blocks under -70 LUFS, then those 10 LU under the loudness of the rest.
+double Integrated(const std::vector<double>& powers) {
+    auto mean = [&](double gate) {
+        double sum = 0.0;
+        size_t count = 0;
+        for (double p : powers)
+            if (Lufs(p) > gate) {
+                sum += p;
+                ++count;
+            }
+        return count ? sum / static_cast<double>(count) : 0.0;
+    };
+    const double ungated = mean(-70.0);
+    if (ungated <= 0.0) return -70.0;
+    return std::max(-70.0, Lufs(mean(Lufs(ungated) - 10.0)));
+}
+}  // namespace
+
+double HeardLoudness(const std::vector<float>& samples) { return Momentary(BlockPowers(samples, 1.0, kRate / 40)); }
+double MomentaryLoudness(const std::vector<float>& samples) { return Momentary(BlockPowers(samples, 1.0)); }
+double IntegratedLoudness(const std::vector<float>& samples) { return Integrated(BlockPowers(samples, 1.0)); }
+double MomentaryLoudness(const std::vector<std::int16_t>& pcm) { return Momentary(BlockPowers(pcm, 1.0 / 32768)); }
+double IntegratedLoudness(const std::vector<std::int16_t>& pcm) { return Integrated(BlockPowers(pcm, 1.0 / 32768)); }
+
+std::vector<std::int16_t> ToPcm(const Track& track, const Level& level, bool fadeOut) {
     float loudest = 0.0f;
     for (float v : track.s) loudest = std::max(loudest, std::abs(v));
-    const float scale = loudest > 0.0f ? peak / loudest : 0.0f;
+    const double now = level.integrated ? IntegratedLoudness(track.s) : HeardLoudness(track.s);
+    const double byLoudness = now > -70.0 ? std::pow(10.0, (level.lufs - now) / 20.0) : 0.0;
+    const double byPeak = loudest > 0.0f ? std::pow(10.0, level.peakDb / 20.0) / loudest : 0.0;
+    const auto scale = static_cast<float>(std::min(byLoudness, byPeak));
     const size_t n = track.s.size();
     const size_t fade = fadeOut ? std::min<size_t>(n, kRate / 250) : 0;
     std::vector<std::int16_t> pcm(n);
     for (size_t i = 0; i < n; ++i) {
         float v = track.s[i] * scale;
-        if (i + fade >= n && fade > 0) v *= static_cast<float>(n - i) / static_cast<float>(fade);
+        // Down to nothing on the very last sample, so the end is silent.
+        if (fade > 0 && i + fade >= n) v *= static_cast<float>(n - 1 - i) / static_cast<float>(fade);
         pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
     }
     return pcm;

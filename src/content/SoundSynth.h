@@ -84,7 +84,26 @@ private:
     std::uint32_t state_;
 };
 
-// To 16-bit PCM with the loudest sample at `peak` (0 … 1); a short fade-out keeps the end from clicking.
-std::vector<std::int16_t> ToPcm(const Track& track, float peak, bool fadeOut = true);
+// Loudness as a broadcast meter reads it (K-weighted, in LUFS), of mono samples at kRate.
+// Momentary: the loudest 400 ms, what an effect is heard at. Integrated: gated over the whole,
+// what a piece of music is heard at. Silence reads -70.
+double MomentaryLoudness(const std::vector<float>& samples);
+double IntegratedLoudness(const std::vector<float>& samples);
+double MomentaryLoudness(const std::vector<std::int16_t>& pcm);
+double IntegratedLoudness(const std::vector<std::int16_t>& pcm);
+// The loudest 100 ms: how loud a short effect strikes the ear (a tick of 80 ms would read far too
+// quiet in a 400 ms block). Effects are levelled by it.
+double HeardLoudness(const std::vector<float>& samples);
+
+// How loud a sound is made: its loudness (heard, or integrated for music), and the highest its
+// peak may go, in dBFS. Whichever is reached first sets the level.
+struct Level {
+    double lufs;
+    double peakDb;
+    bool integrated = false;
+};
+
+// To 16-bit PCM at `level`; a short fade-out keeps the end from clicking.
+std::vector<std::int16_t> ToPcm(const Track& track, const Level& level, bool fadeOut = true);
 
 }  // namespace synth

@@ -23,10 +23,12 @@
 #include "content/Content.h"
 #include "content/SoundSynth.h"
 #include "platform/Audio.h"
+#include "platform/AudioMixer.h"
 #include "platform/Build.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/headless/RecordingAudio.h"
 
 using namespace synth;
 using F = NoiseHit::Filter;
@@ -101,37 +103,55 @@ void Arpeggio(Track& t, std::initializer_list<const char*> notes, double spacing
 
 // ---- the effects, each the sound of its event ----
 
+// What a sound is in the mix. The sounds of a move are what the player hears most and sit clearly
+// above the music; specials a little above them; jingles a few LU more, and the music steps back
+// under them (AudioClip::ducksMusic). Peaks stay well under full scale: the mix adds them up.
+enum class Mix { Move, Ui, Special, Jingle };
+
+Level LevelOf(Mix mix) {
+    switch (mix) {
+        case Mix::Move: return {.lufs = -18.0, .peakDb = -6.0};
+        case Mix::Ui: return {.lufs = -21.0, .peakDb = -6.0};
+        case Mix::Special: return {.lufs = -17.0, .peakDb = -6.0};
+        case Mix::Jingle: return {.lufs = -15.5, .peakDb = -6.0};
+    }
+    return {.lufs = -18.0, .peakDb = -6.0};
+}
+
+// The music, well under the sounds of a move.
+constexpr Level kMusicLevel{.lufs = -29.0, .peakDb = -10.0, .integrated = true};
+
 struct Recipe {
     double seconds;
-    float peak;  // loudness relative to the others
+    Mix mix;
     void (*make)(Track&);
 };
 
 const std::map<std::string, Recipe>& Recipes() {
     static const std::map<std::string, Recipe> recipes = {
         // A piece tapped: a soft wooden tick.
-        {"tap", {0.08, 0.55f, [](Track& t) {
+        {"tap", {0.1, Mix::Move, [](Track& t) {
              Add(t, Tone{.length = 0.07, .from = 1100, .to = 750, .attack = 0.001, .decay = 0.022, .release = 0.01,
                          .gain = 0.7f, .partials = Soft()});
              Add(t, NoiseHit{.length = 0.015, .attack = 0.0005, .decay = 0.004, .gain = 0.25f, .filter = F::Band,
                              .from = 3200, .q = 1.5, .seed = 11});
          }}},
         // A tap taken back: the tick, twice and falling.
-        {"tapBck", {0.15, 0.55f, [](Track& t) {
+        {"tapBck", {0.17, Mix::Move, [](Track& t) {
              Add(t, Tone{.length = 0.06, .from = 520, .to = 400, .attack = 0.001, .decay = 0.02, .gain = 0.6f,
                          .partials = Soft()});
              Add(t, Tone{.at = 0.06, .length = 0.08, .from = 430, .to = 300, .attack = 0.001, .decay = 0.025,
                          .gain = 0.6f, .partials = Soft()});
          }}},
         // A piece crushed: a soft pop.
-        {"itemCrush", {0.14, 0.6f, [](Track& t) {
+        {"itemCrush", {0.14, Mix::Move, [](Track& t) {
              Add(t, Tone{.length = 0.12, .from = 820, .to = 210, .glide = 0.07, .attack = 0.001, .decay = 0.035,
                          .gain = 0.8f, .partials = Soft()});
              Add(t, NoiseHit{.length = 0.05, .attack = 0.0005, .decay = 0.012, .gain = 0.35f, .from = 2500,
                              .to = 600, .seed = 3});
          }}},
         // A bomb made: a fizzing fuse that rises to a ping.
-        {"bomb", {0.65, 0.7f, [](Track& t) {
+        {"bomb", {0.65, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.5, .attack = 0.01, .release = 0.08, .gain = 0.25f, .filter = F::High,
                              .from = 4500, .to = 6500, .seed = 5});
              Crunch(t, 0.0, 0.45, 18, 3000, 7000, 0.3f, 6);
@@ -139,18 +159,21 @@ const std::map<std::string, Recipe>& Recipes() {
                          .gain = 0.5f, .partials = Pluck()});
              Ding(t, 0.42, 880, 0.22, 0.3f, 0.1);
          }}},
-        // A bomb goes off: a deep boom with debris.
-        {"bombExplode", {1.3, 0.95f, [](Track& t) {
-             Add(t, Tone{.length = 1.1, .from = 110, .to = 36, .glide = 0.35, .attack = 0.002, .decay = 0.35,
-                         .release = 0.2, .gain = 1.0f, .partials = Soft()});
-             Add(t, NoiseHit{.length = 1.2, .attack = 0.002, .decay = 0.3, .release = 0.2, .gain = 1.0f,
-                             .from = 1800, .to = 90, .q = 0.5, .seed = 7});
+        // A bomb goes off: a boom with its body in the low mids, where a phone's speaker still
+        // plays it, a thump under it for those with more, and debris.
+        {"bombExplode", {1.3, Mix::Special, [](Track& t) {
+             Add(t, Tone{.length = 0.9, .from = 320, .to = 130, .glide = 0.25, .attack = 0.002, .decay = 0.18,
+                         .release = 0.2, .gain = 0.8f, .partials = {{1, 1, 1}, {2, 0.55f, 0.6f}, {3, 0.3f, 0.4f}}});
+             Add(t, Tone{.length = 0.8, .from = 110, .to = 50, .glide = 0.3, .attack = 0.002, .decay = 0.25,
+                         .release = 0.2, .gain = 0.45f, .partials = Soft()});
+             Add(t, NoiseHit{.length = 1.2, .attack = 0.002, .decay = 0.28, .release = 0.2, .gain = 1.0f,
+                             .filter = F::Band, .from = 1400, .to = 260, .q = 0.6, .seed = 7});
              Add(t, NoiseHit{.length = 0.06, .attack = 0.0005, .decay = 0.02, .gain = 0.6f, .filter = F::Band,
                              .from = 900, .q = 0.8, .seed = 8});
-             Crunch(t, 0.1, 0.6, 12, 400, 1500, 0.15f, 9);
+             Crunch(t, 0.1, 0.6, 12, 500, 2000, 0.2f, 9);
          }}},
         // A line breaker made: a rising zing.
-        {"colRowBreaker", {0.4, 0.7f, [](Track& t) {
+        {"colRowBreaker", {0.62, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.32, .from = 500, .to = 1700, .glide = 0.18, .attack = 0.005, .decay = 0.12,
                          .release = 0.08, .gain = 0.5f, .partials = Pluck()});
              Add(t, Tone{.at = 0.06, .length = 0.3, .from = 1000, .to = 3400, .glide = 0.18, .attack = 0.005,
@@ -158,22 +181,23 @@ const std::map<std::string, Recipe>& Recipes() {
              Sparkle(t, 0.15, 0.2, 4, 3500, 6000, 0.12f, 12);
          }}},
         // A line cleared: a whoosh across the board.
-        {"colRowBreakerExplode", {0.6, 0.8f, [](Track& t) {
+        // Air rather than hiss: the sweep stays under 4 kHz and the top is a low-passed breath.
+        {"colRowBreakerExplode", {0.6, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.55, .attack = 0.15, .decay = 0.12, .release = 0.15, .gain = 1.0f,
-                             .filter = F::Band, .from = 350, .to = 3200, .q = 1.2, .seed = 21});
-             Add(t, NoiseHit{.length = 0.55, .attack = 0.1, .decay = 0.15, .release = 0.15, .gain = 0.4f,
-                             .filter = F::High, .from = 2500, .to = 6000, .seed = 22});
+                             .filter = F::Band, .from = 350, .to = 2600, .q = 1.4, .seed = 21});
+             Add(t, NoiseHit{.length = 0.55, .attack = 0.1, .decay = 0.15, .release = 0.15, .gain = 0.25f,
+                             .filter = F::Low, .from = 2500, .to = 5000, .seed = 22});
              Add(t, Tone{.length = 0.4, .from = 300, .to = 900, .attack = 0.08, .decay = 0.12, .release = 0.1,
                          .gain = 0.15f, .partials = Soft()});
          }}},
         // A colour cone made: bells climbing, with glitter.
-        {"rainbow", {0.85, 0.75f, [](Track& t) {
+        {"rainbow", {0.85, Mix::Special, [](Track& t) {
              const char* notes[] = {"C6", "E6", "G6", "C7", "E7"};
              for (int i = 0; i < 5; ++i) Ding(t, 0.055 * i, Hz(Midi(notes[i])), 0.5, 0.5f - 0.05f * i, 0.25);
              Sparkle(t, 0.1, 0.5, 8, 5000, 9000, 0.08f, 13);
          }}},
         // A colour cone set off: bells pouring down over a swelling chord and a rush of air.
-        {"rainbowExplode", {1.5, 0.9f, [](Track& t) {
+        {"rainbowExplode", {1.5, Mix::Special, [](Track& t) {
              const int pentatonic[] = {0, 2, 4, 7, 9};
              for (int i = 0; i < 14; ++i) {
                  const int step = 13 - i;
@@ -189,19 +213,19 @@ const std::map<std::string, Recipe>& Recipes() {
                          .partials = Soft()});
          }}},
         // Pieces landing: a soft, low plop.
-        {"drop", {0.12, 0.45f, [](Track& t) {
+        {"drop", {0.12, Mix::Move, [](Track& t) {
              Add(t, Tone{.length = 0.1, .from = 300, .to = 150, .glide = 0.05, .attack = 0.001, .decay = 0.03,
                          .gain = 0.7f, .partials = Soft()});
              Add(t, NoiseHit{.length = 0.03, .attack = 0.0005, .decay = 0.008, .release = 0.005, .gain = 0.2f,
                              .from = 900, .seed = 31});
          }}},
         // Coins paid: two clinks going down.
-        {"coinPay", {0.5, 0.7f, [](Track& t) {
+        {"coinPay", {0.5, Mix::Ui, [](Track& t) {
              Coin(t, 0.0, 2637, 0.1);
              Coin(t, 0.09, 1976, 0.12);
          }}},
         // Coins received: clinks going up, with glitter.
-        {"coinAdd", {0.75, 0.75f, [](Track& t) {
+        {"coinAdd", {0.75, Mix::Ui, [](Track& t) {
              Coin(t, 0.0, 1976, 0.08);
              Coin(t, 0.06, 2637, 0.08);
              Coin(t, 0.12, 3322, 0.09);
@@ -209,26 +233,26 @@ const std::map<std::string, Recipe>& Recipes() {
              Sparkle(t, 0.2, 0.4, 6, 5000, 9000, 0.08f, 15);
          }}},
         // A level skipped: a swoosh and two chimes.
-        {"UIPopupLevelSkipped", {0.95, 0.75f, [](Track& t) {
+        {"UIPopupLevelSkipped", {0.95, Mix::Jingle, [](Track& t) {
              Add(t, NoiseHit{.length = 0.3, .attack = 0.12, .decay = 0.08, .release = 0.1, .gain = 0.5f,
                              .filter = F::Band, .from = 500, .to = 2500, .q = 1.0, .seed = 16});
              Ding(t, 0.18, 784, 0.5, 0.5f, 0.25);
              Ding(t, 0.32, 1175, 0.6, 0.5f, 0.3);
          }}},
         // A waffle floor broken: a crisp crackle.
-        {"waffleExplode", {0.32, 0.7f, [](Track& t) {
+        {"waffleExplode", {0.32, Mix::Special, [](Track& t) {
              Crunch(t, 0.0, 0.25, 16, 1200, 3800, 0.6f, 41);
              Add(t, NoiseHit{.length = 0.08, .attack = 0.001, .decay = 0.03, .gain = 0.3f, .from = 500, .seed = 42});
          }}},
         // A target collected: a bloop into a ding.
-        {"collectTarget", {0.5, 0.7f, [](Track& t) {
+        {"collectTarget", {0.5, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.08, .from = 500, .to = 1100, .attack = 0.003, .decay = 0.04, .gain = 0.5f,
                          .partials = Soft()});
              Ding(t, 0.05, 1568, 0.45, 0.5f, 0.2);
              Ding(t, 0.05, 3136, 0.3, 0.15f, 0.1);
          }}},
         // A cage broken: a metal clang with rattling bits.
-        {"cageExplode", {0.75, 0.8f, [](Track& t) {
+        {"cageExplode", {0.75, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.7, .from = 520, .attack = 0.001, .decay = 0.28, .release = 0.1, .gain = 0.6f,
                          .partials = {{1, 1, 1}, {1.41f, 0.8f, 0.9f}, {2.16f, 0.6f, 0.7f}, {2.9f, 0.5f, 0.55f},
                                       {3.83f, 0.35f, 0.45f}, {5.1f, 0.25f, 0.35f}}});
@@ -237,25 +261,25 @@ const std::map<std::string, Recipe>& Recipes() {
              Crunch(t, 0.05, 0.2, 6, 2500, 5000, 0.2f, 52);
          }}},
         // Gingerbread broken: a cookie crunch with a thump.
-        {"gingerbreadExplode", {0.38, 0.75f, [](Track& t) {
+        {"gingerbreadExplode", {0.38, Mix::Special, [](Track& t) {
              Crunch(t, 0.0, 0.3, 24, 500, 1600, 0.7f, 61);
              Add(t, Tone{.length = 0.15, .from = 160, .to = 80, .attack = 0.001, .decay = 0.05, .gain = 0.5f,
                          .partials = Soft()});
          }}},
         // Gingerbread appears: a springy boing.
-        {"gingerbread", {0.6, 0.7f, [](Track& t) {
+        {"gingerbread", {0.6, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.55, .from = 150, .to = 320, .glide = 0.12, .attack = 0.004, .decay = 0.25,
                          .release = 0.1, .gain = 0.8f, .vibratoRate = 13, .vibratoDepth = 1.2, .partials = Soft()});
          }}},
         // A marshmallow squashed: a soft, squishy puff.
-        {"marshmallowExplode", {0.35, 0.6f, [](Track& t) {
+        {"marshmallowExplode", {0.35, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.3, .attack = 0.02, .decay = 0.1, .release = 0.06, .gain = 0.7f,
                              .from = 900, .to = 300, .q = 0.6, .seed = 71});
              Add(t, Tone{.length = 0.25, .from = 320, .to = 170, .attack = 0.01, .decay = 0.08, .release = 0.05,
                          .gain = 0.4f, .vibratoRate = 22, .vibratoDepth = 0.7, .partials = Soft()});
          }}},
         // A toy set free: a pop and a cheerful squeak.
-        {"collectibleExplode", {0.42, 0.7f, [](Track& t) {
+        {"collectibleExplode", {0.42, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.16, .from = 700, .to = 1500, .glide = 0.08, .attack = 0.003, .decay = 0.08,
                          .release = 0.04, .gain = 0.6f, .vibratoRate = 30, .vibratoDepth = 0.3, .partials = Soft()});
              Add(t, NoiseHit{.length = 0.03, .attack = 0.0005, .decay = 0.008, .gain = 0.4f, .filter = F::Band,
@@ -263,7 +287,7 @@ const std::map<std::string, Recipe>& Recipes() {
              Ding(t, 0.1, 2093, 0.3, 0.3f, 0.12);
          }}},
         // Chocolate broken: a dull crack.
-        {"chocolateExplode", {0.35, 0.75f, [](Track& t) {
+        {"chocolateExplode", {0.35, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.05, .attack = 0.0005, .decay = 0.012, .gain = 0.8f, .filter = F::Band,
                              .from = 1100, .q = 2.5, .seed = 81});
              Add(t, NoiseHit{.length = 0.3, .attack = 0.002, .decay = 0.08, .release = 0.05, .gain = 0.5f,
@@ -273,56 +297,56 @@ const std::map<std::string, Recipe>& Recipes() {
              Crunch(t, 0.03, 0.15, 6, 700, 1400, 0.25f, 83);
          }}},
         // Rock candy shattered: glass breaking into tinkles.
-        {"rockCandyExplode", {0.6, 0.75f, [](Track& t) {
+        {"rockCandyExplode", {0.6, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.35, .attack = 0.001, .decay = 0.09, .release = 0.05, .gain = 0.5f,
-                             .filter = F::High, .from = 5000, .seed = 91});
+                             .filter = F::Band, .from = 3500, .q = 0.9, .seed = 91});
              Rng rng(92);
              for (int i = 0; i < 8; ++i)
-                 Add(t, Tone{.at = rng.Range(0.0, 0.3), .length = 0.25, .from = rng.Range(2800, 6000),
+                 Add(t, Tone{.at = rng.Range(0.0, 0.3), .length = 0.25, .from = rng.Range(1800, 3600),
                              .attack = 0.001, .decay = rng.Range(0.08, 0.15), .gain = 0.25f, .partials = Bell()});
          }}},
         // Praise, from good to best: longer and brighter each time.
-        {"great", {0.95, 0.8f, [](Track& t) {
+        {"great", {0.95, Mix::Jingle, [](Track& t) {
              Arpeggio(t, {"C5", "E5", "G5"}, 0.1, 0.35, 0.5f);
              Ding(t, 0.3, 1047, 0.6, 0.45f, 0.3);
          }}},
-        {"exellent", {1.0, 0.8f, [](Track& t) {
+        {"exellent", {1.0, Mix::Jingle, [](Track& t) {
              Arpeggio(t, {"D5", "F#5", "A5", "D6"}, 0.08, 0.35, 0.5f);
              for (const char* n : {"D6", "F#6", "A6"})
                  Add(t, Tone{.at = 0.32, .length = 0.6, .from = Hz(Midi(n)), .attack = 0.01, .decay = 0.3,
                              .release = 0.15, .gain = 0.2f, .partials = Soft()});
              Sparkle(t, 0.35, 0.4, 5, 5000, 9000, 0.08f, 101);
          }}},
-        {"amazing", {1.3, 0.85f, [](Track& t) {
+        {"amazing", {1.3, Mix::Jingle, [](Track& t) {
              Arpeggio(t, {"C5", "E5", "G5", "C6", "E6"}, 0.07, 0.35, 0.5f);
              for (const char* n : {"C5", "E5", "G5", "C6"}) BrassNote(t, 0.35, Hz(Midi(n)), 0.8, 0.2f, 0.1);
              Ding(t, 0.35, 2093, 0.8, 0.3f, 0.35);
              Sparkle(t, 0.35, 0.7, 10, 5000, 9500, 0.08f, 102);
          }}},
         // Stars: a rising chime, higher and more glittering for each star.
-        {"star1", {0.85, 0.75f, [](Track& t) { StarChime(t, 88, 3); }}},
-        {"star2", {0.85, 0.78f, [](Track& t) { StarChime(t, 91, 5); }}},
-        {"star3", {0.85, 0.8f, [](Track& t) { StarChime(t, 96, 8); }}},
+        {"star1", {0.85, Mix::Jingle, [](Track& t) { StarChime(t, 88, 3); }}},
+        {"star2", {0.85, Mix::Jingle, [](Track& t) { StarChime(t, 91, 5); }}},
+        {"star3", {0.85, Mix::Jingle, [](Track& t) { StarChime(t, 96, 8); }}},
         // A button: a short, dry click.
-        {"Click", {0.05, 0.5f, [](Track& t) {
+        {"Click", {0.05, Mix::Ui, [](Track& t) {
              Add(t, Tone{.length = 0.04, .from = 1900, .to = 1500, .attack = 0.0005, .decay = 0.008,
                          .release = 0.005, .gain = 0.6f, .partials = {{1, 1, 1}, {2.3f, 0.4f, 0.5f}}});
              Add(t, NoiseHit{.length = 0.01, .attack = 0.0003, .decay = 0.002, .gain = 0.3f, .filter = F::Band,
                              .from = 4000, .q = 1.0, .seed = 111});
          }}},
         // The level's targets shown: a gentle two-note chime.
-        {"Target", {0.85, 0.7f, [](Track& t) {
+        {"Target", {0.85, Mix::Jingle, [](Track& t) {
              Ding(t, 0.0, 880, 0.5, 0.5f, 0.25);
              Ding(t, 0.14, 1319, 0.7, 0.5f, 0.35);
          }}},
         // Every target met: a quick climb into a chord.
-        {"completed", {1.3, 0.8f, [](Track& t) {
+        {"completed", {1.3, Mix::Jingle, [](Track& t) {
              Arpeggio(t, {"C5", "D5", "E5", "F5", "G5", "A5", "B5", "C6"}, 0.045, 0.2, 0.35f);
              for (const char* n : {"C5", "E5", "G5", "C6"}) BrassNote(t, 0.4, Hz(Midi(n)), 0.8, 0.2f, 0.12);
              Ding(t, 0.4, 2093, 0.8, 0.3f, 0.35);
          }}},
         // A level won: a fanfare with a held chord and a drum.
-        {"Win", {2.2, 0.9f, [](Track& t) {
+        {"Win", {2.2, Mix::Jingle, [](Track& t) {
              BrassNote(t, 0.0, Hz(Midi("G4")), 0.13, 0.5f);
              BrassNote(t, 0.15, Hz(Midi("C5")), 0.13, 0.5f);
              BrassNote(t, 0.3, Hz(Midi("E5")), 0.13, 0.5f);
@@ -336,7 +360,7 @@ const std::map<std::string, Recipe>& Recipes() {
              Sparkle(t, 0.9, 0.9, 12, 5000, 9500, 0.06f, 121);
          }}},
         // A level lost: a sad fall, the last note sagging.
-        {"Lose", {2.3, 0.8f, [](Track& t) {
+        {"Lose", {2.3, Mix::Jingle, [](Track& t) {
              const char* notes[] = {"G4", "F#4", "F4"};
              for (int i = 0; i < 3; ++i)
                  Add(t, Tone{.at = 0.42 * i, .length = 0.38, .from = Hz(Midi(notes[i])), .attack = 0.06,
@@ -346,40 +370,40 @@ const std::map<std::string, Recipe>& Recipes() {
                          .partials = Brass()});
          }}},
         // No group left: a puzzled "uh-oh".
-        {"NoMatch", {0.62, 0.7f, [](Track& t) {
+        {"NoMatch", {0.62, Mix::Jingle, [](Track& t) {
              Add(t, Tone{.length = 0.2, .from = 659, .attack = 0.01, .decay = 0.15, .release = 0.05, .gain = 0.5f,
                          .partials = Soft()});
              Add(t, Tone{.at = 0.22, .length = 0.35, .from = 523, .to = 494, .attack = 0.01, .decay = 0.2,
                          .release = 0.08, .gain = 0.5f, .partials = Soft()});
          }}},
         // Boosters: a hammer knock, two sweeps across, a magic wand and a hot oven with its bell.
-        {"singleBooster", {0.5, 0.8f, [](Track& t) {
+        {"singleBooster", {0.5, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.2, .from = 140, .to = 60, .glide = 0.08, .attack = 0.001, .decay = 0.06,
                          .gain = 0.9f, .partials = Soft()});
              Add(t, NoiseHit{.length = 0.04, .attack = 0.0005, .decay = 0.01, .gain = 0.6f, .filter = F::Band,
                              .from = 1300, .q = 1.5, .seed = 131});
              Ding(t, 0.05, 1760, 0.4, 0.3f, 0.15);
          }}},
-        {"rowBooster", {0.55, 0.8f, [](Track& t) {
+        {"rowBooster", {0.55, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.5, .attack = 0.08, .decay = 0.15, .release = 0.12, .gain = 0.8f,
                              .filter = F::Band, .from = 600, .to = 4500, .q = 1.5, .seed = 141});
              Add(t, Tone{.length = 0.45, .from = 330, .to = 1320, .glide = 0.35, .attack = 0.01, .decay = 0.2,
                          .release = 0.1, .gain = 0.3f, .partials = Pluck()});
          }}},
-        {"columnBooster", {0.55, 0.8f, [](Track& t) {
+        {"columnBooster", {0.55, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.5, .attack = 0.08, .decay = 0.15, .release = 0.12, .gain = 0.8f,
                              .filter = F::Band, .from = 4500, .to = 600, .q = 1.5, .seed = 151});
              Add(t, Tone{.length = 0.45, .from = 1320, .to = 330, .glide = 0.35, .attack = 0.01, .decay = 0.2,
                          .release = 0.1, .gain = 0.3f, .partials = Pluck()});
          }}},
-        {"rainbowBooster", {1.1, 0.8f, [](Track& t) {
+        {"rainbowBooster", {1.1, Mix::Special, [](Track& t) {
              const char* notes[] = {"C6", "D6", "E6", "G6", "A6", "C7", "D7", "E7", "G7", "A7"};
              for (int i = 0; i < 10; ++i) Ding(t, 0.04 * i, Hz(Midi(notes[i])), 0.45, 0.35f, 0.25);
              Sparkle(t, 0.1, 0.8, 14, 5000, 10000, 0.07f, 161);
              Add(t, NoiseHit{.length = 0.9, .attack = 0.2, .decay = 0.3, .release = 0.2, .gain = 0.15f,
                              .filter = F::High, .from = 7000, .seed = 162});
          }}},
-        {"ovenBooster", {1.15, 0.8f, [](Track& t) {
+        {"ovenBooster", {1.15, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.6, .attack = 0.15, .decay = 0.3, .release = 0.15, .gain = 0.7f,
                              .from = 400, .to = 1200, .q = 0.8, .seed = 171});
              Crunch(t, 0.05, 0.5, 10, 1500, 3500, 0.2f, 172);
@@ -391,11 +415,13 @@ const std::map<std::string, Recipe>& Recipes() {
     return recipes;
 }
 
-// ---- the music: 16 bars at 120 beats a minute, 32 seconds, looping without a seam ----
+// ---- the music: 32 bars at 120 beats a minute, 64 seconds, looping without a seam: a tune, then
+// a second one over other chords that leads back into it ----
 
 constexpr double kBeat = 0.5;
 constexpr double kSlot = kBeat / 2;  // an eighth note
-constexpr int kBars = 16;
+constexpr int kBars = 32;
+constexpr int kSection = 16;
 constexpr double kBar = 4 * kBeat;
 
 // Eighth-note slots per bar: a note name starts a note, "." holds it, "-" rests.
@@ -404,6 +430,10 @@ const char* const kMelody[kBars] = {
     "E5 . G5 . C6 . D6 C6", "B5 . G5 . D6 . B5 G5", "A5 . C6 . A5 G5 F5 A5", "G5 . . . - - E5 F5",
     "A5 . A5 C6 . A5 G5 F5", "G5 . B5 . D6 . B5 .", "B5 . G5 E5 . G5 B5 .", "C6 . B5 A5 . E5 A5 .",
     "A5 . C6 . F6 . E6 D6", "D6 . B5 . G5 . A5 B5", "C6 . G5 E5 . G5 C6 .", "D6 . . . B5 . G5 D5",
+    "A5 . C6 . A5 . F5 .", "G5 . B5 . D6 . B5 .", "G5 . E5 . B5 . G5 E5", "A5 . . . C6 . E6 .",
+    "F6 . E6 . C6 . A5 .", "B5 . D6 . G5 . B5 .", "C6 . G5 . E5 . G5 .", "C6 . . . - - G5 A5",
+    "F5 . A5 . D6 . A5 F5", "G5 . B5 . D6 . C6 B5", "B5 . G5 . E5 . G5 B5", "C6 . B5 . A5 . E5 .",
+    "A5 . C6 . F6 . E6 D6", "D6 . B5 . G5 . B5 D6", "E6 . D6 C6 . G5 E5 .", "D6 . . . B5 . G5 D5",
 };
 // Chord tones (a close voicing around middle C) and the bass root, per bar.
 struct Chord {
@@ -411,8 +441,9 @@ struct Chord {
     int root;
 };
 const Chord kC{{60, 64, 67}, 48}, kG{{59, 62, 67}, 43}, kAm{{57, 60, 64}, 45}, kF{{57, 60, 65}, 41},
-    kEm{{55, 59, 64}, 40};
-const Chord kChords[kBars] = {kC, kG, kAm, kF, kC, kG, kF, kC, kF, kG, kEm, kAm, kF, kG, kC, kG};
+    kEm{{55, 59, 64}, 40}, kDm{{57, 62, 65}, 50};
+const Chord kChords[kBars] = {kC, kG, kAm, kF, kC, kG, kF, kC, kF, kG, kEm, kAm, kF, kG, kC, kG,
+                              kF, kG, kEm, kAm, kF, kG, kC, kC, kDm, kG, kEm, kAm, kF, kG, kC, kG};
 
 std::vector<std::string> Tokens(const char* bar) {
     std::istringstream in(bar);
@@ -456,7 +487,7 @@ void Chords(Track& t, int bar, double b) {
             Add(t, Tone{.at = b + slot * kSlot + 0.008 * k, .length = 0.22, .from = Hz(kChords[bar].notes[k]),
                         .attack = 0.003, .decay = 0.09, .release = 0.05, .gain = 0.1f,
                         .partials = {{1, 1, 1}, {2, 0.5f, 0.6f}, {3, 0.3f, 0.4f}}});
-    if (bar < kBars / 2) return;
+    if (bar % kSection < kSection / 2) return;
     for (int note : kChords[bar].notes)
         Add(t, Tone{.at = b, .length = kBar + 0.15, .from = Hz(note + 12), .attack = 0.3, .release = 0.3, .gain = 0.05f,
                     .vibratoRate = 4.5, .vibratoDepth = 0.06, .partials = {{1, 1, 1}, {2, 0.25f, 0.7f}}});
@@ -464,7 +495,8 @@ void Chords(Track& t, int bar, double b) {
 
 void Drums(Track& t, int bar, double b) {
     auto seed = static_cast<std::uint32_t>(1000 + 100 * bar);
-    for (int slot : {0, 4})
+    // The second tune pushes a little: a kick before the half bar.
+    for (int slot : bar < kSection ? std::vector<int>{0, 4} : std::vector<int>{0, 3, 4})
         Add(t, Tone{.at = b + slot * kSlot, .length = 0.3, .from = 150, .to = 45, .glide = 0.08, .attack = 0.001,
                     .decay = 0.12, .release = 0.05, .gain = 0.6f, .partials = Soft()});
     const bool fill = bar % 4 == 3;
@@ -502,8 +534,7 @@ std::vector<std::int16_t> MakeMusic() {
         const size_t offset = mix.Index(static_cast<double>(k) * kBarsPerSegment * kBar);
         for (size_t i = 0; i < segment.s.size(); ++i) mix.s[(offset + i) % length] += segment.s[i];
     }
-    // Quieter than the effects, which must stand out over it.
-    return ToPcm(mix, 0.55f, false);
+    return ToPcm(mix, kMusicLevel, false);
 }
 
 // clang-format on
@@ -625,7 +656,11 @@ public:
     Bank() {
         // Built before the workers start, so at exit it is destroyed after the bank has waited for them.
         Recipes();
-        for (const std::string& name : Sounds::Names()) clips_.push_back(std::make_unique<AudioClip>(name, kRate));
+        for (const std::string& name : Sounds::Names()) {
+            const auto it = Recipes().find(name);
+            const bool jingle = it != Recipes().end() && it->second.mix == Mix::Jingle;
+            clips_.push_back(std::make_unique<AudioClip>(name, kRate, jingle));
+        }
     }
 
     // Only a game that can be heard makes its sounds: the simulator, the level check and the
@@ -725,13 +760,59 @@ const std::vector<std::string>& Names() {
 
 const AudioClip* Clip(const std::string& name) { return TheBank().Clip(name); }
 
+std::vector<float> Mixdown(const RecordingAudio& recorded, double seconds,
+                           const std::function<bool(const std::string&)>& keep) {
+    AudioMixer mixer(kRate);
+    auto heard = [&](const std::string& name) { return !keep || keep(name); };
+    std::vector<float> out(static_cast<size_t>(std::max(0.0, seconds) * kRate), 0.0f);
+    size_t at = 0;
+    auto renderTo = [&](double time) {
+        const size_t until = std::min(static_cast<size_t>(std::max(0.0, time) * kRate), out.size());
+        if (until > at) mixer.Render(out.data() + at, until - at);
+        at = std::max(at, until);
+    };
+    // The music's changes and the shots, each in time order, played in one pass.
+    std::string musicPlaying;
+    auto change = recorded.musicChanges.begin();
+    auto applyMusicUpTo = [&](double time) {
+        for (; change != recorded.musicChanges.end() && change->time <= time; ++change) {
+            renderTo(change->time);
+            if (!change->playing || !heard(change->clip)) {
+                mixer.StopMusic();
+                musicPlaying.clear();
+            } else if (change->clip != musicPlaying) {
+                if (const AudioClip* clip = Clip(change->clip)) mixer.PlayMusic(*clip, change->volume);
+                musicPlaying = change->clip;
+            } else {
+                mixer.SetMusicVolume(change->volume);
+            }
+        }
+    };
+    for (const RecordingAudio::Shot& shot : recorded.shots) {
+        applyMusicUpTo(shot.time);
+        renderTo(shot.time);
+        if (const AudioClip* clip = Clip(shot.clip); clip && heard(shot.clip)) mixer.Play(*clip, shot.volume);
+    }
+    applyMusicUpTo(seconds);
+    renderTo(seconds);
+    return out;
+}
+
+const char* MixClassOf(const std::string& name) {
+    if (name == kMusic) return "music";
+    const auto it = Recipes().find(name);
+    if (it == Recipes().end()) return "";
+    static constexpr const char* kNames[] = {"move", "ui", "special", "jingle"};
+    return kNames[static_cast<int>(it->second.mix)];
+}
+
 SoundPcm Synthesise(const std::string& name) {
     if (name == kMusic) return {name, MakeMusic()};
     auto it = Recipes().find(name);
     if (it == Recipes().end()) return {name, {}};
     Track t(it->second.seconds);
     it->second.make(t);
-    return {name, ToPcm(t, it->second.peak)};
+    return {name, ToPcm(t, LevelOf(it->second.mix))};
 }
 
 std::vector<SoundPcm> SynthesiseAll() {

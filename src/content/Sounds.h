@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class AudioClip;
+class RecordingAudio;
 
 struct SoundPcm {
     std::string name;
@@ -18,7 +20,7 @@ struct SoundPcm {
 namespace Sounds {
 inline constexpr const char* kMusic = "music";
 // Raise whenever a recipe changes, so cached sounds are made afresh.
-inline constexpr std::uint32_t kRecipeVersion = 1;
+inline constexpr std::uint32_t kRecipeVersion = 2;
 
 // Every sound in bank order: the effects as the SFXManager names them, then the music.
 const std::vector<std::string>& Names();
@@ -34,6 +36,15 @@ bool WriteCache(const std::string& path, const std::vector<SoundPcm>& sounds);
 // Nothing unless the file holds exactly these names, made by this recipe version, intact.
 std::optional<std::vector<SoundPcm>> ReadCache(const std::string& path);
 std::string CachePath();
+
+// Where a sound sits in the mix: "move", "ui", "special", "jingle" or "music" ("" for no sound).
+const char* MixClassOf(const std::string& name);
+
+// What a run's recorded requests sound like through the game's mixer: `seconds` of mono samples,
+// the shots at the game times they were asked for, over the music from the start at its recorded
+// volume. `keep` picks the sounds heard (all when empty). For measurements and tests.
+std::vector<float> Mixdown(const RecordingAudio& recorded, double seconds,
+                           const std::function<bool(const std::string&)>& keep = {});
 
 // Whether every clip is ready, without waiting.
 bool AllReady();

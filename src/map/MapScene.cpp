@@ -40,7 +40,10 @@ MapScene* MapScene::Current() {
     return o ? o->GetComponent<MapScene>() : nullptr;
 }
 
-void MapScene::Awake() { AdSetting::HideBannerNow(); }
+void MapScene::Awake() {
+    AdSetting::HideBannerNow();
+    CoreData::coinsChanged.Listen(*this, [this] { UpdateCoinAmountLabel(); });
+}
 
 void MapScene::Measure() {
     // The height the canvas shows in its own units, on whatever window shape.

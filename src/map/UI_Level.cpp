@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/SFXManager.h"
+#include "boosters/UI_Booster.h"
 #include "level/StageLoader.h"
 #include "map/MapScene.h"
 #include "model/Configuration.h"
@@ -62,6 +63,22 @@ UI_Level::Slot UI_Level::SlotOf(int booster) {
             break;
     }
     return s;
+}
+
+void UI_Level::Awake() {
+    UI_Booster::beginBoosterBought.Listen(*this, [this](BOOSTER_TYPE kind, int stock) { BoosterBought(kind, stock); });
+}
+
+// The open popup shows the new stock and ticks the slot, which now has some.
+void UI_Level::BoosterBought(BOOSTER_TYPE kind, int stock) {
+    if (!gameObject->activeInHierarchy()) return;
+    const int slot = static_cast<int>(kind) - static_cast<int>(BOOSTER_TYPE::BEGIN_FIVE_MOVES) + 1;
+    if (slot < 1 || slot > 3) return;
+    const Ref<Text> numbers[] = {number1, number2, number3};
+    const Ref<Image> adds[] = {add1, add2, add3};
+    if (const Ref<Text>& number = numbers[slot - 1]) number->text = std::to_string(stock);
+    if (const Ref<Image>& add = adds[slot - 1]) add->gameObject->SetActive(false);
+    BeginBoosterClick(slot);
 }
 
 void UI_Level::Start() {

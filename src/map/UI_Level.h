@@ -2,6 +2,7 @@
 // three begin-booster slots and the play button, which spends a life and starts the level.
 #pragma once
 
+#include "board/BoosterType.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -28,6 +29,7 @@ public:
     Ref<SceneObject> locked1, locked2, locked3;
     Ref<Text> lockedText1, lockedText2, lockedText3;
 
+    void Awake() override;
     void Start() override;
     // Slot 1, 2 or 3: tick or untick it, or open its purchase popup when the stock is empty.
     void BeginBoosterClick(int booster);
@@ -35,6 +37,7 @@ public:
     void ButtonClickAudio();
 
 private:
+    void BoosterBought(BOOSTER_TYPE kind, int stock);
     struct Slot;
     Slot SlotOf(int booster);
     bool started_ = false;  // one level start per popup, however often play is pressed

@@ -1,8 +1,6 @@
 // The map's coin shop ("ShopPopupMap(Clone)"): five coin packages with their prices.
 #pragma once
 
-#include <array>
-
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -17,8 +15,4 @@ public:
     void Start() override;
     // A package's buy button: the coin purchase starts here.
     void BuyButtonClick(int package);
-    // "$" and a price in the general number format: $0.99, $5.
-    static std::string PriceText(float price);
-    // The five packages' coins and prices on their labels (a missing label is skipped).
-    static void ShowPackages(const std::array<Text*, 5>& coins, const std::array<Text*, 5>& costs);
 };

@@ -3,9 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "board/Cage.h"
-#include "board/Node.h"
-
 namespace {
 
 // The part a kind plays inside its colour family; also the column of the family table.
@@ -80,11 +77,6 @@ constexpr bool Between(ITEM_TYPE kind, ITEM_TYPE first, ITEM_TYPE last) {
 }
 
 }  // namespace
-
-bool Item::Movable() const {
-    if (IsChocolate() || IsRockCandy()) return false;
-    return !(node && node->cage && node->cage->type == LOCK_TYPE::LOCK_1);
-}
 
 bool Item::Matchable() const {
     if (type == ITEM_TYPE::ITEM_COLORCONE || IsMarshmallow() || IsChocolate() || IsRockCandy()) return false;

@@ -45,7 +45,7 @@ public:
     bool forced = false;
 
     // About this piece.
-    bool Movable() const;
+    bool Movable() const;  // defined with the cell (board/): a caged piece stays
     bool Matchable() const;
     bool Destroyable() const;
     bool IsCookie() const;

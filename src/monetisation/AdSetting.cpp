@@ -3,10 +3,12 @@
 #include "platform/Advertising.h"
 #include "platform/Log.h"
 #include "platform/SingleInstance.h"
-#include "play/UILosePopup.h"
+#include "ui/SceneTransition.h"
 
 void AdSetting::Awake() {
-    if (ClaimSingleInstance(this, instance)) Ads::Current().Subscribe(this);
+    if (!ClaimSingleInstance(this, instance)) return;
+    Ads::Current().Subscribe(this);
+    SceneTransition::performed.Listen(*this, [this] { Showbanner(); });
 }
 void AdSetting::OnDestroy() { Ads::Current().Unsubscribe(this); }
 
@@ -92,10 +94,8 @@ void rewardedVideoAds::OnRewardedVideoCompleted(const std::string& p, int reward
     Log::Debug("didCompleteRewardedVideo: reward " + std::to_string(reward) + " at location " + p);
 }
 
-void rewardedVideoAds::showRewardedVideo() { Ads::Current().ShowRewardedVideo(&rewardedVideoAds::OnRewardedVideoEnded); }
-
-void rewardedVideoAds::OnRewardedVideoEnded(bool rewarded, int reward) {
-    UILosePopup::OnRewardedVideoEnded(rewarded, reward);
+void rewardedVideoAds::showRewardedVideo(std::function<void(bool rewarded, int reward)> ended) {
+    Ads::Current().ShowRewardedVideo(std::move(ended));
 }
 
 void InterstitialAdsSettings::Awake() { ClaimSingleInstance(this, instance); }

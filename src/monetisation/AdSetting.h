@@ -3,6 +3,7 @@
 // Nothing asks for a second interstitial, so a run shows at most one.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/Advertising.h"
@@ -55,9 +56,8 @@ public:
     void OnRewardedVideoClosed(const std::string& placement) override;
     void OnRewardedVideoFailedToLoad(const std::string& placement) override;
     void OnRewardedVideoCompleted(const std::string& placement, int reward) override;
-    // Shows the video; its end reaches the lose popup's handler.
-    static void showRewardedVideo();
-    static void OnRewardedVideoEnded(bool rewarded, int reward);
+    // Shows the video; its end reaches the handler of the screen that asked for it.
+    static void showRewardedVideo(std::function<void(bool rewarded, int reward)> ended);
 };
 
 // The further interstitial network's side: asks for one ad when the game starts and keeps it

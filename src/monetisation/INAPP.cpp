@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "map/MapScene.h"
 #include "platform/Files.h"
 #include "platform/JsonText.h"
 #include "platform/Log.h"
@@ -50,10 +49,6 @@ struct Ledger {
 };
 
 int Purse() { return CoreData::instance ? CoreData::instance->GetPlayerCoin() : 0; }
-
-void RefreshMap() {
-    if (MapScene* map = MapScene::Current()) map->UpdateCoinAmountLabel();
-}
 }  // namespace
 
 std::string INAPP::LedgerPath() { return Files::PersistentDataPath() + "/" + kLedgerFile; }
@@ -116,7 +111,6 @@ void INAPP::OnInventoryReceived(const std::vector<BillingPurchase>& owned) {
     for (const BillingPurchase& p : owned) listed += (listed.empty() ? "" : ", ") + p.ToString();
     Log::Debug("queryInventorySucceededEvent: [" + listed + "]");
     for (const BillingPurchase& p : owned) CreditAndConsume(p);
-    RefreshMap();
 }
 
 void INAPP::OnInventoryFailed(const std::string& text) { Log::Debug("queryInventoryFailedEvent: " + text); }
@@ -124,7 +118,6 @@ void INAPP::OnInventoryFailed(const std::string& text) { Log::Debug("queryInvent
 void INAPP::OnPurchaseSucceded(const BillingPurchase& purchase) {
     Log::Debug("Purchase succeded: " + purchase.productId + "; Payload: " + purchase.developerPayload);
     CreditAndConsume(purchase);
-    RefreshMap();
 }
 
 void INAPP::CreditAndConsume(const BillingPurchase& purchase) {

@@ -3,15 +3,14 @@
 #include <string>
 
 #include "audio/SFXManager.h"
-#include "map/UI_MapShop.h"
 #include "model/Configuration.h"
 #include "monetisation/CoinPurchase.h"
 #include "platform/Text.h"
 
 void UIShopPopupPlay::Start() {
     if (coinAmount) coinAmount->text = "Insufficient Coins!";
-    UI_MapShop::ShowPackages({coin1.get(), coin2.get(), coin3.get(), coin4.get(), coin5.get()},
-                             {cost1.get(), cost2.get(), cost3.get(), cost4.get(), cost5.get()});
+    CoinPurchase::ShowPackages({coin1.get(), coin2.get(), coin3.get(), coin4.get(), coin5.get()},
+                               {cost1.get(), cost2.get(), cost3.get(), cost4.get(), cost5.get()});
 }
 
 void UIShopPopupPlay::BuyButtonClick(int package) {

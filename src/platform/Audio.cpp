@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/World.h"
-#include "platform/headless/RecordingAudio.h"
 
 // ---- AudioClip ----
 
@@ -24,9 +23,18 @@ double AudioClip::length() const { return frequency > 0 ? static_cast<double>(sa
 // ---- the device ----
 
 namespace {
+// Where sounds go while no device is installed: nowhere.
+class Silence : public AudioDevice {
+public:
+    void PlayOneShot(const AudioClip&, float) override {}
+    void PlayMusic(const AudioClip&, float) override {}
+    void SetMusicVolume(float) override {}
+    void StopMusic() override {}
+};
+
 struct DeviceSlot {
     std::unique_ptr<AudioDevice> installed;
-    RecordingAudio recorder;
+    Silence silence;
     std::uint64_t generation = 1;
 };
 DeviceSlot& Slot() {
@@ -46,7 +54,7 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 namespace Audio {
 AudioDevice& Device() {
     DeviceSlot& s = Slot();
-    return s.installed ? *s.installed : s.recorder;
+    return s.installed ? *s.installed : s.silence;
 }
 
 void InstallDevice(std::unique_ptr<AudioDevice> device) {

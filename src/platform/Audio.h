@@ -15,13 +15,15 @@
 // on a worker thread after the clip is handed out, so players check ready() first.
 class AudioClip {
 public:
-    explicit AudioClip(std::string clipName, int sampleRate = 44100)
-        : name(std::move(clipName)), frequency(sampleRate) {}
+    explicit AudioClip(std::string clipName, int sampleRate = 44100, bool ducks = false)
+        : name(std::move(clipName)), frequency(sampleRate), ducksMusic(ducks) {}
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string name;
     const int frequency;
+    // A jingle: the music steps back while it plays.
+    const bool ducksMusic;
 
     // Once only: the samples never change after they are published.
     void SetSamples(std::vector<std::int16_t> pcm);

@@ -1,5 +1,6 @@
 // The level's course on the board: choosing and building the level, the target popup that opens
-// play, the result of a finished level, its stars and rewards, and the encouragement banners.
+// play, the end-of-move decision on a settled board, the result of a finished level, its stars and
+// rewards, and the encouragement banners.
 #include <array>
 #include <exception>
 #include <string>
@@ -106,6 +107,34 @@ Routine itemGrid::Plus5MovesPopup() {
 }
 
 // ---- The end of the level ----
+
+// Only the last routine alive decides; in any state but waiting for the player it decides nothing.
+// A routine that got here while a whole-board clear runs leaves the decision to the clear's cascade.
+itemGrid::EndOfMove itemGrid::DecideEndOfMove() {
+    if (matching >= 2 || wholeBoardClearsRunning > 0) return EndOfMove::AnotherRoutineDecides;
+    if (state != GAME_STATE::WAITING_USER_SWAP) return EndOfMove::Decided;
+    decisionsTaken += 1;
+    const bool targetsMet = IsLevelCompleted();
+    if (moveLeft >= 1 && !targetsMet) return EndOfMove::KeepIdleChain;
+    if (moveLeft >= 1) {
+        StartRoutine(PreWinAutoPlay());
+    } else if (moveLeft == 0 && targetsMet) {
+        SaveLevelInfo();
+        state = GAME_STATE::OPENING_POPUP;
+        OpenWinPopup();
+    } else if (moveLeft == 0) {
+        state = GAME_STATE::OPENING_POPUP;
+        OpenLosePopup();
+    }
+    return EndOfMove::Decided;
+}
+
+// Nothing on the board can be paired, nor made to pair: the level is lost.
+void itemGrid::EndOnDeadBoard() {
+    state = GAME_STATE::OPENING_POPUP;
+    lockSwap = false;
+    OpenLosePopup();
+}
 
 bool itemGrid::IsLevelCompleted() const {
     return target1Left == 0 && target2Left == 0 && target3Left == 0 && target4Left == 0;

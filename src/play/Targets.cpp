@@ -6,6 +6,7 @@
 #include "blast/BlastEffects.h"
 #include "board/Cage.h"
 #include "board/Node.h"
+#include "board/TargetKind.h"
 #include "board/Waffle.h"
 #include "board/itemGrid.h"
 #include "level/StageLoader.h"
@@ -14,7 +15,6 @@
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "play/TargetKind.h"
 #include "play/UITarget.h"
 
 namespace {

@@ -85,7 +85,7 @@ void UILosePopup::KeepButtonClick() {
     if (leaving_ || !CanKeepPlaying()) return;
     leaving_ = true;
     if (auto* popup = gameObject->GetComponent<Popup>()) popup->Close();
-    rewardedVideoAds::showRewardedVideo();
+    rewardedVideoAds::showRewardedVideo(&UILosePopup::OnRewardedVideoEnded);
 }
 
 void UILosePopup::OnRewardedVideoEnded(bool rewarded, int reward) {

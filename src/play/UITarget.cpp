@@ -5,11 +5,11 @@
 #include <string>
 
 #include "blast/BlastEffects.h"
+#include "board/TargetKind.h"
 #include "level/StageLoader.h"
 #include "platform/Image.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
-#include "play/TargetKind.h"
 
 namespace {
 struct SlotFields {

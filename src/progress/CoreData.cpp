@@ -235,7 +235,10 @@ void CoreData::SaveLevelStatistics(int level, int score, int star) {
 }
 
 int CoreData::GetPlayerCoin() const { return playerCoin; }
-void CoreData::SavePlayerCoin(int coins) { SaveField(playerCoin, coins); }
+void CoreData::SavePlayerCoin(int coins) {
+    SaveField(playerCoin, coins);
+    coinsChanged.Raise();
+}
 int CoreData::GetOpendedLevel() const { return openedLevel; }
 void CoreData::SaveOpendedLevel(int level) { SaveField(openedLevel, level); }
 int CoreData::GetSingleBreaker() const { return singleBreaker; }

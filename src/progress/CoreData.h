@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Notice.h"
 #include "platform/Ref.h"
 
 // Everything a save file holds, checked whole before any of it reaches the fields.
@@ -52,6 +53,8 @@ public:
 
     int GetPlayerCoin() const;
     void SavePlayerCoin(int coins);
+    // Given after every change of the purse; the screens that show it listen.
+    static inline Notice<> coinsChanged;
     int GetOpendedLevel() const;
     void SaveOpendedLevel(int level);
     int GetLevelScore(int level) const;

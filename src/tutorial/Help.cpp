@@ -14,9 +14,10 @@ int Help::Level() { return StageLoader::instance ? StageLoader::instance->Stage 
 bool Help::LevelPassed() { return CoreData::instance && CoreData::instance->GetOpendedLevel() > Level(); }
 
 void Help::Awake() {
-    if (!instance)
+    if (!instance) {
         instance = this;
-    else if (instance.get() != this)
+        controller = this;
+    } else if (instance.get() != this)
         world().Destroy(gameObject);
 }
 

@@ -3,13 +3,13 @@
 // children, so hiding its object hides them all.
 #pragma once
 
-#include "platform/Component.h"
+#include "board/BoardTutorial.h"
 #include "platform/Ref.h"
 
 class SceneObject;
 struct TutorialStep;
 
-class Help : public Component {
+class Help : public BoardTutorial {
 public:
     static inline Ref<Help> instance;
     // Whether levels teach at all: the simulator and the bots play without tutorials unless asked.
@@ -23,7 +23,8 @@ public:
     void Awake() override;
     void Start() override;
 
-    void Show();
+    bool Teaching() const override { return help; }
+    void Show() override;
     void Hide();
     void SelfDisactive();
     void ShowOnMap();

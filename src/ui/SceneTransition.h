@@ -5,6 +5,7 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Notice.h"
 
 class SceneTransition : public Component {
 public:
@@ -13,4 +14,6 @@ public:
     Color color{0.0f, 0.0f, 0.0f, 1.0f};
 
     void PerformTransition();
+    // Given as a scene change begins; the ads show their banner on it.
+    static inline Notice<> performed;
 };

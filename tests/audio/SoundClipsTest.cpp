@@ -88,9 +88,9 @@ TEST_F(SoundClipsTest, EveryEffectIsItsOwnAudibleSoundUnderItsFieldName) {
 TEST_F(SoundClipsTest, TheMusicIsLongAndLoopsWithoutASeam) {
     const AudioClip* music = Sounds::Clip(Sounds::kMusic);
     ASSERT_TRUE(music && music->ready());
-    EXPECT_GE(music->length(), 30.0);
+    EXPECT_GE(music->length(), 60.0);  // two tunes, so a level rarely hears one twice
     const auto& s = music->samples();
-    EXPECT_GT(Rms(s), 0.05);
+    EXPECT_GT(Rms(s), 0.02);  // under the moves, but there
     // Across the seam the wave moves no more than it does anywhere inside the track.
     int steepest = 0;
     for (size_t i = 1; i < s.size(); ++i) steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));

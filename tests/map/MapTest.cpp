@@ -7,8 +7,8 @@
 #include "map/MapFixture.h"
 #include "map/UILevel.h"
 #include "map/UIScrollViewport.h"
-#include "map/UI_MapShop.h"
 #include "model/Configuration.h"
+#include "monetisation/CoinPurchase.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -231,7 +231,7 @@ TEST_F(Map, TheShopOpensOnceAndItsPackagesComeFromTheConfiguration) {
     const Configuration& c = *Configuration::instance;
     EXPECT_EQ(TextOf("Coin5"), std::to_string(c.product5Coin));
     EXPECT_EQ(InPopup("ShopPopupMap(Clone)", "BuyProduct5Button")->FindChild("Label")->GetComponent<Text>()->text,
-              UI_MapShop::PriceText(c.product5Price));
+              CoinPurchase::PriceText(c.product5Price));
     const int coins = state["coins"];
     Do("click BuyProduct1Button; wait 0.5");
     EXPECT_TRUE(IsOpen("SandboxPurchasePopup(Clone)")) << "the test store asks first";

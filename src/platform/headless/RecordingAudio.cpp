@@ -4,17 +4,35 @@
 
 #include "platform/World.h"
 
-void RecordingAudio::PlayOneShot(const AudioClip& clip, float volume) {
-    if (shots.size() >= kMaxShots) shots.erase(shots.begin(), shots.begin() + kMaxShots / 2);
+namespace {
+template <class T>
+void Keep(std::vector<T>& v, T item) {
+    if (v.size() >= RecordingAudio::kMaxShots) v.erase(v.begin(), v.begin() + RecordingAudio::kMaxShots / 2);
+    v.push_back(std::move(item));
+}
+}  // namespace
+
+double RecordingAudio::Now() const {
     const World* world = World::Current();
-    shots.push_back({clip.name, volume, world ? world->time() : 0.0});
+    return world ? world->time() : 0.0;
 }
 
-void RecordingAudio::PlayMusic(const AudioClip& clip, float volume) { music = {clip.name, volume, true}; }
+void RecordingAudio::PlayOneShot(const AudioClip& clip, float volume) { Keep(shots, {clip.name, volume, Now()}); }
 
-void RecordingAudio::SetMusicVolume(float volume) { music.volume = volume; }
+void RecordingAudio::PlayMusic(const AudioClip& clip, float volume) {
+    music = {clip.name, volume, true};
+    Keep(musicChanges, {music, Now()});
+}
 
-void RecordingAudio::StopMusic() { music.playing = false; }
+void RecordingAudio::SetMusicVolume(float volume) {
+    music.volume = volume;
+    Keep(musicChanges, {music, Now()});
+}
+
+void RecordingAudio::StopMusic() {
+    music.playing = false;
+    Keep(musicChanges, {music, Now()});
+}
 
 int RecordingAudio::Count(const std::string& clip) const {
     return static_cast<int>(std::count_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.clip == clip; }));
@@ -23,4 +41,5 @@ int RecordingAudio::Count(const std::string& clip) const {
 void RecordingAudio::Clear() {
     shots.clear();
     music = {};
+    musicChanges.clear();
 }

@@ -1,5 +1,5 @@
 // The headless audio device: plays nothing, remembers what it was asked to play so tests can
-// assert it. It is also what sounds go to while no real device is installed.
+// assert it.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +24,11 @@ public:
     // Oldest first. Long headless runs keep only the most recent requests.
     std::vector<Shot> shots;
     Music music;
+    // The music's state after every request that changed it, with its game time; kept as the shots.
+    struct MusicChange : Music {
+        double time;
+    };
+    std::vector<MusicChange> musicChanges;
     static constexpr std::size_t kMaxShots = 4096;
 
     void PlayOneShot(const AudioClip& clip, float volume) override;
@@ -32,5 +37,6 @@ public:
     void StopMusic() override;
 
     int Count(const std::string& clip) const;
+    double Now() const;
     void Clear();
 };

@@ -1,5 +1,5 @@
-// The SDL2_mixer audio device: effects on a pool of mixer channels, music looping on a channel of
-// its own. Without a sound card it runs on SDL's silent "dummy" driver, so the game never notices.
+// The window's audio device: the game's own mix (AudioMixer) played through SDL's audio output.
+// Without a sound card it runs on SDL's silent "dummy" driver, so the game never notices.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "play/TargetKind.h"
+#include "board/TargetKind.h"
 
 #include <array>
 

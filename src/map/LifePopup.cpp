@@ -1,4 +1,4 @@
-#include "progress/LifePopup.h"
+#include "map/LifePopup.h"
 
 #include <string>
 
@@ -51,5 +51,4 @@ void LifePopup::RefillButtonClick() {
     config->life = config->maxLife;
     config->timer = 0;
     if (SFXManager::instance) SFXManager::instance->CoinPayAudio();
-    if (map) map->UpdateCoinAmountLabel();
 }
