@@ -62,7 +62,8 @@ package: build
 
 # ---- The browser build: build-web/tapfall.html (+ .js, .wasm, .data) and build-web/tapfall-sim.js for node.
 # The libraries (SDL2 and its companions, FreeType) are built once from Debian's sources into
-# WEB_CACHE, kept outside the checkout and reused by every later build.
+# WEB_CACHE, kept outside the checkout and reused by every later build; new libraries configure afresh
+# (CMake would keep finding the old ones).
 WEB_BUILD ?= build-web
 WEB_CACHE ?= $(HOME)/.cache/tapfall-web
 WEB_HOST ?= 127.0.0.1
@@ -78,6 +79,7 @@ web-deps:
 
 web: web-deps
 	@libs=$$(web/build-libs.sh $(JOBS)) && \
+	  { grep -qsx "TAPFALL_WEB_LIBS:PATH=$$libs" $(WEB_BUILD)/CMakeCache.txt || rm -f $(WEB_BUILD)/CMakeCache.txt; } && \
 	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DTAPFALL_WEB_LIBS="$$libs" >/dev/null && \
 	  cmake --build $(WEB_BUILD) -j $(JOBS)
 

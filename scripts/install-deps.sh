@@ -22,7 +22,7 @@ web_packages=(
   chromium python3
 )
 # The source packages the web build's libraries come from.
-web_sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype)
+web_sources=(libsdl2 libsdl2-image libsdl2-ttf freetype)
 
 sudo=""
 as_root() {

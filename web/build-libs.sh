@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image, SDL2_mixer, SDL2_ttf and FreeType for the browser, from the machine's own
+# Builds SDL2, SDL2_image, SDL2_ttf and FreeType for the browser, from the machine's own
 # Debian source packages, into one prefix under the cache folder. Prints the prefix.
 # The prefix is named after the source versions, emcc's version and this script, so a change of any
 # of them builds afresh, and a finished prefix is reused by every later build (and every clone).
@@ -8,7 +8,7 @@ set -euo pipefail
 
 jobs=${1:-$(nproc 2>/dev/null || echo 2)}
 cache=${TAPFALL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tapfall-web}
-sources=(freetype libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf)
+sources=(freetype libsdl2 libsdl2-image libsdl2-ttf)
 
 version_of() {
   apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1
@@ -60,11 +60,6 @@ build libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
   -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
   -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_BMP=OFF
-# The game plays raw sound it makes itself: no decoder.
-build libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
-
 rm -rf "$work"
 printf '%s\n' "$key" >"$prefix/.complete"
 echo "$prefix"

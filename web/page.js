@@ -46,6 +46,8 @@
 
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
     ENV['TAPFALL_ASSETS'] = '/assets';
+    // tapfall.html?timing=1: the game's timing lines in the console (bench/web_startup.mjs reads them).
+    if (/[?&]timing=1(&|$)/.test(window.location.search)) ENV['TAPFALL_TIMING'] = '1';
     // The first window fills the viewport; SDL follows its later changes.
     ENV['TAPFALL_WINDOW'] = Math.max(64, window.innerWidth | 0) + 'x' + Math.max(64, window.innerHeight | 0);
     FS.mkdirTree(DATA);

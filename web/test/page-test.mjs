@@ -114,7 +114,7 @@ async function check(name, body) {
   }
 }
 
-let titleShot, livesBefore;
+let titleShot, livesBefore, soundBefore;
 try {
   await check('the page loads and shows the title', async () => {
     const t0 = Date.now();
@@ -122,6 +122,8 @@ try {
     await page.waitForFunction(() => typeof Module !== 'undefined' && Module._tapfall_describe && Module.calledRun,
                                null, { timeout: kLoadMs });
     await waitFor('the title', (d) => d.scene === 'Title', kLoadMs);
+    soundBefore = await page.evaluate(() =>
+      Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'no audio context');
     stepTimes.push(`title scene ${Date.now() - t0} ms after navigation`);
     // The art is rasterised over the first frames: give them a moment, then look.
     await page.waitForTimeout(1500);
@@ -134,9 +136,17 @@ try {
     if (quit) throw new Error('the title shows a Quit button on a page');
   });
 
-  await check('Play opens the map; Back closes the level popup', async () => {
+  await check('Play opens the map, the sound runs; Back closes the level popup', async () => {
     await touch('PlayButton');
     await waitFor('the map', (d) => d.scene === 'Map');
+    // Phones let sound start only after a touch (headless Chromium lets it start before; the sound
+    // must be running after the first touch all the same).
+    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
+                               Module.SDL2.audioContext.state === 'running', null, { timeout: kStepMs })
+      .catch(async () => {
+        throw new Error('the sound did not start with the first touch: ' + await page.evaluate(() =>
+          Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'no audio context'));
+      });
     await page.waitForTimeout(1500);
     await touch('Level 1');
     await waitFor('the level popup', (d) => d.popups.length > 0);
@@ -256,5 +266,6 @@ try {
   server.close();
 }
 for (const t of stepTimes) console.log(`  time: ${t}`);
+console.log(`  sound before the first touch: ${soundBefore}`);
 console.log(`web-page: ${passed} passed, ${failed} failed`);
 process.exit(failed || passed === 0 ? 1 : 0);
