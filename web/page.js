@@ -4,6 +4,7 @@
 (function () {
   'use strict';
   var DATA = '/home/web_user/.local/share/tapfall';  // where the game keeps progress, settings, lives
+  var CACHE = '/home/web_user/.cache/tapfall';       // the sounds, made on the first visit, read after it
   var statusBox = document.getElementById('status');
   var saving = false, saveAgain = false;
 
@@ -25,7 +26,7 @@
     say('Tapfall stopped. Reload the page to play again.');
   };
 
-  // Copies the data folder into IndexedDB; a copy asked for while one runs follows it.
+  // Copies the data and cache folders into IndexedDB; a copy asked for while one runs follows it.
   function save() {
     if (saving) {
       saveAgain = true;
@@ -50,8 +51,10 @@
     if (/[?&]timing=1(&|$)/.test(window.location.search)) ENV['TAPFALL_TIMING'] = '1';
     // The first window fills the viewport; SDL follows its later changes.
     ENV['TAPFALL_WINDOW'] = Math.max(64, window.innerWidth | 0) + 'x' + Math.max(64, window.innerHeight | 0);
-    FS.mkdirTree(DATA);
-    FS.mount(IDBFS, {}, DATA);
+    [DATA, CACHE].forEach(function (folder) {
+      FS.mkdirTree(folder);
+      FS.mount(IDBFS, {}, folder);
+    });
     addRunDependency('tapfall-data');
     FS.syncfs(true, function (err) {
       if (err) console.warn('tapfall: could not read the progress kept in this browser', err);

@@ -241,6 +241,7 @@ public:
         const bool shoot = screenshot_ && world_->time() + 1e-9 >= options_.screenshotAfter;
         if (shoot) backend_.RequestScreenshot(options_.screenshotPath);
         const double cpuBefore = timing_ ? ThreadCpuMs() : 0.0;
+        Sounds::ProduceSome();  // without threads the sounds are made here, a piece a frame
         world_->Step();
         const double frameCpu = timing_ ? ThreadCpuMs() - cpuBefore : 0.0;
         if (timing_ && !artStamped_ && backend_.artReadyAt()) {

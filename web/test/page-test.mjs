@@ -226,13 +226,23 @@ try {
                 `score ${d.texts.ScoreText}, ${(changed * 100).toFixed(1)}% of the screen changed`);
   });
 
-  await check('hidden, then reloaded, the page keeps the lives', async () => {
+  await check('the sounds are made; hidden, then reloaded, the page keeps the lives', async () => {
     const prefs = () => page.evaluate(() => {
       try {
         return Module.FS.readFile('/home/web_user/.local/share/tapfall/prefs.json', { encoding: 'utf8' });
       } catch (e) {
         return 'no prefs.json: ' + e;
       }
+    });
+    // Every sound has been made, a piece a frame, and kept for the next visit.
+    await page.waitForFunction(() => {
+      try {
+        return Module.FS.stat('/home/web_user/.cache/tapfall/sounds.cache').size > 1000000;
+      } catch (e) {
+        return false;
+      }
+    }, null, { timeout: kStepMs }).catch(() => {
+      throw new Error('the sounds were not all made (no sounds.cache)');
     });
     const writes = await page.evaluate(() => Module.savesWritten);
     await page.evaluate(() => {
