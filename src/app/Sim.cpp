@@ -452,6 +452,8 @@ void Simulation::SetBoosters(const SimOptions& options) {
     botBoosters_ = options.botBoosters;
     if (options.boosters >= 0)
         for (int k = 0; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(options.boosters);
+    for (const auto& [type, stock] : options.stocks)
+        if (const BoosterKind* kind = FindBooster(type)) kind->SaveStock(stock);
     Configuration* config = Configuration::instance.get();
     if (!config) return;
     config->beginFiveMoves = config->beginRainbow = config->beginBombBreaker = false;

@@ -1,5 +1,6 @@
 #include "boosters/Booster.h"
 
+#include <algorithm>
 #include <string>
 
 #include "blast/BlastEffects.h"
@@ -69,6 +70,7 @@ void Booster::Awake() {
 
 void Booster::Start() {
     const int level = CurrentLevel();
+    BoosterTutorial::GiveLesson(level);
     for (const Slot& slot : kSlots) {
         SceneObject* button = (this->*slot.button).get();
         if (!button) continue;
@@ -77,9 +79,8 @@ void Booster::Start() {
         button->SetActive(shown);
         if (SceneObject* marker = (this->*slot.active).get()) marker->SetActive(false);
         if (shown)
-            if (Text* amount = (this->*slot.amount).get()) amount->text = std::to_string(kind->Stock());
+            if (Text* amount = (this->*slot.amount).get()) amount->text = std::to_string(std::max(0, kind->Stock()));
     }
-    BoosterTutorial::PlaceOverlayInBar(*this, level);
 }
 
 SceneObject* Booster::Button(BOOSTER_TYPE type) const {
@@ -151,7 +152,7 @@ void Booster::BoosterComplete() {
     const BoosterKind* kind = FindBooster(type);
     if (!kind || kind->Stock() < 1) return;
     kind->SaveStock(kind->Stock() - 1);
-    if (Text* amount = Amount(type)) amount->text = std::to_string(kind->Stock());
+    if (Text* amount = Amount(type)) amount->text = std::to_string(std::max(0, kind->Stock()));
 }
 
 void Booster::ShowPopup(BOOSTER_TYPE type) {

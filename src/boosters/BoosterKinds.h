@@ -20,7 +20,7 @@ struct BoosterKind {
     int firstLevel;
     int Configuration::*firstLevelSetting;
     int CoreData::*stock;
-    void (CoreData::*saveStock)(int);
+    bool (CoreData::*saveStock)(int);
     void (SFXManager::*firedSound)();  // in-level boosters only
     int tutorialLevel;
     std::string (*secondStep)();  // in-level boosters' tutorial step 2 template

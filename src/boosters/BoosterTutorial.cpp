@@ -1,38 +1,17 @@
 #include "boosters/BoosterTutorial.h"
 
-#include "boosters/Booster.h"
 #include "boosters/BoosterKinds.h"
 #include "platform/SceneObject.h"
 #include "tutorial/Help.h"
 #include "tutorial/StepTable.h"
 
 namespace BoosterTutorial {
-namespace {
-// The bar's children after this index draw above the overlay: the taught button stays lit.
-int OverlayIndex(int level) {
-    switch (level) {
-        case 7:
-            return 0;
-        case 12:
-            return 1;
-        case 15:
-            return 2;
-        case 18:
-            return 3;
-        case 25:
-            return 4;
-        default:
-            return -1;
+void GiveLesson(int level) {
+    if (!Help::enabled || Help::LevelPassed() || !IsLevelTutorialLevel(level)) return;
+    for (int k = 0; k < kBoosterKinds; ++k) {
+        const BoosterKind& kind = *AllBoosters()[k];
+        if (kind.inLevel() && kind.tutorialLevel == level && kind.Stock() < 1) kind.SaveStock(1);
     }
-}
-}  // namespace
-
-void PlaceOverlayInBar(Booster& bar, int level) {
-    Help* help = Help::instance.get();
-    const int index = OverlayIndex(level);
-    if (!help || index < 0) return;
-    help->gameObject->SetParent(bar.gameObject, true);
-    help->gameObject->SetSiblingIndex(index);
 }
 
 void ButtonPressed(const BoosterKind& kind, int level) {

@@ -20,6 +20,7 @@
 #include "platform/World.h"
 #include "progress/CoreData.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 
@@ -41,13 +42,13 @@ struct Look {
     const char* tells;
 };
 constexpr std::array<Look, kBoosterKinds> kLooks = {{
-    {BOOSTER_TYPE::SINGLE_BREAKER, "booster_single", "Mallet", "Knocks out any one piece"},
-    {BOOSTER_TYPE::ROW_BREAKER, "booster_row", "Row Blaster", "Clears a whole row"},
-    {BOOSTER_TYPE::COLUMN_BREAKER, "booster_column", "Column Blaster", "Clears a whole column"},
-    {BOOSTER_TYPE::RAINBOW_BREAKER, "booster_rainbow", "Magic Wand", "Clears every piece of one colour"},
-    {BOOSTER_TYPE::OVEN_BREAKER, "booster_oven", "Swap Oven", "Swaps any two pieces"},
-    {BOOSTER_TYPE::BEGIN_FIVE_MOVES, "booster_moves", "Five More Moves", "Start the level with 5 extra moves"},
-    {BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, "colorcone", "Rainbow Start", "Start with a colour cone on the board"},
+    {BOOSTER_TYPE::SINGLE_BREAKER, "booster_single", "Single Breaker", "Clears any one piece"},
+    {BOOSTER_TYPE::ROW_BREAKER, "booster_row", "Row Breaker", "Clears a whole row"},
+    {BOOSTER_TYPE::COLUMN_BREAKER, "booster_column", "Column Breaker", "Clears a whole column"},
+    {BOOSTER_TYPE::RAINBOW_BREAKER, "booster_rainbow", "Rainbow", "Clears every piece of one colour"},
+    {BOOSTER_TYPE::OVEN_BREAKER, "booster_oven", "Oven", "Swaps any two pieces"},
+    {BOOSTER_TYPE::BEGIN_FIVE_MOVES, "booster_moves", "+5 Moves", "Start the level with 5 extra moves"},
+    {BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, "colorcone", "Colour Cone", "Start with a colour cone on the board"},
     {BOOSTER_TYPE::BEGIN_BOMB_BREAKER, "generic_bomb", "Bomb Start", "Start with a bomb on the board"},
 }};
 
@@ -202,6 +203,7 @@ std::function<void(SceneObject&)> PurchasePopup(BOOSTER_TYPE type) {
             });
         }
         auto* close = ToyButton(world, &root, "CloseButton", "X", {280, 320, 0}, 96, 96, kRed, 50);
+        close->gameObject->AddComponent<BackButton>();
         Ref<Popup> p = popup;
         close->m_OnClick.push_back([self] {
             if (self) self->CloseButtonClick();

@@ -26,6 +26,7 @@
 #include "progress/Life.h"
 #include "tutorial/Help.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/SceneTransition.h"
@@ -230,7 +231,7 @@ void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
 
     auto* locked = Rect(world, slot, "Locked" + std::to_string(k), {0, 0, 0}, 150, 150);
     Paint(locked, kWhite, Svg("slot_locked"));
-    Text* caption = Label(world, locked, "LockedText" + std::to_string(k), "", {0, -30, 0}, 140, 70, 24, kWhite, 2);
+    Text* caption = Label(world, locked, "LockedText" + std::to_string(k), "", {0, -30, 0}, 146, 70, 21, kWhite, 2);
     locked->SetActive(false);
 
     switch (k) {
@@ -369,6 +370,14 @@ void BuildMapScreen(World& world, SceneObject* parent) {
     map->shopPopup = Opener(mapObject, kShopPopup);
     view->map = map;
     Hud(world, parent, *map);
+    // The map's own way back, for the back key alone: no picture, nothing a finger or Tab finds.
+    auto* back = world.CreateObject("MapBackButton", parent);
+    back->AddComponent<RectTransform>();
+    back->AddComponent<BackButton>();
+    Ref<MapScene> m = map;
+    back->AddComponent<AnimatedButton>()->m_OnClick.push_back([m] {
+        if (m) m->BackToTitle();
+    });
     // The map's tutorial: its begin-booster steps, moved over the start popup when one is shown.
     world.CreateObject("Help", parent)->AddComponent<Help>()->onMap = true;
 }

@@ -34,7 +34,6 @@ bool LineBreaker(const Node& n) {
 }
 bool Bomb(const Node& n) { return n.item && Item::IsBombBreaker(n.item->type); }
 bool XBreaker(const Node& n) { return n.item && Item::IsXBreaker(n.item->type); }
-bool AnyBreaker(const Node& n) { return n.item && Item::IsBreaker(n.item->type); }
 bool Cone(const Node& n) { return n.item && n.item->type == ITEM_TYPE::ITEM_COLORCONE; }
 bool Caged(const Node& n) { return static_cast<bool>(n.cage); }
 bool Mine(const Node& n) {
@@ -62,6 +61,7 @@ struct StepLook {
     bool replaces = false;      // hides the steps shown before it
     const char* skip = "Skip";  // the skip control's word
     bool secondArrow = false;   // level 25's second step points at two pieces
+    bool needsArmed = false;    // its tap is the taught booster's: a plain tap does not count
 };
 
 SceneObject* Control(World& world, SceneObject* parent, const char* name, Vec3 pos, float w, float h,
@@ -82,15 +82,10 @@ kit::Build StepTemplate(StepLook look) {
         focus->colour = look.colour;
         focus->object = look.object;
         focus->replacesEarlier = look.replaces;
-        if (look.mask)
-            for (auto& piece : focus->mask) {
-                auto* dim = Control(world, &root, "Mask", {0, 0, 0}, 100, 100, HelpControl::Kind::Mask);
-                auto* shade = dim->AddComponent<Image>();
-                shade->sprite.path = "sprites/tutorial_dim.svg";
-                shade->preserveAspect = false;
-                shade->color = kDim;
-                piece = dim;
-            }
+        focus->dims = look.mask;
+        focus->dimColour = kDim;
+        focus->needsArmed = look.needsArmed;
+        focus->hasNext = look.next;
 
         auto* holder = world.CreateObject("Pointer", &root);
         auto* arrow = kit::Rect(world, holder, "Arrow", {0, 0, 0}, 72, 96);
@@ -171,10 +166,8 @@ std::vector<Entry> Steps() {
                                         .replaces = true})},
         {&C::Level4Step3,
          StepTemplate({.text = "Look for big groups: ten or more make a colour cone", .replaces = true, .skip = "OK"})},
-        {&C::Level5Step1, StepTemplate({.text = "Breakers side by side set each other off: tap one of these",
-                                        .on = On::Pieces,
-                                        .piece = AnyBreaker,
-                                        .most = 3,
+        {&C::Level5Step1, StepTemplate({.text = "Tap this breaker: its blast reaches the others and sets them off too",
+                                        .on = On::Chain,
                                         .mask = true})},
         {&C::Level5Step2,
          StepTemplate(
@@ -190,20 +183,24 @@ std::vector<Entry> Steps() {
         {&C::Level7Step2, StepTemplate({.text = "Now tap a caged piece in a corner to clear it",
                                         .on = On::Pieces,
                                         .piece = Caged,
-                                        .mask = true})},
+                                        .mask = true,
+                                        .needsArmed = true})},
         {&C::Level9Step1, StepTemplate({.text = "Toy mines lose a layer each time a piece next to them is cleared",
                                         .on = On::Pieces,
                                         .piece = Mine,
                                         .skip = "OK"})},
-        {&C::Level10BeginStep1, StepTemplate({.text = "Tick five extra moves before you start when a level is tight",
+        {&C::Level10BeginStep1, StepTemplate({.text = "Tick +5 moves before you start when a level is tight",
                                               .on = On::Object,
                                               .object = "BeginBooster1Button",
                                               .mask = true})},
         {&C::Level12Step1,
          StepTemplate(
              {.text = "The row breaker clears a whole row: tap it", .on = On::Object, .object = row, .mask = true})},
-        {&C::Level12Step2,
-         StepTemplate({.text = "Aim it at the row of toy mines", .on = On::Pieces, .piece = Mine, .mask = true})},
+        {&C::Level12Step2, StepTemplate({.text = "Aim it at the row of toy mines",
+                                         .on = On::Pieces,
+                                         .piece = Mine,
+                                         .mask = true,
+                                         .needsArmed = true})},
         {&C::Level13Step1, StepTemplate({.text = "Bring the toy down into a toy box at the bottom",
                                          .on = On::Pieces,
                                          .piece = Toy,
@@ -216,10 +213,13 @@ std::vector<Entry> Steps() {
                                          .on = On::Object,
                                          .object = column,
                                          .mask = true})},
-        {&C::Level15Step2,
-         StepTemplate({.text = "Aim it down the column of toy mines", .on = On::Pieces, .piece = Mine, .mask = true})},
+        {&C::Level15Step2, StepTemplate({.text = "Aim it down the column of toy mines",
+                                         .on = On::Pieces,
+                                         .piece = Mine,
+                                         .mask = true,
+                                         .needsArmed = true})},
         {&C::Level16Step1,
-         StepTemplate({.text = "A lego box breaks when a piece of its own colour next to it is cleared",
+         StepTemplate({.text = "A rock candy breaks when a piece of its own colour next to it is cleared",
                        .on = On::Pieces,
                        .piece = RockCandy,
                        .skip = "OK"})},
@@ -230,7 +230,8 @@ std::vector<Entry> Steps() {
         {&C::Level18Step2, StepTemplate({.text = "Tap a blue piece: just what a big blue target needs",
                                          .on = On::Group,
                                          .colour = kBlue,
-                                         .mask = true})},
+                                         .mask = true,
+                                         .needsArmed = true})},
         {&C::Level20BeginStep1, StepTemplate({.text = "Tick the colour cone to start with one on the board",
                                               .on = On::Object,
                                               .object = "BeginBooster2Button",
@@ -241,7 +242,7 @@ std::vector<Entry> Steps() {
                                               .mask = true})},
         {&C::Level25Step1,
          StepTemplate({.text = "The oven swaps two pieces: tap it", .on = On::Object, .object = oven, .mask = true})},
-        {&C::Level25Step2, StepTemplate({.text = "Tap two pieces to swap them: bring a colour next to its lego box",
+        {&C::Level25Step2, StepTemplate({.text = "Tap two pieces to swap them: bring a colour next to its rock candy",
                                          .on = On::Pieces,
                                          .piece = RockCandy,
                                          .mask = false,

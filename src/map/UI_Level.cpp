@@ -111,7 +111,7 @@ void UI_Level::Start() {
             SetShown(s.tick, false);
             SetShown(s.booster, false);
             if (s.locked) s.locked->SetActive(true);
-            if (s.lockedText) s.lockedText->text = "Require\nLevel " + std::to_string(s.unlockLevel);
+            if (s.lockedText) s.lockedText->text = "Unlocks at\nlevel " + std::to_string(s.unlockLevel);
         }
     }
 }
