@@ -75,6 +75,12 @@
     } catch (e) {
       console.warn('tapfall: pause failed', e);
     }
+    // The sound stops with the game and comes back with it.
+    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (audio) {
+      var change = hidden ? audio.suspend() : audio.resume();
+      if (change && change.catch) change.catch(function () {});
+    }
     if (hidden) save();
   }
   document.addEventListener('visibilitychange', function () {

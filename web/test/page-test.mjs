@@ -250,6 +250,10 @@ try {
       document.dispatchEvent(new Event('visibilitychange'));
     });
     await page.waitForFunction((n) => Module.savesWritten > n, writes, { timeout: kStepMs });
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: kStepMs })
+      .catch(() => {
+        throw new Error('the sound goes on while the page is hidden');
+      });
     const kept = await prefs();
     await page.reload({ timeout: kLoadMs });
     await page.waitForFunction(() => typeof Module !== 'undefined' && Module._tapfall_describe && Module.calledRun,
