@@ -46,13 +46,16 @@ async function worker() {
 }
 await Promise.all(Array.from({ length: jobs }, worker));
 
-// The bot the browser cannot run is refused plainly, not left hanging.
-const look = await run('node', [webSim, '--level', '1', '--bot', 'lookahead']);
-if (look.status === 2 && /lookahead bot .*browser build lacks/.test(look.stderr.toString())) {
-  ++passed;
-} else {
-  ++failed;
-  failures.push(`--bot lookahead: exit ${look.status}, stderr '${look.stderr.toString().trim()}' (wanted a refusal)`);
+// What needs fork(), which the browser lacks, is refused plainly, not left hanging.
+for (const [args, why] of [[['--bot', 'lookahead'], /lookahead bot .*browser build lacks/],
+                           [['--bot', 'greedy', '--runs', '4', '--jobs', '2'], /--jobs .*browser build lacks/]]) {
+  const r = await run('node', [webSim, '--level', '1', ...args]);
+  if (r.status === 2 && why.test(r.stderr.toString())) {
+    ++passed;
+  } else {
+    ++failed;
+    failures.push(`${args.join(' ')}: exit ${r.status}, stderr '${r.stderr.toString().trim()}' (wanted a refusal)`);
+  }
 }
 
 for (const f of failures) console.log(`FAIL ${f}`);
