@@ -16,6 +16,7 @@
 #include "app/LevelCheck.h"
 #include "app/Play.h"
 #include "app/Sim.h"
+#include "boosters/BoosterKinds.h"
 #include "content/Content.h"
 #include "level/LevelNumbers.h"
 #include "platform/Files.h"
@@ -24,25 +25,27 @@
 
 namespace {
 void PrintUsage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage:\n"
-                 "  tapfall [--data-dir DIR]          play\n"
-                 "  tapfall --level [N]               play level N at once (no N: the test level)\n"
-                 "  tapfall --level FILE [--stage N]  play a level file as level N (no N: 0)\n"
-                 "  tapfall gallery [--page N]        every template laid out for review (arrows turn pages)\n"
-                 "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
-                 "  tapfall ... [--window WxH] [--fullscreen]   the window's size in pixels; F11 toggles\n"
-                 "  tapfall --level N|FILE --seed S   deal the board `tapfall sim` deals with that seed\n"
-                 "  tapfall --replay FILE [--level LEVELFILE]   watch a sim's output played again\n"
-                 "  tapfall ... --no-ads               no house ads (also \"house_ads\": false in services.json)\n"
-                 "  tapfall level check FILE...       load level files and print what was read\n"
-                 "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
-                 "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--runs K [--jobs J]]\n"
-                 "      either with [--boosters N] [--begin moves,rainbow,bomb]; taps may fire boosters\n"
-                 "      (single:r,c row:r,c column:r,c rainbow:r,c oven:r,c:r2,c2); bots with --bot-boosters\n"
-                 "                                    play a level headless, one JSON line per move\n"
-                 "  tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; ...\"\n"
-                 "                                    the whole game headless, driven by object names\n");
+    std::fprintf(
+        to,
+        "usage:\n"
+        "  tapfall [--data-dir DIR]          play\n"
+        "  tapfall --level [N]               play level N at once (no N: the test level)\n"
+        "  tapfall --level FILE [--stage N]  play a level file as level N (no N: 0)\n"
+        "  tapfall gallery [--page N]        every template laid out for review (arrows turn pages)\n"
+        "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
+        "  tapfall ... [--window WxH] [--fullscreen]   the window's size in pixels; F11 toggles\n"
+        "  tapfall --level N|FILE --seed S   deal the board `tapfall sim` deals with that seed\n"
+        "  tapfall --replay FILE [--level LEVELFILE]   watch a sim's output played again\n"
+        "  tapfall ... --no-ads               no house ads (also \"house_ads\": false in services.json)\n"
+        "  tapfall level check FILE...       load level files and print what was read\n"
+        "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
+        "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--runs K [--jobs J]]\n"
+        "      either with [--boosters N] [--begin %s]; taps may fire boosters\n"
+        "      (%s); bots with --bot-boosters\n"
+        "                                    play a level headless, one JSON line per move\n"
+        "  tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; ...\"\n"
+        "                                    the whole game headless, driven by object names\n",
+        BeginBoosterWords().c_str(), BoosterStepForms().c_str());
 }
 
 // Pulls "--data-dir DIR" out of the arguments wherever it stands; returns false on a bad use.
@@ -64,7 +67,8 @@ int RunCommand(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // The simulator reads its own --data-dir: without one it must not touch the player's folder.
     if (!args.empty() && args[0] == "sim") return RunSim(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!args.empty() && args[0] == "drive") return RunDrive(std::vector<std::string>(args.begin() + 1, args.end()), ShootWorld);
+    if (!args.empty() && args[0] == "drive")
+        return RunDrive(std::vector<std::string>(args.begin() + 1, args.end()), ShootWorld);
     if (!TakeDataDir(args)) {
         std::fprintf(stderr, "tapfall: --data-dir needs a folder\n");
         return 2;
@@ -178,7 +182,8 @@ int RunCommand(int argc, char** argv) {
         return 2;
     }
     if (!play.replayFile.empty() && (play.seed || (play.level && play.levelFile.empty()))) {
-        std::fprintf(stderr, "tapfall: a replay takes its level and seed from the file (--level only for a level file)\n");
+        std::fprintf(stderr,
+                     "tapfall: a replay takes its level and seed from the file (--level only for a level file)\n");
         return 2;
     }
     return RunGame(play);

@@ -388,8 +388,7 @@ std::string DescribeWorld(const World& w) {
     line["openedLevel"] = CoreData::instance ? CoreData::instance->GetOpendedLevel() : 0;
     // The booster stocks as saved, and on a level the booster armed ("" for none).
     Json boosters = Json::object();
-    for (int k = 0; k < kBoosterKinds; ++k) {
-        const BoosterKind& kind = *AllBoosters()[k];
+    for (const BoosterKind& kind : AllBoosters()) {
         boosters[kind.inLevel() ? kind.word : std::string("begin_") + kind.word] = kind.Stock();
     }
     line["boosters"] = boosters;

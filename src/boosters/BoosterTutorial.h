@@ -11,8 +11,8 @@ namespace BoosterTutorial {
 void GiveLesson(int level);
 // A booster's button was pressed on its tutorial level: hide step 1 and show step 2.
 void ButtonPressed(const BoosterKind& kind, int level);
-// A single, row, column or rainbow breaker fired on its tutorial level (7, 12, 15, 18).
+// A booster that picks one piece fired on the tutorial level of one of them.
 void LineOrPieceFired(int level);
-// The oven booster's exchange started on its tutorial level (25).
+// The oven booster's exchange started on its tutorial level.
 void OvenExchanged(int level);
 }  // namespace BoosterTutorial

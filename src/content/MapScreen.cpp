@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "boosters/BoosterKinds.h"
 #include "content/Content.h"
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
@@ -39,9 +40,6 @@ using kit::Rect;  // the builder, not the rectangle type of the same name
 const char* const kLevelPopup = "Prefabs/Popups/LevelPopup";
 const char* const kLifePopup = "Prefabs/Popups/LifePopup";
 const char* const kShopPopup = "Prefabs/Popups/ShopPopupMap";
-// The booster shop's purchase popups, one per slot.
-const char* const kBeginBoosterPopups[] = {"Prefabs/Popups/BeginBooster1Popup", "Prefabs/Popups/BeginBooster2Popup",
-                                           "Prefabs/Popups/BeginBooster3Popup"};
 
 constexpr float kLevelGap = 150;  // content units between two levels, upwards
 constexpr float kFirstLevelY = 170;
@@ -198,14 +196,9 @@ void Hud(World& world, SceneObject* parent, MapScene& map) {
 
 // ---- the level start popup ----
 
-struct SlotLook {
-    const char* picture;
-    const char* caption;  // over the picture, for what the picture alone does not say
-};
-constexpr SlotLook kSlots[] = {{"moves_badge", "+5"}, {"colorcone", ""}, {"generic_bomb", ""}};
-
 void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
-    auto* slot = Rect(world, parent, "BeginBooster" + std::to_string(k) + "Button", {(k - 2) * 170.0f, 0, 0}, 150, 150);
+    const BoosterKind& kind = *BeginBoosterInSlot(k);
+    auto* slot = Rect(world, parent, kind.buttonName, {(k - 2) * 170.0f, 0, 0}, 150, 150);
     Image* plate = slot->AddComponent<Image>();  // takes the press
     plate->sprite.path = Svg("slot_plate");
     auto* animator = slot->AddComponent<Animator>();
@@ -217,9 +210,8 @@ void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
     });
 
     auto* picture = Rect(world, slot, "Booster", {0, 4, 0}, 104, 104);
-    Image* image = Paint(picture, kWhite, Svg(kSlots[k - 1].picture));
-    if (*kSlots[k - 1].caption)
-        Label(world, picture, "Caption", kSlots[k - 1].caption, {0, -4, 0}, 100, 60, 40, kWhite, 4);
+    Image* image = Paint(picture, kWhite, Svg(kind.slotPicture));
+    if (*kind.slotCaption) Label(world, picture, "Caption", kind.slotCaption, {0, -4, 0}, 100, 60, 40, kWhite, 4);
 
     auto* count = Rect(world, slot, "Count", {52, -50, 0}, 54, 54);
     Paint(count, kWhite, Svg("count_badge"));
@@ -238,17 +230,17 @@ void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
         case 1:
             popup.booster1 = image, popup.number1 = number, popup.add1 = addImage, popup.tick1 = tickImage;
             popup.locked1 = locked, popup.lockedText1 = caption;
-            popup.beginBooster1Popup = Opener(slot, kBeginBoosterPopups[0]);
+            popup.beginBooster1Popup = Opener(slot, kind.popupPath);
             break;
         case 2:
             popup.booster2 = image, popup.number2 = number, popup.add2 = addImage, popup.tick2 = tickImage;
             popup.locked2 = locked, popup.lockedText2 = caption;
-            popup.beginBooster2Popup = Opener(slot, kBeginBoosterPopups[1]);
+            popup.beginBooster2Popup = Opener(slot, kind.popupPath);
             break;
         default:
             popup.booster3 = image, popup.number3 = number, popup.add3 = addImage, popup.tick3 = tickImage;
             popup.locked3 = locked, popup.lockedText3 = caption;
-            popup.beginBooster3Popup = Opener(slot, kBeginBoosterPopups[2]);
+            popup.beginBooster3Popup = Opener(slot, kind.popupPath);
             break;
     }
 }

@@ -235,10 +235,8 @@ bool MapScene::ChooseLevel(int level) {
     // The lesson's begin booster, lent to a player who has none, or the lesson would open the shop.
     const bool teaches = MapLesson(level) != nullptr;
     if (teaches)
-        for (int k = 0; k < kBoosterKinds; ++k)
-            if (const BoosterKind& kind = *AllBoosters()[k];
-                !kind.inLevel() && kind.tutorialLevel == level && kind.Stock() < 1)
-                kind.SaveStock(1);
+        for (const BoosterKind& kind : BeginBoosters())
+            if (kind.tutorialLevel == level && kind.Stock() < 1) kind.SaveStock(1);
     if (levelPopup) levelPopup->OpenPopup();
     // However the popup was opened, its lesson is shown over it the first time.
     if (teaches) StartRoutine(TeachOverPopup(level));

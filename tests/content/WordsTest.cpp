@@ -39,7 +39,7 @@ protected:
 TEST_F(Words, NoTemplateSaysAnotherNameForAThingOrATrademark) {
     std::vector<std::string> paths;
     for (const auto& [name, path] : Configuration::AllResourcePaths()) paths.push_back(path);
-    for (int k = 0; k < kBoosterKinds; ++k) paths.push_back(AllBoosters()[k]->popupPath);
+    for (const BoosterKind& kind : AllBoosters()) paths.push_back(kind.popupPath);
     for (const char* path :
          {"Prefabs/Ads/HouseBanner", "Prefabs/Ads/HouseInterstitial", "Prefabs/Ads/HouseRewardedVideo"})
         paths.push_back(path);

@@ -83,8 +83,7 @@ TEST_F(MapBack, ClosesAPurchaseBeforeTheStartPopupUnderIt) {
 // Every booster's purchase popup closes with the back key.
 TEST_F(MapBack, EveryPurchasePopupHasItsWayBack) {
     OnTheMap();
-    for (int k = 0; k < kBoosterKinds; ++k) {
-        const BoosterKind& kind = *AllBoosters()[k];
+    for (const BoosterKind& kind : AllBoosters()) {
         SCOPED_TRACE(kind.word);
         SceneObject* popup = world().Instantiate(kind.popupPath);
         ASSERT_NE(popup, nullptr);
