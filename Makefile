@@ -70,8 +70,8 @@ WEB_BUILD ?= build-web
 WEB_CACHE ?= $(HOME)/.cache/tapfall-web
 WEB_HOST ?= 127.0.0.1
 WEB_PORT ?= 8080
-PLAYWRIGHT_VERSION = 1.64.1
-PLAYWRIGHT_DIR = $(WEB_CACHE)/playwright-core-$(PLAYWRIGHT_VERSION)
+# The page's test drives Chromium with playwright-core, pinned with its checksum in web/test/package-lock.json.
+PLAYWRIGHT_DIR = $(WEB_CACHE)/page-test-$(shell sha256sum web/test/package-lock.json | cut -c1-12)
 # emcc's JavaScript optimiser needs Debian's acorn, which node does not look for by itself.
 web web-test serve-web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 web web-test serve-web: export TAPFALL_WEB_CACHE := $(WEB_CACHE)
@@ -89,10 +89,10 @@ web: web-deps
 serve-web: web
 	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT) $(WEB_HOST)
 
-$(PLAYWRIGHT_DIR)/node_modules/playwright-core/package.json:
+$(PLAYWRIGHT_DIR)/node_modules/playwright-core/package.json: web/test/package.json web/test/package-lock.json
 	mkdir -p $(PLAYWRIGHT_DIR)
-	npm install --prefix $(PLAYWRIGHT_DIR) --no-audit --no-fund --no-save playwright-core@$(PLAYWRIGHT_VERSION) || \
-	  { sleep 10; npm install --prefix $(PLAYWRIGHT_DIR) --no-audit --no-fund --no-save playwright-core@$(PLAYWRIGHT_VERSION); }
+	cp web/test/package.json web/test/package-lock.json $(PLAYWRIGHT_DIR)/
+	cd $(PLAYWRIGHT_DIR) && { npm ci --no-audit --no-fund || { sleep 10; npm ci --no-audit --no-fund; }; }
 
 # The node simulator against the native one over every level and bot, then the page in headless Chromium.
 web-test: web build $(PLAYWRIGHT_DIR)/node_modules/playwright-core/package.json

@@ -2,15 +2,17 @@
 // fresh loads: when the runtime was ready, the first frame was on screen and the title was drawn
 // with all its art (ms after navigation), the longest frame of the first five seconds, and in
 // level 1 the frames a second and the main thread's script time a frame.
-//   node bench/web_startup.mjs [WEB_BUILD=build-web] [PLAYWRIGHT_PREFIX=~/.cache/tapfall-web/playwright-core-1.64.1] [RUNS=5]
+//   node bench/web_startup.mjs [WEB_BUILD=build-web] [PLAYWRIGHT_PREFIX: the page-test-* folder in ~/.cache/tapfall-web] [RUNS=5]
+import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { serve } from '../web/serve.mjs';
 
+const cache = path.join(os.homedir(), '.cache/tapfall-web');
 const [webBuild = 'build-web',
-       prefix = path.join(os.homedir(), '.cache/tapfall-web/playwright-core-1.64.1'), runsText = '5'] =
-  process.argv.slice(2);
+       prefix = path.join(cache, fs.readdirSync(cache).find((f) => f.startsWith('page-test-')) || 'page-test'),
+       runsText = '5'] = process.argv.slice(2);
 const { chromium } = createRequire(path.resolve(prefix) + '/')('playwright-core');
 const server = await serve(webBuild, 0);
 const url = `http://127.0.0.1:${server.address().port}/tapfall.html?timing=1`;
