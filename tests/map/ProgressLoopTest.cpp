@@ -8,6 +8,7 @@
 #include "level/StageLoader.h"
 #include "map/MapFixture.h"
 #include "model/Configuration.h"
+#include "platform/Image.h"
 #include "progress/CoreData.h"
 
 namespace {
@@ -139,6 +140,59 @@ TEST_F(ProgressLoop, ARefillWithTooFewCoinsOpensTheShopAndTakesNothing) {
     // With the shop open the lives popup stays shut.
     Do("click LivesButton; wait 1");
     EXPECT_FALSE(IsOpen("LifePopup(Clone)"));
+}
+
+// A life comes back while the popup is open: the count, the price and the heart follow it, and the
+// refill charges what the button shows.
+TEST_F(ProgressLoop, TheLivesPopupFollowsALifeComingBackAndChargesWhatItShows) {
+    Start();
+    Do("click PlayButton; wait 1.6");
+    const int perLife = Configuration::instance->recoveryCostPerLife;
+    Configuration::instance->life = 0;
+    CoreData::instance->SavePlayerCoin(100 * perLife);
+    Do("click LivesButton; wait 1");
+    ASSERT_TRUE(IsOpen("LifePopup(Clone)"));
+    EXPECT_EQ(TextOf("LifeRemain"), "Life: 0/5");
+    EXPECT_EQ(Find("Heart")->GetComponent<Image>()->sprite.path, "sprites/heart_empty.svg") << "none left";
+    Configuration::instance->life = 4;  // the clock gave lives back meanwhile
+    Configuration::instance->timer = 60;
+    Do("wait 0.1");
+    EXPECT_EQ(TextOf("LifeRemain"), "Life: 4/5");
+    EXPECT_EQ(TextOf("RecoveryCost"), std::to_string(perLife));
+    EXPECT_EQ(Find("Heart")->GetComponent<Image>()->sprite.path, "sprites/heart.svg");
+    Do("click RefillButton; wait 1");
+    EXPECT_EQ(Dump()["life"], 5);
+    EXPECT_EQ(Dump()["coins"], 99 * perLife) << "one missing life, one life's price";
+}
+
+// Shown objects of a name under the canvas.
+int CountShown(const SceneObject* o, const std::string& name) {
+    if (!o->activeSelf()) return 0;
+    int n = o->name == name ? 1 : 0;
+    for (size_t k = 0; k < o->childCount(); ++k) n += CountShown(o->GetChild(k), name);
+    return n;
+}
+
+// The lives popup over the level's start popup: one ribbon and one close button on screen, the
+// start popup's back when the lives popup goes.
+TEST_F(ProgressLoop, APopupOverAnotherShowsOneRibbonAndOneCloseButton) {
+    Start();
+    Do("click PlayButton; wait 1.6; click Level 1; wait 1");
+    const auto shown = [this](const char* name) { return CountShown(Find("Canvas"), name); };
+    ASSERT_EQ(shown("CloseButton"), 1);
+    ASSERT_EQ(shown("Ribbon"), 1);
+    Configuration::instance->life = 0;
+    Do("click PlayButton; wait 1");
+    ASSERT_TRUE(IsOpen("LifePopup(Clone)"));
+    EXPECT_EQ(shown("CloseButton"), 1);
+    EXPECT_EQ(shown("Ribbon"), 1);
+    EXPECT_NE(InPopup("LifePopup(Clone)", "CloseButton"), nullptr);
+    EXPECT_EQ(Find("CloseButton"), InPopup("LifePopup(Clone)", "CloseButton")) << "the one shown is the top one's";
+    Do("click CloseButton; wait 1");
+    EXPECT_FALSE(IsOpen("LifePopup(Clone)"));
+    EXPECT_EQ(shown("CloseButton"), 1);
+    EXPECT_EQ(shown("Ribbon"), 1);
+    EXPECT_EQ(Find("CloseButton"), InPopup("LevelPopup(Clone)", "CloseButton"));
 }
 
 TEST_F(ProgressLoop, AFullLivesPopupHidesItsRefill) {

@@ -18,6 +18,7 @@
 #include "platform/Resources.h"
 #include "progress/CoreData.h"
 #include "progress/SaveNotice.h"
+#include "tutorial/Help.h"
 #include "ui/PopupOpener.h"
 
 namespace {
@@ -135,6 +136,30 @@ TEST_F(CoinStore, TheInLevelShopShowsThePackagesAndBuysThem) {
               "$4.99");
     Do("click BuyProduct3Button; wait 0.2");
     EXPECT_EQ(Coins(), 318);
+}
+
+// Short of coins for a booster, the player buys coins in the level's shop: both popups show the
+// new purse at once, and the warning goes.
+TEST_F(CoinStore, CoinsBoughtOverABoosterPopupShowInItAndInTheShop) {
+    WriteLevel(7, SmallLevel().Set("moves", 20).Set("target_1", "2,90,5"));
+    Help::enabled = false;
+    StartOnMap("succeed");
+    CoreData::instance->SaveOpendedLevel(7);
+    CoreData::instance->SavePlayerCoin(10);
+    StartOnMap("succeed");  // the map of a player at level 7
+    Do("click Level 7; wait 1; click PlayButton; wait 3.5; click SingleBoosterButton; wait 1");
+    ASSERT_TRUE(IsOpen("SingleBoosterPopup(Clone)"));
+    EXPECT_EQ(TextOf("Purse"), "You have 10 coins");
+    Do("click BuyPackage1Button; wait 1");
+    ASSERT_TRUE(IsOpen("ShopPopupPlay(Clone)"));
+    EXPECT_NE(Find("NotEnoughCoins"), nullptr);
+    EXPECT_EQ(TextOf("CoinAmount"), "Insufficient Coins!");
+    Do("click BuyProduct1Button; wait 0.5");
+    Help::enabled = true;
+    ASSERT_EQ(Coins(), 70);
+    EXPECT_EQ(TextOf("CoinAmount"), "You have 70 coins");
+    EXPECT_EQ(TextOf("Purse"), "You have 70 coins");
+    EXPECT_EQ(Find("NotEnoughCoins"), nullptr) << "70 pays for the package now";
 }
 
 TEST_F(CoinStore, AnIdentifierOfNoProductCreditsNothing) {

@@ -266,6 +266,9 @@ bool SdlBackend::Poll(InputState& state) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         unfocused_ = true;
                         break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        state.pointer.hovering = false;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         unfocused_ = false;
                         break;
@@ -293,6 +296,13 @@ bool SdlBackend::Poll(InputState& state) {
                 break;
             case SDL_MOUSEMOTION:
                 if (state.pointer.held && primaryFinger_ < 0) at(e.motion.x * pointScaleX_, e.motion.y * pointScaleY_);
+                // Only a real mouse hovers: a finger's moves arrive as touches.
+                if (!state.pointer.held && e.motion.which != SDL_TOUCH_MOUSEID) {
+                    const Viewport v{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+                    state.pointer.hovering = true;
+                    state.pointer.hoverPosition =
+                        WindowToViewport(v, e.motion.x * pointScaleX_, e.motion.y * pointScaleY_);
+                }
                 break;
             case SDL_MOUSEWHEEL:
                 state.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
@@ -300,6 +310,7 @@ bool SdlBackend::Poll(InputState& state) {
             case SDL_FINGERDOWN:
                 if (primaryFinger_ >= 0) break;
                 primaryFinger_ = e.tfinger.fingerId;
+                state.pointer.hovering = false;  // touch: no outline under a resting mouse
                 press(e.tfinger.x * windowPixelW_, e.tfinger.y * windowPixelH_);
                 break;
             case SDL_FINGERUP:
