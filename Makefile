@@ -4,7 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-asan soak fuzz bench deps deps-game configure-game build clean format package check-layers
+.PHONY: play test test-asan soak fuzz bench deps deps-game configure-game build clean format package check-layers \
+  web web-deps web-test serve-web
 
 deps:
 	@./scripts/install-deps.sh
@@ -75,6 +76,43 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 	lintian --fail-on error $(BUILD)/tapfall_*.deb
 
+# ---- The browser build: build-web/tapfall.html (+ .js, .wasm, .data) and build-web/tapfall-sim.js for node.
+# The libraries (SDL2 and its companions, FreeType) are built once from Debian's sources into
+# WEB_CACHE, kept outside the checkout and reused by every later build; new libraries configure afresh
+# (CMake would keep finding the old ones).
+WEB_BUILD ?= build-web
+WEB_CACHE ?= $(HOME)/.cache/tapfall-web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+# The page's test drives Chromium with playwright-core, pinned with its checksum in web/test/package-lock.json.
+PLAYWRIGHT_DIR = $(WEB_CACHE)/page-test-$(shell sha256sum web/test/package-lock.json | cut -c1-12)
+# emcc's JavaScript optimiser needs Debian's acorn, which node does not look for by itself.
+web web-test serve-web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web web-test serve-web: export TAPFALL_WEB_CACHE := $(WEB_CACHE)
+
+web-deps:
+	@./scripts/install-deps.sh --web
+
+web: web-deps
+	@libs=$$(web/build-libs.sh $(JOBS)) && \
+	  { grep -qsx "TAPFALL_WEB_LIBS:PATH=$$libs" $(WEB_BUILD)/CMakeCache.txt || rm -f $(WEB_BUILD)/CMakeCache.txt; } && \
+	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DTAPFALL_WEB_LIBS="$$libs" >/dev/null && \
+	  cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on WEB_HOST:WEB_PORT (for a phone on the same network: make serve-web WEB_HOST=0.0.0.0).
+serve-web: web
+	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT) $(WEB_HOST)
+
+$(PLAYWRIGHT_DIR)/node_modules/playwright-core/package.json: web/test/package.json web/test/package-lock.json
+	mkdir -p $(PLAYWRIGHT_DIR)
+	cp web/test/package.json web/test/package-lock.json $(PLAYWRIGHT_DIR)/
+	cd $(PLAYWRIGHT_DIR) && { npm ci --no-audit --no-fund || { sleep 10; npm ci --no-audit --no-fund; }; }
+
+# The node simulator against the native one over every level and bot, then the page in headless Chromium.
+web-test: web build $(PLAYWRIGHT_DIR)/node_modules/playwright-core/package.json
+	node web/test/sim-compare.mjs $(BUILD)/tapfall-sim $(WEB_BUILD)/tapfall-sim.js assets $(JOBS)
+	node web/test/page-test.mjs $(WEB_BUILD) $(PLAYWRIGHT_DIR)
+
 bench: build
 	./$(BUILD)/tapfall_bench
 
@@ -82,4 +120,4 @@ format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)

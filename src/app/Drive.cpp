@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <system_error>
 
 #include "board/itemGrid.h"
@@ -61,8 +63,23 @@ std::optional<double> Seconds(const std::string& text) {
     const char* begin = text.data();
     if (!text.empty() && text[0] == '+') ++begin;
     const char* end = text.data() + text.size();
+#if __cpp_lib_to_chars >= 201611L
     auto [at, ec] = std::from_chars(begin, end, value);
     if (begin == end || ec != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
+#else
+    // A library without from_chars for doubles (the browser build's): strtod on what from_chars would
+    // take, a plain decimal number; the game never changes the C locale, so the point is a point.
+    if (begin == end ||
+        std::string_view(begin, static_cast<size_t>(end - begin)).find_first_not_of("0123456789.eE+-") !=
+            std::string_view::npos ||
+        *begin == '+')
+        return std::nullopt;
+    const std::string number(begin, end);
+    char* at = nullptr;
+    errno = 0;
+    value = std::strtod(number.c_str(), &at);
+    if (errno == ERANGE || at != number.c_str() + number.size() || !std::isfinite(value)) return std::nullopt;
+#endif
     return value;
 }
 
@@ -263,28 +280,17 @@ std::optional<std::string> Driver::Step(const std::string& step) {
 
     if (verb == "click" || verb == "where") {
         if (rest.empty()) return verb + " needs the name of an object";
-        SceneObject* found = nullptr;
         bool offScreen = false;
-        WalkWorld(w, [&](SceneObject* o) {
-            if (found) return false;
-            if (o->name == rest) {
-                if (OnScreen(ScreenPoint(o)))
-                    found = o;
-                else
-                    offScreen = true;
-            }
-            return !found;
-        });
-        if (!found) return offScreen ? "'" + rest + "' is off the screen" : "no active object named '" + rest + "'";
-        const Vec3 at = ScreenPoint(found);
+        const auto at = FindOnScreen(w, rest, offScreen);
+        if (!at) return offScreen ? "'" + rest + "' is off the screen" : "no active object named '" + rest + "'";
         if (verb == "click") {
-            press(at);
+            press(*at);
         } else {
             // Where a finger would touch it, as a share of the screen from its top left.
             Json line;
             line["where"] = rest;
-            line["x"] = std::round(1e4 * at.x / ScreenWidth()) / 1e4;
-            line["y"] = std::round(1e4 * (1.0 - at.y / ScreenHeight())) / 1e4;
+            line["x"] = std::round(1e4 * at->x / ScreenWidth()) / 1e4;
+            line["y"] = std::round(1e4 * (1.0 - at->y / ScreenHeight())) / 1e4;
             output.push_back(line.dump());
         }
         return std::nullopt;
@@ -294,12 +300,11 @@ std::optional<std::string> Driver::Step(const std::string& step) {
         const auto row = comma == std::string::npos ? std::nullopt : Whole(Trim(rest.substr(0, comma)));
         const auto column = comma == std::string::npos ? std::nullopt : Whole(Trim(rest.substr(comma + 1)));
         if (!row || !column) return std::string("tap needs ROW,COLUMN");
-        SceneObject* o = w.Find("Board");
-        itemGrid* board = o ? o->GetComponent<itemGrid>() : nullptr;
-        if (!board) return std::string("there is no board on the screen");
-        if (!board->GetNode(*row, *column)) return "the board has no cell " + rest;
-        const Vec3 centre = board->gameObject->TransformPoint(board->NodeLocalPosition(*row, *column));
-        press(Camera::main ? Camera::main->WorldToScreenPoint(centre) : Vec3::zero());
+        if (!w.Find("Board") || !w.Find("Board")->GetComponent<itemGrid>())
+            return std::string("there is no board on the screen");
+        const auto at = CellOnScreen(w, *row, *column);
+        if (!at) return "the board has no cell " + rest;
+        press(*at);
         return std::nullopt;
     }
     if (verb == "wait") {
@@ -346,8 +351,34 @@ std::optional<std::string> Driver::Step(const std::string& step) {
     return std::nullopt;
 }
 
-std::string Driver::Dump() const {
-    const World& w = *impl_->world;
+std::optional<Vec3> FindOnScreen(const World& w, const std::string& name, bool& offScreen) {
+    SceneObject* found = nullptr;
+    offScreen = false;
+    WalkWorld(w, [&](SceneObject* o) {
+        if (found) return false;
+        if (o->name == name) {
+            if (OnScreen(ScreenPoint(o)))
+                found = o;
+            else
+                offScreen = true;
+        }
+        return !found;
+    });
+    if (!found) return std::nullopt;
+    return ScreenPoint(found);
+}
+
+std::optional<Vec3> CellOnScreen(World& w, int row, int column) {
+    SceneObject* o = w.Find("Board");
+    itemGrid* board = o ? o->GetComponent<itemGrid>() : nullptr;
+    if (!board || !board->GetNode(row, column)) return std::nullopt;
+    const Vec3 centre = board->gameObject->TransformPoint(board->NodeLocalPosition(row, column));
+    return Camera::main ? Camera::main->WorldToScreenPoint(centre) : Vec3::zero();
+}
+
+std::string Driver::Dump() const { return DescribeWorld(*impl_->world); }
+
+std::string DescribeWorld(const World& w) {
     Json line;
     line["scene"] = w.sceneName();
     line["t"] = std::round(w.time() * 1000.0) / 1000.0;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vec3.h"
+
 class World;
 
 // `args` are the words after "drive". Exit status: 0 when every step ran, 2 on bad arguments or a
@@ -31,6 +33,15 @@ struct DriveOptions {
 std::optional<std::string> ParseDriveArgs(const std::vector<std::string>& args, DriveOptions& out);
 // "a; b; c" into its steps, blanks around each trimmed, empty ones dropped.
 std::vector<std::string> SplitSteps(const std::string& steps);
+
+// Where a player would touch the first active object of that name, in screen pixels; none when
+// there is no such object (`offScreen` set when there is one, but out of sight). The browser page's
+// test finds its buttons with it too.
+std::optional<Vec3> FindOnScreen(const World& world, const std::string& name, bool& offScreen);
+// Where the board's cell is on the screen; none without a board or such a cell.
+std::optional<Vec3> CellOnScreen(World& world, int row, int column);
+// The screen as one JSON line: scene, popups, texts, lives, coins, boosters, the tutorial (`dump`).
+std::string DescribeWorld(const World& world);
 
 // One game on a headless world. Only one exists at a time: the runtime's services are shared.
 class Driver {

@@ -12,9 +12,17 @@
 #include <string>
 #include <thread>
 
+#include "app/Drive.h"
 #include "app/FirstScene.h"
 #include "app/Replay.h"
 #include "app/Sim.h"
+
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include "content/Content.h"
 #include "content/MonetisationContent.h"
 #include "content/SceneKit.h"
@@ -23,7 +31,10 @@
 #include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
 #include "platform/Audio.h"
+#include "platform/Camera.h"
 #include "platform/Files.h"
+#include "platform/Letterbox.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
@@ -48,8 +59,10 @@ void Stamp(const char* what, Steady::time_point at) {
 }
 
 // A quiet screen still looks again this often, for anything that changes without a timer.
+#ifndef __EMSCRIPTEN__
 constexpr double kLongestWait = 0.5;
 constexpr double kShortestWait = 0.002;
+#endif
 // A screen nobody has touched for this long lets its decoration stand still, so it can sleep.
 constexpr double kAmbientRestSeconds = 6.0;
 
@@ -176,83 +189,207 @@ int RunReplay(const PlayOptions& options) {
     return 0;
 }
 
-int RunGame(const PlayOptions& options) {
-    if (!options.replayFile.empty()) return RunReplay(options);
-    const bool timing = TimingWanted();
-    std::string levelText;
-    if (!options.levelFile.empty()) {
-        auto text = PlayableFileText(options.levelFile);
-        if (!text) return 2;
-        levelText = std::move(*text);
-    }
-    SdlBackend backend;
-    if (options.windowWidth > 0 || options.fullscreen)
-        backend.RequestWindow(options.windowWidth > 0 ? options.windowWidth : 0,
-                              options.windowHeight > 0 ? options.windowHeight : 0, options.fullscreen);
-    if (!backend.Open("Tapfall")) {
-        std::fprintf(stderr, "tapfall: cannot open the game window (see the lines above)\n");
-        return 1;
-    }
-    if (timing && backend.firstFrameAt()) Stamp("first frame", *backend.firstFrameAt());
-    if (timing) {
-        const SDL_Rect place = backend.windowPlace();
-        std::fprintf(stderr, "tapfall timing: window at %d %d size %d %d\n", place.x, place.y, place.w, place.h);
-    }
+namespace {
+// The windowed game from its first frame to its last: set up once, then stepped one frame at a time,
+// by the loop below or, in a browser, by its animation frames.
+class GameRun {
+public:
+    explicit GameRun(const PlayOptions& options) : options_(options), timing_(TimingWanted()) {}
 
-    // Everything slower than a window comes after the first frame is on screen.
-    RegisterContent();
-    InstallLocalServices(CurrentServiceSettings(std::nullopt, options.noAds));
-    ScopedAudioDevice audio(OpenSdlAudio());
-    Sounds::StartProduction();
-    const bool screenshot = !options.screenshotPath.empty();
-    backend.SetPacing(!screenshot);
-    std::unique_ptr<Clock> clock;
-    RealClock* realClock = nullptr;
-    if (screenshot) {
-        clock = std::make_unique<VirtualClock>();
-    } else {
-        auto real = std::make_unique<RealClock>();
-        realClock = real.get();
-        clock = std::move(real);
-    }
-    World world(std::move(clock));
-    world.SetInputSource(&backend);
-    world.SetRenderer(&backend);
-    if (realClock) world.ambientRestAfter = kAmbientRestSeconds;
-    if (!world.LoadSceneNow(FirstScene(world, options, levelText))) {
-        std::fprintf(stderr, "tapfall: there is no scene '%s'\n", options.scene.c_str());
-        return 1;
-    }
-
-    bool artStamped = false;
-    Report report;
-    while (!world.quitRequested()) {
-        const bool shoot = screenshot && world.time() + 1e-9 >= options.screenshotAfter;
-        if (shoot) backend.RequestScreenshot(options.screenshotPath);
-        const double cpuBefore = timing ? ThreadCpuMs() : 0.0;
-        world.Step();
-        const double frameCpu = timing ? ThreadCpuMs() - cpuBefore : 0.0;
-        if (timing && !artStamped && backend.artReadyAt()) {
-            Stamp("scene art ready", *backend.artReadyAt());
-            artStamped = true;
+    // Everything up to the first step; the exit status when the game cannot start.
+    std::optional<int> Start() {
+        if (!options_.levelFile.empty()) {
+            auto text = PlayableFileText(options_.levelFile);
+            if (!text) return 2;
+            levelText_ = std::move(*text);
         }
-        if (timing) report.Frame(backend, frameCpu);
+        if (options_.windowWidth > 0 || options_.fullscreen)
+            backend_.RequestWindow(options_.windowWidth > 0 ? options_.windowWidth : 0,
+                                   options_.windowHeight > 0 ? options_.windowHeight : 0, options_.fullscreen);
+        if (!backend_.Open("Tapfall")) {
+            std::fprintf(stderr, "tapfall: cannot open the game window (see the lines above)\n");
+            return 1;
+        }
+        if (timing_ && backend_.firstFrameAt()) Stamp("first frame", *backend_.firstFrameAt());
+        if (timing_) {
+            const SDL_Rect place = backend_.windowPlace();
+            std::fprintf(stderr, "tapfall timing: window at %d %d size %d %d\n", place.x, place.y, place.w, place.h);
+        }
+
+        // Everything slower than a window comes after the first frame is on screen.
+        RegisterContent();
+        InstallLocalServices(CurrentServiceSettings(std::nullopt, options_.noAds));
+        audio_ = std::make_unique<ScopedAudioDevice>(OpenSdlAudio());
+        Sounds::StartProduction();
+        screenshot_ = !options_.screenshotPath.empty();
+        backend_.SetPacing(!screenshot_);
+        std::unique_ptr<Clock> clock;
+        if (screenshot_) {
+            clock = std::make_unique<VirtualClock>();
+        } else {
+            auto real = std::make_unique<RealClock>();
+            realClock_ = real.get();
+            clock = std::move(real);
+        }
+        world_ = std::make_unique<World>(std::move(clock));
+        world_->SetInputSource(&backend_);
+        world_->SetRenderer(&backend_);
+        if (realClock_) world_->ambientRestAfter = kAmbientRestSeconds;
+        if (!world_->LoadSceneNow(FirstScene(*world_, options_, levelText_))) {
+            std::fprintf(stderr, "tapfall: there is no scene '%s'\n", options_.scene.c_str());
+            return 1;
+        }
+        return std::nullopt;
+    }
+
+    // One frame; false once the game is over, with its exit status in status().
+    bool Step() {
+        if (world_->quitRequested()) return false;
+        const bool shoot = screenshot_ && world_->time() + 1e-9 >= options_.screenshotAfter;
+        if (shoot) backend_.RequestScreenshot(options_.screenshotPath);
+        const double cpuBefore = timing_ ? ThreadCpuMs() : 0.0;
+        Sounds::ProduceSome();  // without threads the sounds are made here, a piece a frame
+        world_->Step();
+        const double frameCpu = timing_ ? ThreadCpuMs() - cpuBefore : 0.0;
+        if (timing_ && !artStamped_ && backend_.artReadyAt()) {
+            Stamp("scene art ready", *backend_.artReadyAt());
+            artStamped_ = true;
+        }
+        if (timing_) report_.Frame(backend_, frameCpu);
+#ifndef __EMSCRIPTEN__
         // Nothing changed on screen and nothing is due: wait for the player or the next timer
-        // rather than drawing the same picture sixty times a second.
-        if (realClock && !backend.wantsNextFrame()) {
-            const double wait = std::min(world.SecondsUntilDue(), kLongestWait);
+        // rather than drawing the same picture sixty times a second. (A browser paces its frames itself.)
+        if (realClock_ && !backend_.wantsNextFrame()) {
+            const double wait = std::min(world_->SecondsUntilDue(), kLongestWait);
             if (wait >= kShortestWait) {
-                realClock->PlanWait(wait);
-                backend.WaitForInput(wait);
+                realClock_->PlanWait(wait);
+                backend_.WaitForInput(wait);
             }
         }
+#endif
         if (shoot) {
-            if (!backend.screenshotTaken()) return 1;
-            std::printf("%s\n", options.screenshotPath.c_str());
-            return 0;
+            if (!backend_.screenshotTaken()) {
+                status_ = 1;
+                return false;
+            }
+            std::printf("%s\n", options_.screenshotPath.c_str());
+            return false;
         }
+        return !world_->quitRequested();
     }
+
+    int status() const { return status_; }
+    World& world() { return *world_; }
+
+private:
+    const PlayOptions options_;
+    const bool timing_;
+    std::string levelText_;
+    // In this order, so the world goes first, then the sound, then the window.
+    SdlBackend backend_;
+    std::unique_ptr<ScopedAudioDevice> audio_;
+    std::unique_ptr<World> world_;
+    RealClock* realClock_ = nullptr;  // the world's, when it runs on the real clock
+    bool screenshot_ = false;
+    bool artStamped_ = false;
+    Report report_;
+    int status_ = 0;
+};
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The page's one game: it lives as long as the page does.
+GameRun* gPageRun = nullptr;
+
+void StepPage(void* arg) {
+    auto* run = static_cast<GameRun*>(arg);
+    if (run->Step()) return;
+    emscripten_cancel_main_loop();
+    gPageRun = nullptr;
+    delete run;
+}
+
+// The browser calls the step on each of its animation frames. The run is on the heap: with
+// exceptions on, starting the loop unwinds this function's stack.
+int RunInBrowser(std::unique_ptr<GameRun> run) {
+    gPageRun = run.release();
+    emscripten_set_main_loop_arg(StepPage, gPageRun, 0, true);
     return 0;
+}
+
+std::string gPageAnswer;  // what the last question from the page is answered with
+}  // namespace
+
+// What the page's script calls.
+extern "C" {
+// The page was hidden (another tab, the phone's home screen) or shown again: the game pauses and
+// writes its state now; the script then copies the data folder into the browser's storage.
+EMSCRIPTEN_KEEPALIVE void tapfall_page_hidden(int hidden) {
+    if (!gPageRun) return;
+    gPageRun->world().SetPaused(hidden != 0);
+    Prefs::Save();
+}
+
+// The browser's Back: the game's own back key, which closes the top popup.
+EMSCRIPTEN_KEEPALIVE void tapfall_back() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        SDL_PushEvent(&e);
+    }
+}
+
+// For the page's test: where the named object ("cell R,C" for a cell of the board) is on the canvas,
+// in the canvas's pixels from its top left, with the canvas's size, as JSON ("null" when it is not
+// on screen).
+EMSCRIPTEN_KEEPALIVE const char* tapfall_find(const char* name) {
+    bool offScreen = false;
+    int row = 0, column = 0;
+    std::optional<Vec3> at;
+    if (gPageRun && name && std::sscanf(name, "cell %d,%d", &row, &column) == 2)
+        at = CellOnScreen(gPageRun->world(), row, column);
+    else if (gPageRun && name)
+        at = FindOnScreen(gPageRun->world(), name, offScreen);
+    // The game's point is in its letterboxed view, from the bottom left; the page's in the canvas,
+    // from the top left.
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    const Viewport view = FitReference(width, height);
+    const Camera* camera = Camera::main.get();
+    if (at && camera && camera->pixelWidth > 0 && camera->pixelHeight > 0) {
+        const double x = view.x + at->x * view.width / camera->pixelWidth;
+        const double y = view.y + view.height - at->y * view.height / camera->pixelHeight;
+        gPageAnswer = "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+                      ",\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) + "}";
+    } else {
+        gPageAnswer = "null";
+    }
+    return gPageAnswer.c_str();
+}
+
+// For the page's test: the screen as `tapfall drive`'s dump describes it.
+EMSCRIPTEN_KEEPALIVE const char* tapfall_describe() {
+    gPageAnswer = gPageRun ? DescribeWorld(gPageRun->world()) : "null";
+    return gPageAnswer.c_str();
+}
+}
+#endif
+
+int RunGame(const PlayOptions& options) {
+    if (!options.replayFile.empty()) return RunReplay(options);
+    auto run = std::make_unique<GameRun>(options);
+    if (auto status = run->Start()) return *status;
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(std::move(run));
+#else
+    while (run->Step()) {
+    }
+    return run->status();
+#endif
 }
 
 bool ShootWorld(World& world, const std::string& path) {

@@ -29,6 +29,7 @@
 #include "level/StageLoader.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
+#include "platform/Build.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Files.h"
@@ -290,6 +291,9 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
             if (!once(botGiven)) return "--bot given twice";
             out.bot = BotByName(value);
             if (!out.bot) return "--bot needs random, greedy or lookahead, not '" + value + "'";
+            if (*out.bot == BotKind::Lookahead && !kCanFork)
+                return "the lookahead bot copies the run with fork(), which the browser build lacks: use greedy or "
+                       "random";
         } else if (word == "--runs" || word == "--jobs") {
             const bool runs = word == "--runs";
             if (!once(runs ? runsGiven : jobsGiven)) return word + " given twice";
@@ -310,6 +314,8 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
     if (runsGiven && !botGiven) return "--runs goes with --bot";
     if (out.botBoosters && !botGiven) return "--bot-boosters goes with --bot";
     if (jobsGiven && !runsGiven) return "--jobs goes with --runs";
+    if (jobsGiven && out.jobs > 1 && !kCanFork)
+        return "--jobs starts worker processes with fork(), which the browser build lacks: leave it out";
     // Runs in parallel must not share saves, or one run's progress could change another's.
     if (runsGiven && dataDirGiven) return "--runs plays each run in a fresh data folder: leave out --data-dir";
     return std::nullopt;
@@ -982,7 +988,8 @@ private:
 };
 
 int SimulateRuns(const SimOptions& options) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // Without fork() the runs go one after another.
+    const int cores = kCanFork ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : 1;
     const int jobs = std::min(options.runs, options.jobs > 0 ? options.jobs : cores);
     std::unique_ptr<Workers> workers;
     if (jobs > 1) {

@@ -1,5 +1,6 @@
 #include "app/TempFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -30,6 +31,27 @@ constexpr int kMostWorkers = 256;
 pid_t gWorkers[kMostWorkers];
 volatile std::sig_atomic_t gWorkerCount = 0;
 
+#ifdef __EMSCRIPTEN__
+// No raw system calls in the browser; its C library's getdents() fills the same records.
+using Entry = dirent;
+long ReadEntries(int dir, char* buffer, std::size_t size) {
+    return ::getdents(dir, reinterpret_cast<dirent*>(buffer), size);
+}
+const char* EntryName(const Entry* entry) { return entry->d_name; }
+unsigned EntryLength(const Entry* entry) { return entry->d_reclen; }
+#else
+struct Entry {
+    ino64_t ino;
+    off64_t off;
+    unsigned short reclen;
+    unsigned char type;
+    char name[1];
+};
+long ReadEntries(int dir, char* buffer, std::size_t size) { return ::syscall(SYS_getdents64, dir, buffer, size); }
+const char* EntryName(const Entry* entry) { return entry->name; }
+unsigned EntryLength(const Entry* entry) { return entry->reclen; }
+#endif
+
 // Removes the folder `name` in `parent` and what it holds, with calls a signal handler may make.
 // The data folder is flat; a few levels below it are enough.
 void RemoveTree(int parent, const char* name, int depth) {
@@ -37,19 +59,13 @@ void RemoveTree(int parent, const char* name, int depth) {
     const int dir = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0) return;
     alignas(8) char buffer[4096];
-    for (long n; depth > 0 && (n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer)) > 0;) {
+    for (long n; depth > 0 && (n = ReadEntries(dir, buffer, sizeof buffer)) > 0;) {
         for (long at = 0; at < n;) {
-            struct Entry {
-                ino64_t ino;
-                off64_t off;
-                unsigned short reclen;
-                unsigned char type;
-                char name[1];
-            };
             const auto* entry = reinterpret_cast<const Entry*>(buffer + at);
-            at += entry->reclen;
-            if (std::strcmp(entry->name, ".") == 0 || std::strcmp(entry->name, "..") == 0) continue;
-            RemoveTree(dir, entry->name, depth - 1);
+            at += EntryLength(entry);
+            const char* name = EntryName(entry);
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+            RemoveTree(dir, name, depth - 1);
         }
     }
     ::close(dir);

@@ -19,6 +19,7 @@
 #include "map/UISettingsPopup.h"
 #include "model/Configuration.h"
 #include "platform/Animator.h"
+#include "platform/Build.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -339,6 +340,7 @@ void BuildQuitPopup(SceneObject& root) {
 }
 
 void QuitButton(World& world, SceneObject* parent) {
+    if constexpr (!kCanQuit) return;  // a page cannot close its tab
     auto* button = IconButton(world, parent, "QuitButton", "close", {-70, -70, 0}, 92, kRed, {1, 1, 0});
     button->gameObject->AddComponent<BackButton>();
     auto* opener = button->gameObject->AddComponent<PopupOpener>();

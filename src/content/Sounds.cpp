@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -23,6 +24,7 @@
 #include "content/SoundSynth.h"
 #include "platform/Audio.h"
 #include "platform/AudioMixer.h"
+#include "platform/Build.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -521,27 +523,42 @@ void Drums(Track& t, int bar, double b) {
                         .gain = slot % 2 ? 0.06f : 0.035f, .filter = F::High, .from = 7500, .seed = ++seed});
 }
 
-std::vector<std::int16_t> MakeMusic() {
-    // A few bars per thread, each into a short track with room for the notes that ring on; the
-    // tails are added across, and the last one wraps onto the start so the loop has no seam.
-    constexpr int kBarsPerSegment = 4;
+// Where the build has no threads std::async(std::launch::async) never returns, and throws nothing:
+// the work runs on this thread when its result is asked for.
+constexpr std::launch kWorker = kThreadsAvailable ? std::launch::async : std::launch::deferred;
+
+// A few bars per segment, each into a short track with room for the notes that ring on; the
+// tails are added across, and the last one wraps onto the start so the loop has no seam.
+constexpr int kBarsPerSegment = 4;
+constexpr int kMusicSegments = kBars / kBarsPerSegment;
+static_assert(kBars % kBarsPerSegment == 0);
+
+Track MusicSegment(int k) {
     constexpr double kTail = 1.0;
-    std::vector<std::future<Track>> segments;
-    for (int first = 0; first < kBars; first += kBarsPerSegment)
-        segments.push_back(std::async(std::launch::async, [first] {
-            Track t(kBarsPerSegment * kBar + kTail);
-            for (int bar = first; bar < first + kBarsPerSegment; ++bar)
-                for (auto part : {Melody, Bass, Chords, Drums}) part(t, bar, (bar - first) * kBar);
-            return t;
-        }));
-    Track mix(kBars * kBar, true);
+    const int first = k * kBarsPerSegment;
+    Track t(kBarsPerSegment * kBar + kTail);
+    for (int bar = first; bar < first + kBarsPerSegment; ++bar)
+        for (auto part : {Melody, Bass, Chords, Drums}) part(t, bar, (bar - first) * kBar);
+    return t;
+}
+
+Track MusicMix() { return Track(kBars * kBar, true); }
+
+// Segments are added in order, so the sum is the same however they were made.
+void AddMusicSegment(Track& mix, int k, const Track& segment) {
     const size_t length = mix.s.size();
-    for (size_t k = 0; k < segments.size(); ++k) {
-        const Track segment = segments[k].get();
-        const size_t offset = mix.Index(static_cast<double>(k) * kBarsPerSegment * kBar);
-        for (size_t i = 0; i < segment.s.size(); ++i) mix.s[(offset + i) % length] += segment.s[i];
-    }
-    return ToPcm(mix, kMusicLevel, false);
+    const size_t offset = mix.Index(static_cast<double>(k) * kBarsPerSegment * kBar);
+    for (size_t i = 0; i < segment.s.size(); ++i) mix.s[(offset + i) % length] += segment.s[i];
+}
+
+std::vector<std::int16_t> MusicPcm(const Track& mix) { return ToPcm(mix, kMusicLevel, false); }
+
+std::vector<std::int16_t> MakeMusic() {
+    std::vector<std::future<Track>> segments;
+    for (int k = 0; k < kMusicSegments; ++k) segments.push_back(std::async(kWorker, MusicSegment, k));
+    Track mix = MusicMix();
+    for (int k = 0; k < kMusicSegments; ++k) AddMusicSegment(mix, k, segments[k].get());
+    return MusicPcm(mix);
 }
 
 // clang-format on
@@ -647,6 +664,11 @@ public:
         std::call_once(started_, [this] {
             // The path is read here, on the game thread; the worker only touches its own copy.
             const std::string path = Sounds::CachePath();
+            if constexpr (!kThreadsAvailable) {
+                // Nobody would ask a deferred worker: the frames make the sounds, a piece each.
+                pieces_ = Pieces{.cachePath = path, .t0 = std::chrono::steady_clock::now()};
+                return;
+            }
             try {
                 work_ = std::async(std::launch::async, [this, path] { Produce(path); });
             } catch (const std::system_error&) {
@@ -667,11 +689,66 @@ public:
 
     Sounds::Production Wait() {
         Start();
+        while (ProduceSome()) {
+        }
         if (work_.valid()) work_.wait();
         return production_;
     }
 
+    // Without threads: the next piece (the cache, one effect, a bar or four of the music); false
+    // once all are made, and always where workers make them.
+    bool ProduceSome() noexcept {
+        if (!pieces_ || pieces_->done) return false;
+        Pieces& p = *pieces_;
+        try {
+            if (p.next == 0) {
+                ++p.next;
+                if (auto cached = Sounds::ReadCache(p.cachePath)) {
+                    for (size_t i = 0; i < clips_.size(); ++i) clips_[i]->SetSamples(std::move((*cached)[i].samples));
+                    production_.fromCache = true;
+                    production_.effectsSeconds = production_.allSeconds = SecondsSince(p.t0);
+                    Finish(p);
+                }
+                return true;
+            }
+            const size_t effect = p.next - 1;
+            if (effect < kEffectCount) {
+                clips_[effect]->SetSamples(Sounds::Synthesise(kEffects[effect].name).samples);
+                if (++p.next - 1 == kEffectCount) production_.effectsSeconds = SecondsSince(p.t0);
+                return true;
+            }
+            const int segment = static_cast<int>(effect - kEffectCount);
+            if (segment == 0) p.music = MusicMix();
+            AddMusicSegment(*p.music, segment, MusicSegment(segment));
+            ++p.next;
+            if (segment + 1 < kMusicSegments) return true;
+            clips_.back()->SetSamples(MusicPcm(*p.music));
+            p.music.reset();
+            production_.allSeconds = SecondsSince(p.t0);
+            WriteCacheFrom(p.cachePath, clips_.size(), [this](size_t i) {
+                return std::pair<const std::string&, const std::vector<std::int16_t>&>(clips_[i]->name,
+                                                                                       clips_[i]->samples());
+            });
+        } catch (...) {
+            // Whatever failed leaves the clips not made yet silent, never the game stopped.
+        }
+        Finish(p);
+        return true;
+    }
+
 private:
+    struct Pieces {
+        std::string cachePath;
+        std::chrono::steady_clock::time_point t0;
+        size_t next = 0;  // 0: the cache; then the effects; then the music's segments
+        std::optional<Track> music;
+        bool done = false;
+    };
+    void Finish(Pieces& p) {
+        p.done = true;
+        for (auto& c : clips_) production_.bytes += c->samples().size() * sizeof(std::int16_t);
+    }
+
     // Whatever fails in here leaves the clips silent, never the game stopped.
     void Produce(const std::string& cachePath) noexcept {
         try {
@@ -687,12 +764,12 @@ private:
             production_.fromCache = true;
             production_.effectsSeconds = production_.allSeconds = SecondsSince(t0);
         } else {
-            auto music = std::async(std::launch::async, MakeMusic);
+            auto music = std::async(kWorker, MakeMusic);
             // The effects in a few interleaved shares, each published the moment it is made.
             constexpr size_t kShares = 3;
             std::vector<std::future<void>> shares;
             for (size_t share = 0; share < kShares; ++share)
-                shares.push_back(std::async(std::launch::async, [this, share] {
+                shares.push_back(std::async(kWorker, [this, share] {
                     for (size_t i = share; i < kEffectCount; i += kShares)
                         clips_[i]->SetSamples(Sounds::Synthesise(kEffects[i].name).samples);
                 }));
@@ -712,6 +789,7 @@ private:
     Sounds::Production production_;
     std::once_flag started_;
     std::future<void> work_;
+    std::optional<Pieces> pieces_;  // only where there are no threads
 };
 
 Bank& TheBank() {
@@ -842,6 +920,8 @@ std::optional<std::vector<SoundPcm>> ReadCache(const std::string& path) {
 void StartProduction() { TheBank().Start(); }
 
 Production WaitForAll() { return TheBank().Wait(); }
+
+bool ProduceSome() { return TheBank().ProduceSome(); }
 
 bool AllReady() {
     for (const std::string& name : Names())

@@ -26,8 +26,12 @@ inline constexpr std::uint32_t kRecipeVersion = 2;
 const std::vector<std::string>& Names();
 // The clip's samples come with StartProduction and may still be on their way (AudioClip::ready).
 const AudioClip* Clip(const std::string& name);
-// Makes every clip off the game thread, once; later calls do nothing.
+// Makes every clip off the game thread, once; later calls do nothing. Where the build has no
+// threads, the frame loop makes them instead, one piece a frame: ProduceSome.
 void StartProduction();
+// The next piece of the clips where there are no threads to make them; false when nothing is left
+// to make (and always where threads make them).
+bool ProduceSome();
 
 // Synthesis and the cache, for the bank, tools and tests.
 SoundPcm Synthesise(const std::string& name);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/AudioMixer.h"
+#include "platform/Build.h"
 #include "platform/Log.h"
 
 namespace {
@@ -26,9 +27,15 @@ constexpr int kBufferFrames = 1024;  // ~23 ms: taps feel immediate without unde
 // game's own (AudioMixer): SDL only carries it to the speaker.
 class SdlAudio : public AudioDevice {
 public:
-    SdlAudio() : opener_([this] { OpenInBackground(); }) {}
+    SdlAudio() {
+        // Without threads the opener's thread would fail and leave the game silent: open now.
+        if constexpr (kThreadsAvailable)
+            opener_ = std::thread([this] { OpenInBackground(); });
+        else
+            OpenInBackground();
+    }
     ~SdlAudio() override {
-        opener_.join();
+        if (opener_.joinable()) opener_.join();
         if (device_) SDL_CloseAudioDevice(device_);
         if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -95,7 +102,7 @@ private:
             SDL_PauseAudioDevice(device_, 0);
         }
         // SDL keeps per-thread state (its error text) for threads it did not start; give it back.
-        SDL_TLSCleanup();
+        if constexpr (kThreadsAvailable) SDL_TLSCleanup();
     }
 
     // Called with the lock held, on the game thread: the log is not for other threads.
@@ -170,7 +177,7 @@ private:
     std::vector<std::pair<bool, std::string>> notes_;  // (is a warning, line)
     Music music_;
     AudioMixer mixer_{kFrequency};
-    std::thread opener_;  // last: starts once everything above exists
+    std::thread opener_;  // started by the constructor's body, once everything above exists
 };
 
 // What plays when not even a thread could be had for the mixer: nothing, quietly.
