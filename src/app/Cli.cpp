@@ -37,7 +37,8 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall ... --no-ads               no house ads (also \"house_ads\": false in services.json)\n"
                  "  tapfall level check FILE...       load level files and print what was read\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
-                 "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--runs K [--jobs J]]\n"
+                 "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead|rollout [--runs K "
+                 "[--jobs J]]\n"
                  "      either with [--boosters N] [--begin moves,rainbow,bomb]; taps may fire boosters\n"
                  "      (single:r,c row:r,c column:r,c rainbow:r,c oven:r,c:r2,c2); bots with --bot-boosters\n"
                  "                                    play a level headless, one JSON line per move\n"
@@ -64,7 +65,8 @@ int RunCommand(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // The simulator reads its own --data-dir: without one it must not touch the player's folder.
     if (!args.empty() && args[0] == "sim") return RunSim(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!args.empty() && args[0] == "drive") return RunDrive(std::vector<std::string>(args.begin() + 1, args.end()), ShootWorld);
+    if (!args.empty() && args[0] == "drive")
+        return RunDrive(std::vector<std::string>(args.begin() + 1, args.end()), ShootWorld);
     if (!TakeDataDir(args)) {
         std::fprintf(stderr, "tapfall: --data-dir needs a folder\n");
         return 2;
@@ -178,7 +180,8 @@ int RunCommand(int argc, char** argv) {
         return 2;
     }
     if (!play.replayFile.empty() && (play.seed || (play.level && play.levelFile.empty()))) {
-        std::fprintf(stderr, "tapfall: a replay takes its level and seed from the file (--level only for a level file)\n");
+        std::fprintf(stderr,
+                     "tapfall: a replay takes its level and seed from the file (--level only for a level file)\n");
         return 2;
     }
     return RunGame(play);

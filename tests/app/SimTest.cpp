@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "board/itemGrid.h"
 #include "model/Item.h"
 #include "platform/Files.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 #include "support/LevelBuilder.h"
 #include "support/RunBinary.h"
@@ -238,9 +239,12 @@ TEST_F(Sim, MakesNoSoundsAndWritesNoSoundCache) {
     const std::string kept = previous ? previous : "";
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     const Output r = Call({"--level", "999", "--seed", "3", "--bot", "greedy", "--data-dir", data.string()});
-    const BinaryRun check = RunTapfall({"level", "check", std::string(TAPFALL_SOURCE_ASSETS) + "/Levels/999.json"}, dir);
-    if (previous) ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
-    else ::unsetenv("XDG_CACHE_HOME");
+    const BinaryRun check =
+        RunTapfall({"level", "check", std::string(TAPFALL_SOURCE_ASSETS) + "/Levels/999.json"}, dir);
+    if (previous)
+        ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(check.status, 0);
     EXPECT_FALSE(fs::exists(data / "sounds.cache"));
@@ -372,6 +376,12 @@ TEST_F(SimDriver, ArgumentsAreReadAsTheyAreWritten) {
     EXPECT_EQ(o.stage, 7);
     EXPECT_TRUE(o.taps.empty());
     EXPECT_NE(ParseSimArgs({"--level", "1", "--seed", "18446744073709551616"}, o), std::nullopt);
+    EXPECT_EQ(ParseSimArgs({"--level", "3", "--bot", "rollout", "--rollouts", "9"}, o), std::nullopt);
+    EXPECT_EQ(o.bot, BotKind::Rollout);
+    EXPECT_EQ(o.rollouts, 9);
+    EXPECT_NE(ParseSimArgs({"--level", "3", "--bot", "greedy", "--rollouts", "9"}, o), std::nullopt)
+        << "a budget only the rollout bot spends";
+    EXPECT_NE(ParseSimArgs({"--level", "3", "--bot", "rollout", "--rollouts", "0"}, o), std::nullopt);
 }
 
 TEST_F(SimDriver, AMoveIsReportedOnlyOnceNothingIsLeftToHappen) {
@@ -523,14 +533,14 @@ TEST_F(SimDriver, TheLookaheadBotSeesAToyFallIntoItsBoxWhereGreedyTakesTheBigger
                                    .Set("moves", 1)
                                    .Set("target_1", "5,1,1")
                                    .Set("collectible_signs", "0");
-    for (BotKind kind : {BotKind::Greedy, BotKind::Lookahead}) {
+    for (BotKind kind : {BotKind::Greedy, BotKind::Lookahead, BotKind::Rollout}) {
         sim.reset();  // one simulation at a time
         Simulation& s = Load(level);
         Bot bot(kind, 1);
         int taps = 0;
         s.PlayBot(bot, [&](SimCell, bool accepted) { taps += accepted ? 1 : 0; });
         EXPECT_EQ(taps, 1);
-        EXPECT_EQ(s.Finish(), kind == BotKind::Lookahead ? SimResult::Won : SimResult::Lost);
+        EXPECT_EQ(s.Finish(), kind == BotKind::Greedy ? SimResult::Lost : SimResult::Won);
     }
 }
 
@@ -544,6 +554,27 @@ TEST_F(SimDriver, LookingAheadLeavesTheRealBoardAsItWas) {
     ASSERT_TRUE(choice);
     EXPECT_EQ(s.TapLine({0, 0}, true), before) << "the copies played forward, not the board";
     EXPECT_TRUE(AcceptsTaps(*s.board()));
+}
+
+// A player cannot see what falls in: a copy deals from its probe's own seed, never from the run's
+// stream, so the same probe sees the same falls whatever the run has drawn, and other seeds others.
+TEST_F(SimDriver, ACopyPlayedForwardDrawsItsRefillsFromItsOwnSeed) {
+    Load(LevelBuilder("B B R G / Y G Y B").Set("moves", 5));
+    const Foresee foresee =
+        ForkedForesee([](SimCell) { return Random::Next() % 2 == 0; }, []() -> const itemGrid* { return nullptr; });
+    std::vector<Probe> probes;
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) probes.push_back({{0, 0}, seed, 0});
+    auto draws = [&] {
+        std::vector<bool> seen;
+        for (const Foresight& f : foresee(probes)) seen.push_back(f.played);
+        return seen;
+    };
+    Random::InitState(7);
+    const std::vector<bool> first = draws();
+    Random::InitState(8);
+    EXPECT_EQ(draws(), first) << "the run's own stream reached a copy";
+    EXPECT_NE(std::count(first.begin(), first.end(), true), 0);
+    EXPECT_NE(std::count(first.begin(), first.end(), false), 0);
 }
 }  // namespace
 
