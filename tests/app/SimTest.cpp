@@ -556,6 +556,31 @@ TEST_F(SimDriver, LookingAheadLeavesTheRealBoardAsItWas) {
     EXPECT_TRUE(AcceptsTaps(*s.board()));
 }
 
+// Once no tap takes anything off a target, the looking bots try the groups nearest what is still
+// wanted: here the caged yellow in the corner, which only a tap beside it can open.
+TEST_F(SimDriver, TheDistanceToWhatATargetStillWantsIsCountedFromTheGroupsNearestMember) {
+    Simulation& s = Load(LevelBuilder("B B R G / G Y Y B / R R P P / O G B Y")
+                             .Locks(". . . . / . . . . / . . . . / . . . X")
+                             .Set("moves", 5)
+                             .Set("target_1", "9,1")
+                             .Set("target_2", ""));
+    const itemGrid& board = *s.board();
+    const struct {
+        SimCell cell;
+        int distance;
+    } cases[] = {
+        {{2, 3}, 1},  // the purple pair just over the cage, from its right-hand piece
+        {{2, 2}, 1},  // the same group from its other piece
+        {{1, 1}, 3},  // the yellow pair, three steps from the corner
+        {{0, 0}, 5},  // the blue pair at the far corner
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DistanceToWanted(board, c.cell), c.distance) << c.cell.row << "," << c.cell.column;
+    sim.reset();  // one simulation at a time
+    Simulation& done = Load(LevelBuilder("B B R G / G Y Y B").Set("moves", 5).Set("target_1", "1,100"));
+    EXPECT_EQ(DistanceToWanted(*done.board(), {1, 1}), kFarAway) << "points want no piece in particular";
+}
+
 // A player cannot see what falls in: a copy deals from its probe's own seed, never from the run's
 // stream, so the same probe sees the same falls whatever the run has drawn, and other seeds others.
 TEST_F(SimDriver, ACopyPlayedForwardDrawsItsRefillsFromItsOwnSeed) {
