@@ -123,10 +123,11 @@ def run_parallel(sim, folder, bot, todo, sshloginfile, rollouts):
     if out.returncode != 0:
         raise RuntimeError("parallel: %s" % out.stderr.strip()[-2000:])
     by_job = {}
-    for line in out.stdout.splitlines():
-        parts = line.split("\t", 3)
-        if len(parts) == 4:
-            by_job.setdefault(tuple(int(x) for x in parts[:3]), []).append(parts[3])
+    for line in out.stdout.splitlines():  # "LEVEL SEED COUNT<tab>line", a job's lines together
+        tag, _, text = line.partition("\t")
+        key = tuple(int(x) for x in tag.split())
+        if len(key) == 3 and text:
+            by_job.setdefault(key, []).append(text)
     for job in todo:
         if job not in by_job:
             raise RuntimeError("parallel: no lines for level %d seeds %d+%d" % job)
