@@ -237,7 +237,7 @@ def plot(rows, path, bot, seeds, first_seed):
         ax.plot(*zip(*greedy), color="#31a354", lw=0.9, alpha=0.8, label="greedy")
     roll = [(r["level"], r["rollout_win_rate"]) for r in rows if r["rollout_win_rate"] != ""]
     if roll:
-        ax.plot(*zip(*roll), color="#756bb1", lw=1.2, marker="s", ms=4, label="rollout")
+        ax.plot(*zip(*roll), color="#756bb1", lw=0.8, ls=":", marker="s", ms=4.5, label="rollout (every tenth level)")
     for r in rows:
         if r["intro"]:
             ax.axvline(r["level"], color="#e6550d", lw=0.7, alpha=0.6)
