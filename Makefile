@@ -36,11 +36,13 @@ soak: deps
 	cmake --build build-asan -j $(JOBS) --target tapfall_soak
 	cd build-asan && TAPFALL_SOAK_SEEDS=$(SOAK_SEEDS) ctest -L soak --output-on-failure -j $(JOBS)
 
-# The parsers of outside input (level files, the save) under libFuzzer with clang's AddressSanitizer
-# and UndefinedBehaviorSanitizer, each harness for FUZZ_SECONDS; `make test` runs them briefly.
+# Every surface of outside input (level files, the save, settings and lives, services.json, receipts
+# and ledger, the window place, replays, drive scripts, sim taps) under libFuzzer with clang's
+# AddressSanitizer and UndefinedBehaviorSanitizer, each harness for FUZZ_SECONDS; `make test` runs
+# them briefly.
 # FUZZ_FLAGS go to libFuzzer (a long run on many cores: make fuzz FUZZ_SECONDS=600 FUZZ_FLAGS=-fork=14).
 FUZZ_SECONDS ?= 60
-FUZZ_SMOKE_SECONDS ?= 20
+FUZZ_SMOKE_SECONDS ?= 10
 FUZZ_FLAGS ?=
 FUZZ_CONFIG = -DTAPFALL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14
 fuzz: deps

@@ -14,9 +14,12 @@ for seeds in fuzz/corpus/*/; do
   harness=$(basename "$seeds")
   mkdir -p "$build/corpus/$harness"
   echo "== fuzz_$harness for ${seconds}s"
-  # Level files may be long; saves are small.
-  max_len=65536
-  [ "$harness" = save_reader ] && max_len=4096
+  # Level files and sim outputs may be long; the rest are small.
+  case "$harness" in
+    level_loader) max_len=65536 ;;
+    replay_reader) max_len=16384 ;;
+    *) max_len=4096 ;;
+  esac
   "$build/fuzz_$harness" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
     -dict="fuzz/$harness.dict" -artifact_prefix="$build/findings/$harness-" -print_final_stats=1 "$@" \
     "$build/corpus/$harness" "$seeds" || status=1

@@ -245,9 +245,17 @@ def build_level(entry):
 
 TARGET_CODES = {"score": 1, "item": 2, "marsh": 3, "waffle": 4, "toy": 5, "line": 6, "bomb": 7,
                 "cross": 8, "cage": 9, "cone": 10, "rocket": 11, "mine": 12, "rock": 13}
-TARGET_WORDS = {"marsh": "marshmallows", "waffle": "waffle layers", "line": "line breakers",
-                "bomb": "bombs", "cross": "X breakers", "cage": "cages", "cone": "colour cones",
-                "rocket": "rocket toys", "mine": "toy mine layers", "rock": "lego boxes"}
+# What a goal calls each kind on screen, one and many: the game's own words (a level file keeps
+# its tile names).
+TARGET_WORDS = {"marsh": ("marshmallow", "marshmallows"), "waffle": ("waffle layer", "waffle layers"),
+                "line": ("line breaker", "line breakers"), "bomb": ("bomb", "bombs"),
+                "cross": ("X breaker", "X breakers"), "cage": ("cage", "cages"),
+                "cone": ("colour cone", "colour cones"), "rocket": ("rocket toy", "rocket toys"),
+                "mine": ("layer of toy mines", "layers of toy mines"), "rock": ("rock candy", "rock candies")}
+
+
+def counted(amount, words):
+    return "%d %s" % (amount, words[0] if amount == 1 else words[1])
 
 
 def target_amount(target, counts):
@@ -270,7 +278,7 @@ def target_fields(entry, counts):
         if kind == "item":
             c = colour_index(t["colour"])
             fields.append("2,%d,%d" % (amount, c))
-            words.append("%d %s pieces" % (amount, COLOUR_WORDS[c - 1]))
+            words.append("%d %s piece%s" % (amount, COLOUR_WORDS[c - 1], "" if amount == 1 else "s"))
         elif kind == "toy":
             fields.append("5,%d,%d" % (amount, t["toy"]))
             words.append("%d toy%s into the boxes" % (amount, "" if amount == 1 else "s"))
@@ -279,7 +287,7 @@ def target_fields(entry, counts):
             words.append("%d points" % amount)
         else:
             fields.append("%d,%d" % (TARGET_CODES[kind], amount))
-            words.append("%d %s" % (amount, TARGET_WORDS[kind]))
+            words.append(counted(amount, TARGET_WORDS[kind]))
     while len(fields) < 4:
         fields.append("")
     label = "Collect " + ", ".join(words[:-1]) + (" and " if len(words) > 1 else "") + words[-1]

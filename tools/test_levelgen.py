@@ -51,6 +51,17 @@ class Generator(unittest.TestCase):
         subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py"), "write", "--out", folder],
                        check=True, stdout=subprocess.DEVNULL)
 
+    def test_a_goal_counts_one_in_the_singular_and_names_things_as_the_game_does(self):
+        kinds = ["marsh", "waffle", "line", "bomb", "cross", "cage", "cone", "rocket", "mine", "rock"]
+        entry = {"level": 1, "targets": [{"kind": k, "amount": 1} for k in kinds] +
+                 [{"kind": "item", "colour": "R", "amount": 1}, {"kind": "toy", "toy": 1, "amount": 1}]}
+        _, label = levelgen.target_fields(entry, {})
+        self.assertEqual(label, "Collect 1 marshmallow, 1 waffle layer, 1 line breaker, 1 bomb, 1 X breaker, "
+                         "1 cage, 1 colour cone, 1 rocket toy, 1 layer of toy mines, 1 rock candy, 1 red piece "
+                         "and 1 toy into the boxes")
+        entry = {"level": 1, "targets": [{"kind": "rock", "amount": 2}, {"kind": "bomb", "amount": 2}]}
+        self.assertEqual(levelgen.target_fields(entry, {})[1], "Collect 2 rock candies and 2 bombs")
+
     def test_same_curriculum_gives_byte_identical_files(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
             self.write(a)

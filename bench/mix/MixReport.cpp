@@ -52,21 +52,6 @@ double RawPeak(const RecordingAudio& recorded, double seconds) {
 
 double Db(double v) { return v > 0.0 ? 20.0 * std::log10(v) : -120.0; }
 
-// A second-order high-pass (Butterworth) over float samples.
-std::vector<float> HighPassed(const std::vector<float>& x, double hz) {
-    const double w = 2.0 * 3.141592653589793 * hz / kRate, alpha = std::sin(w) / (2.0 * 0.7071), c = std::cos(w);
-    const double a0 = 1.0 + alpha, b0 = (1.0 + c) / 2.0 / a0, b1 = -(1.0 + c) / a0, b2 = b0, a1 = -2.0 * c / a0,
-                 a2 = (1.0 - alpha) / a0;
-    std::vector<float> y(x.size());
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double v = b0 * x[i] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1, x1 = x[i], y2 = y1, y1 = v;
-        y[i] = static_cast<float>(v);
-    }
-    return y;
-}
-
 double Energy(const std::vector<float>& x) {
     double e = 0.0;
     for (float v : x) e += static_cast<double>(v) * v;
@@ -86,11 +71,11 @@ int ClipReport() {
         for (float v : x) peak = std::max(peak, std::abs(v));
         const bool music = name == Sounds::kMusic;
         const double lufs = music ? synth::IntegratedLoudness(x) : synth::MomentaryLoudness(x);
-        const auto small = HighPassed(x, 250.0);
+        const auto small = synth::HighPassed(x, 250.0);
         const double smallLufs = music ? synth::IntegratedLoudness(small) : synth::MomentaryLoudness(small);
         const double all = Energy(x);
-        const double high = Energy(HighPassed(x, 8000.0)) / std::max(all, 1e-12);
-        const double low = 1.0 - Energy(HighPassed(x, 150.0)) / std::max(all, 1e-12);
+        const double high = Energy(synth::HighPassed(x, 8000.0)) / std::max(all, 1e-12);
+        const double low = 1.0 - Energy(synth::HighPassed(x, 150.0)) / std::max(all, 1e-12);
         std::printf("%-22s %-8s %8.1f %8.1f %8.1f %10.1f %6.0f%% %6.0f%% %s\n", name.c_str(), Sounds::MixClassOf(name),
                     Db(peak), lufs, music ? lufs : synth::HeardLoudness(x), smallLufs - lufs, 100.0 * high, 100.0 * low,
                     clip->samples().empty() || clip->samples().back() == 0 ? "0" : "non-zero");

@@ -12,24 +12,16 @@
 #include "board/itemGrid.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
+#include "model/PieceKinds.h"
 #include "platform/Random.h"
 
 namespace {
 
 bool IsSpecial(const Item& piece) { return piece.type == ITEM_TYPE::ITEM_COLORCONE || Item::IsBreaker(piece.type); }
 
-// Obstacles, toys and gingerbread hit nothing around them when they go.
-bool HitsNeighbours(const Item& piece) {
-    return !(piece.IsMarshmallow() || piece.IsCollectible() || piece.IsGingerbread() || piece.IsChocolate() ||
-             piece.IsRockCandy());
-}
-
-bool PeelsWaffle(const Item& piece) {
-    return piece.IsCookie() || Item::IsBreaker(piece.type) || piece.type == ITEM_TYPE::ITEM_COLORCONE;
-}
-
-// The destruction a tap sets off, worked out on paper: each piece once, a cage taking the hit for
-// its piece, obstacles next to a cleared piece hit, breakers clearing their areas in turn.
+// The destruction a tap sets off, worked out on paper with the blast's own rules: each piece once,
+// a cage taking the hit for its piece, obstacles next to a cleared piece hit, breakers clearing
+// their areas in turn.
 class PaperBlast {
 public:
     explicit PaperBlast(const itemGrid& board)
@@ -37,7 +29,7 @@ public:
 
     void Destroy(Item* piece) {
         Node* cell = piece ? piece->node.get() : nullptr;
-        if (!cell || piece->IsCollectible()) return;
+        if (!cell || !piece->Destroyable()) return;
         const auto order = static_cast<size_t>(cell->i * board_.Columns() + cell->j);
         if (order >= seen_.size() || seen_[order]) return;
         seen_[order] = true;
@@ -47,13 +39,11 @@ public:
         }
         cleared.push_back(piece);
         if (cell->waffle && PeelsWaffle(*piece)) waffles += 1;
-        if (HitsNeighbours(*piece)) {
+        if (HitsObstaclesBeside(*piece)) {
             for (const Node* n :
                  {cell->TopNeighbor(), cell->RightNeighbor(), cell->BottomNeighbor(), cell->LeftNeighbor()}) {
                 Item* near = n ? n->item.get() : nullptr;
-                if (near && (near->IsMarshmallow() || near->IsChocolate() ||
-                             (near->IsRockCandy() && near->color == piece->color)))
-                    Destroy(near);
+                if (near && TakesHitFrom(*near, *piece)) Destroy(near);
             }
         }
         if (Item::IsBreaker(piece->type))

@@ -16,6 +16,7 @@
 #include "app/LevelCheck.h"
 #include "app/Play.h"
 #include "app/Sim.h"
+#include "boosters/BoosterKinds.h"
 #include "content/Content.h"
 #include "level/LevelNumbers.h"
 #include "platform/Files.h"
@@ -39,11 +40,12 @@ void PrintUsage(std::FILE* to) {
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
                  "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead|rollout [--runs K "
                  "[--jobs J]]\n"
-                 "      either with [--boosters N] [--begin moves,rainbow,bomb]; taps may fire boosters\n"
-                 "      (single:r,c row:r,c column:r,c rainbow:r,c oven:r,c:r2,c2); bots with --bot-boosters\n"
+                 "      either with [--boosters N] [--begin %s]; taps may fire boosters\n"
+                 "      (%s); bots with --bot-boosters\n"
                  "                                    play a level headless, one JSON line per move\n"
                  "  tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; ...\"\n"
-                 "                                    the whole game headless, driven by object names\n");
+                 "                                    the whole game headless, driven by object names\n",
+                 BeginBoosterWords().c_str(), BoosterStepForms().c_str());
 }
 
 // Pulls "--data-dir DIR" out of the arguments wherever it stands; returns false on a bad use.

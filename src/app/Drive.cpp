@@ -307,6 +307,9 @@ std::optional<std::string> Driver::Step(const std::string& step) {
     if (verb == "clock") {
         const auto seconds = Seconds(rest);
         if (!seconds) return std::string("clock needs +SECONDS or -SECONDS");
+        const double at = std::chrono::duration<double>(impl_->start.time_since_epoch()).count() + w.time() +
+                          impl_->clockShift + *seconds;
+        if (!DateTime::Holds(at)) return std::string("clock cannot move the wall clock outside the years 1900 to 2200");
         impl_->clockShift += *seconds;
         return std::nullopt;
     }
@@ -318,6 +321,10 @@ std::optional<std::string> Driver::Step(const std::string& step) {
         w.SetPaused(true);
     } else if (verb == "resume") {
         w.SetPaused(false);
+    } else if (verb == "close") {
+        impl_->input.Close();  // the window's close button: the game may ask first
+        w.RunFrames(1);
+        if (w.quitRequested()) impl_->ended = true;
     } else if (verb == "quit") {
         w.Quit();
         impl_->ended = true;
@@ -349,8 +356,7 @@ std::string Driver::Dump() const {
     line["openedLevel"] = CoreData::instance ? CoreData::instance->GetOpendedLevel() : 0;
     // The booster stocks as saved, and on a level the booster armed ("" for none).
     Json boosters = Json::object();
-    for (int k = 0; k < kBoosterKinds; ++k) {
-        const BoosterKind& kind = *AllBoosters()[k];
+    for (const BoosterKind& kind : AllBoosters()) {
         boosters[kind.inLevel() ? kind.word : std::string("begin_") + kind.word] = kind.Stock();
     }
     line["boosters"] = boosters;
@@ -382,7 +388,8 @@ int RunDrive(const std::vector<std::string>& args, std::function<bool(World&, co
                 "usage: tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] [--sandbox "
                 "succeed|fail|cancel]\n"
                 "                    [--no-ads] \"STEP; STEP; ...\"\n"
-                "steps: click NAME | tap R,C | wait SECONDS | back | clock +SECONDS | pause | resume | quit | dump\n"
+                "steps: click NAME | tap R,C | wait SECONDS | back | clock +SECONDS | pause | resume | close | quit | "
+                "dump\n"
                 "       shot FILE (a PNG of the screen; SDL_VIDEODRIVER=offscreen needs no display)\n");
             return 0;
         }

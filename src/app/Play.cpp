@@ -152,9 +152,9 @@ int RunReplay(const PlayOptions& options) {
         }
     };
     if (sim.Start())
-        for (const SimCell& cell : run.taps) {
+        for (const SimStep& step : run.taps) {
             if (world.quitRequested() || !sim.board()) break;
-            sim.Tap(cell);
+            sim.Step(step);
         }
     if (!world.quitRequested()) sim.Finish();
     // The end stays on screen until the window is closed.

@@ -101,7 +101,8 @@ std::optional<SimCell> ParseCell(std::string_view pair) {
     return SimCell{*row, *column};
 }
 
-// "r,c", "single:r,c" (row, column, rainbow) or "oven:r,c:r2,c2".
+// "r,c", or a booster's word before it ("single:r,c"); a booster that picks two pieces names both
+// ("oven:r,c:r2,c2").
 std::optional<SimStep> ParseStep(std::string_view word) {
     SimStep step;
     const size_t colon = word.find(':');
@@ -111,7 +112,7 @@ std::optional<SimStep> ParseStep(std::string_view word) {
         step.booster = kind->type;
         word = word.substr(colon + 1);
     }
-    const bool oven = step.booster == BOOSTER_TYPE::OVEN_BREAKER;
+    const bool oven = step.booster != BOOSTER_TYPE::NONE && FindBooster(step.booster)->picks == 2;
     const size_t second = word.find(':');
     if (oven != (second != std::string_view::npos)) return std::nullopt;
     auto cell = ParseCell(word.substr(0, second));
@@ -140,17 +141,15 @@ std::optional<std::vector<SimStep>> ParseTaps(std::string_view text) {
     }
 }
 
-// "moves,rainbow,bomb", any of them once.
+// Begin boosters' words between commas ("moves,rainbow,bomb"), any of them once.
 std::optional<std::vector<BOOSTER_TYPE>> ParseBegin(std::string_view text) {
     std::vector<BOOSTER_TYPE> begin;
     size_t at = 0;
     while (true) {
         const size_t comma = std::min(text.find(',', at), text.size());
         const std::string_view word = text.substr(at, comma - at);
-        const BOOSTER_TYPE type = word == "moves"     ? BOOSTER_TYPE::BEGIN_FIVE_MOVES
-                                  : word == "rainbow" ? BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER
-                                  : word == "bomb"    ? BOOSTER_TYPE::BEGIN_BOMB_BREAKER
-                                                      : BOOSTER_TYPE::NONE;
+        const BoosterKind* kind = FindBeginBooster(word);
+        const BOOSTER_TYPE type = kind ? kind->type : BOOSTER_TYPE::NONE;
         if (type == BOOSTER_TYPE::NONE || std::find(begin.begin(), begin.end(), type) != begin.end())
             return std::nullopt;
         begin.push_back(type);
@@ -162,12 +161,11 @@ std::optional<std::vector<BOOSTER_TYPE>> ParseBegin(std::string_view text) {
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"STEP STEP ...\"] "
-                 "[--boosters N] [--begin moves,rainbow,bomb] [--tutorial on|off] [--data-dir DIR]\n"
+                 "[--boosters N] [--begin %s] [--tutorial on|off] [--data-dir DIR]\n"
                  "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead|rollout "
-                 "[--rollouts N] [--bot-boosters] "
-                 "[--boosters N] [--begin ...] [--runs K [--jobs J]]\n"
-                 "  a STEP taps a cell, r,c, or fires a booster on it: single:r,c row:r,c column:r,c rainbow:r,c "
-                 "oven:r,c:r2,c2\n");
+                 "[--rollouts N] [--bot-boosters] [--boosters N] [--begin ...] [--runs K [--jobs J]]\n"
+                 "  a STEP taps a cell, r,c, or fires a booster on it: %s\n",
+                 BeginBoosterWords().c_str(), BoosterStepForms().c_str());
 }
 
 template <class Cell>
@@ -271,8 +269,7 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
             if (!once(tapsGiven)) return "--taps given twice";
             auto taps = ParseTaps(value);
             if (!taps)
-                return "--taps needs \"row,column ...\" with booster steps as single:r,c row:r,c column:r,c "
-                       "rainbow:r,c oven:r,c:r2,c2, not '" +
+                return "--taps needs \"row,column ...\" with booster steps as " + BoosterStepForms() + ", not '" +
                        value + "'";
             out.taps = std::move(*taps);
         } else if (word == "--boosters") {
@@ -285,7 +282,7 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
         } else if (word == "--begin") {
             if (!once(beginGiven)) return "--begin given twice";
             auto begin = ParseBegin(value);
-            if (!begin) return "--begin needs some of moves,rainbow,bomb, each once, not '" + value + "'";
+            if (!begin) return "--begin needs some of " + BeginBoosterWords() + ", each once, not '" + value + "'";
             out.begin = std::move(*begin);
         } else if (word == "--tutorial") {
             if (!once(tutorialGiven)) return "--tutorial given twice";
@@ -457,17 +454,17 @@ bool Simulation::Prepare(const SimOptions& options) {
 void Simulation::SetBoosters(const SimOptions& options) {
     botBoosters_ = options.botBoosters;
     if (options.boosters >= 0)
-        for (int k = 0; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(options.boosters);
+        for (const BoosterKind& kind : AllBoosters()) kind.SaveStock(options.boosters);
+    for (const auto& [type, stock] : options.stocks)
+        if (const BoosterKind* kind = FindBooster(type)) kind->SaveStock(stock);
     Configuration* config = Configuration::instance.get();
     if (!config) return;
-    config->beginFiveMoves = config->beginRainbow = config->beginBombBreaker = false;
+    for (const BoosterKind& kind : BeginBoosters()) kind.Tick(false);
     for (BOOSTER_TYPE type : options.begin) {
         const BoosterKind* kind = FindBooster(type);
         if (!kind || !kind->UnlockedAt(level_) || kind->Stock() < 1) continue;
         begun_.push_back(type);
-        if (type == BOOSTER_TYPE::BEGIN_FIVE_MOVES) config->beginFiveMoves = true;
-        if (type == BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER) config->beginRainbow = true;
-        if (type == BOOSTER_TYPE::BEGIN_BOMB_BREAKER) config->beginBombBreaker = true;
+        kind->Tick(true);
     }
 }
 
@@ -581,7 +578,7 @@ bool Simulation::PressBoosterButton(BOOSTER_TYPE type) {
 bool Simulation::FireBooster(const SimStep& step) {
     const BoosterKind* kind = FindBooster(step.booster);
     if (!kind || !kind->inLevel() || !WaitForTurn()) return false;
-    const bool oven = step.booster == BOOSTER_TYPE::OVEN_BREAKER;
+    const bool oven = kind->picks == 2;
     if (!board_->GetNode(step.row, step.column) || (oven && !board_->GetNode(step.second.row, step.second.column)))
         return false;
     // With none in stock the button would open the purchase popup: nothing a script can fire.
@@ -705,22 +702,18 @@ std::optional<SimStep> Simulation::BoosterChoice(BotKind kind, std::uint64_t dra
     if (kind == BotKind::Random) {
         if (draw % 4 != 0) return std::nullopt;
         std::vector<BOOSTER_TYPE> types;
-        for (int k = 0; k < 5; ++k)
-            if (usable(AllBoosters()[k]->type)) types.push_back(AllBoosters()[k]->type);
+        for (const BoosterKind& k : InLevelBoosters())
+            if (usable(k.type)) types.push_back(k.type);
         if (types.empty()) return std::nullopt;
         const BOOSTER_TYPE type = types[(draw / 4) % types.size()];
+        const BoosterKind& chosen = *FindBooster(type);
         std::vector<Item*> fit;
-        for (Item* piece : pieces) {
-            const bool ok = type == BOOSTER_TYPE::OVEN_BREAKER      ? piece->Movable()
-                            : type == BOOSTER_TYPE::RAINBOW_BREAKER ? piece->IsCookie()
-                                                                    : piece->Destroyable();
-            if (ok) fit.push_back(piece);
-        }
-        if (fit.size() < (type == BOOSTER_TYPE::OVEN_BREAKER ? 2u : 1u)) return std::nullopt;
+        for (Item* piece : pieces)
+            if (chosen.takes(*piece)) fit.push_back(piece);
+        if (fit.size() < static_cast<size_t>(chosen.picks)) return std::nullopt;
         const size_t first = (draw / 32) % fit.size();
         SimStep step = stepOn(type, fit[first]);
-        if (type == BOOSTER_TYPE::OVEN_BREAKER)
-            step.second = at(fit[(first + 1 + (draw / 1024) % (fit.size() - 1)) % fit.size()]);
+        if (chosen.picks == 2) step.second = at(fit[(first + 1 + (draw / 1024) % (fit.size() - 1)) % fit.size()]);
         return step;
     }
 
@@ -812,7 +805,7 @@ Json Simulation::StepLine(const SimStep& step, bool accepted) const {
     if (const BoosterKind* kind = FindBooster(step.booster)) {
         Json out;
         out["tap"] = line["tap"];
-        if (step.booster == BOOSTER_TYPE::OVEN_BREAKER) out["to"] = Json::array({step.second.row, step.second.column});
+        if (kind->picks == 2) out["to"] = Json::array({step.second.row, step.second.column});
         out["booster"] = kind->word;
         for (auto it = line.begin(); it != line.end(); ++it)
             if (it.key() != "tap") out[it.key()] = *it;

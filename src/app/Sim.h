@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -48,6 +49,8 @@ struct SimOptions {
     int runs = 0;                          // with a bot: seeds seed … seed + runs - 1, one result line each
     int jobs = 0;                          // worker processes for the runs; 0: one per core
     std::string dataDir;                   // empty: a fresh temporary folder, removed afterwards
+    // A kind's own stock, over `boosters` (what a replay fired of it).
+    std::map<BOOSTER_TYPE, int> stocks;
     bool help = false;
     bool tutorial = false;  // play the level's tutorial (a fresh player's first visit)
     // Game seconds without any change on the board after which a wait gives up ("unfinished");

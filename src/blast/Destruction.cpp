@@ -9,6 +9,7 @@
 #include "level/StageLoader.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
+#include "model/PieceKinds.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -54,6 +55,39 @@ void ClearArea(Item& exploding, const std::vector<Item*>& area) {
         if (coneGoes && StageLoader::instance) exploding.DestroyItemsSameColor(StageLoader::instance->RandomColor());
         piece->Destroy(false);
     }
+}
+
+// The routine of each explosion a piece kind names.
+using Explode = void (Item::*)();
+Explode ExplosionRoutine(Explosion explosion) {
+    using E = Explosion;
+    switch (explosion) {
+        case E::Cookie:
+            return &Item::CookieExplosion;
+        case E::BombBreaker:
+            return &Item::BombBreakerExplosion;
+        case E::XBreaker:
+            return &Item::XBreakerExplosion;
+        case E::ColumnBreaker:
+            return &Item::ColumnBreakerExplosion;
+        case E::RowBreaker:
+            return &Item::RowBreakerExplosion;
+        case E::Rainbow:
+            return &Item::RainbowExplosion;
+        case E::Marshmallow:
+            return &Item::MarshmallowExplosion;
+        case E::Gingerbread:
+            return &Item::GingerbreadExplosion;
+        case E::Chocolate:
+            return &Item::ChocolateExplosion;
+        case E::RockCandy:
+            return &Item::RockCandyExplosion;
+        case E::Collectible:
+            return &Item::CollectibleExplosion;
+        case E::None:
+            break;
+    }
+    return nullptr;
 }
 
 bool IsMineThatStepsDown(ITEM_TYPE type) {
@@ -123,28 +157,8 @@ void Item::OnStartDestroy() {
             return;
     }
     // Its own explosion, by kind.
-    if (IsCookie())
-        CookieExplosion();
-    else if (IsGingerbread())
-        GingerbreadExplosion();
-    else if (IsChocolate())
-        ChocolateExplosion();
-    else if (IsMarshmallow())
-        MarshmallowExplosion();
-    else if (IsRockCandy())
-        RockCandyExplosion();
-    else if (IsCollectible())
-        CollectibleExplosion();
-    else if (IsBombBreaker(type))
-        BombBreakerExplosion();
-    else if (IsXBreaker(type))
-        XBreakerExplosion();
-    else if (IsColumnBreaker(type))
-        ColumnBreakerExplosion();
-    else if (IsRowBreaker(type))
-        RowBreakerExplosion();
-    else if (type == ITEM_TYPE::ITEM_COLORCONE)
-        RainbowExplosion();
+    if (const PieceKind* kind = FindPieceKind(type))
+        if (void(Item::*explode)() = ExplosionRoutine(kind->explosion)) (this->*explode)();
 }
 
 void Item::OnCompleteDestroy() {

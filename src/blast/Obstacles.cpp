@@ -15,6 +15,7 @@
 #include "level/StageLoader.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
+#include "model/PieceKinds.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
@@ -32,22 +33,22 @@ void SpawnColour(int colour, const Item& piece) {
     BlastEffects::SpawnColourExplosion(colour, piece.gameObject->position());
 }
 
-// Obstacles never hit each other, and the bonus play's conversions leave obstacles alone.
+// The bonus play's conversions leave obstacles alone.
 bool HitsNeighbours(const itemGrid& grid, const Item& destroyed) {
-    return !(destroyed.IsMarshmallow() || destroyed.IsCollectible() || destroyed.IsGingerbread() ||
-             destroyed.IsChocolate() || destroyed.IsRockCandy() || grid.state == GAME_STATE::PRE_WIN_AUTO_PLAYING);
+    return HitsObstaclesBeside(destroyed) && grid.state != GAME_STATE::PRE_WIN_AUTO_PLAYING;
 }
 
-// The pieces around the destroyed one, above, right, below, left, that `hit` accepts; collected
-// first and destroyed afterwards in that order.
-template <class Accepts>
-void HitNeighbours(const itemGrid& grid, Item* destroyed, Accepts hit) {
+// The obstacles of one kind around the destroyed piece, above, right, below, left, that take its
+// hit; collected first and destroyed afterwards in that order.
+void HitNeighbours(const itemGrid& grid, Item* destroyed, Obstacle obstacle) {
     if (!destroyed || !HitsNeighbours(grid, *destroyed)) return;
     const Node* cell = destroyed->node.get();
     if (!cell) return;
     std::vector<Item*> hits;
     for (const Node* n : {cell->TopNeighbor(), cell->RightNeighbor(), cell->BottomNeighbor(), cell->LeftNeighbor()})
-        if (Item* piece = n ? n->item.get() : nullptr; piece && hit(*piece)) hits.push_back(piece);
+        if (Item* piece = n ? n->item.get() : nullptr;
+            piece && ObstacleOf(*piece) == obstacle && TakesHitFrom(*piece, *destroyed))
+            hits.push_back(piece);
     for (Item* piece : hits) piece->Destroy(false);
 }
 
@@ -56,24 +57,12 @@ void HitNeighbours(const itemGrid& grid, Item* destroyed, Accepts hit) {
 // ---- Neighbour hits ----
 
 void itemGrid::DestroyNeighborItems(Item* item) {
-    DestroyMarshmallow(item);
-    DestroyChocolate(item);
-    DestroyRockCandy(item);
+    for (Obstacle obstacle : ObstaclesInHitOrder()) HitNeighbours(*this, item, obstacle);
 }
 
-void itemGrid::DestroyMarshmallow(Item* item) {
-    HitNeighbours(*this, item, [](const Item& p) { return p.IsMarshmallow(); });
-}
-
-void itemGrid::DestroyChocolate(Item* item) {
-    HitNeighbours(*this, item, [](const Item& p) { return p.IsChocolate(); });
-}
-
-void itemGrid::DestroyRockCandy(Item* item) {
-    if (!item) return;
-    const int colour = item->color;
-    HitNeighbours(*this, item, [colour](const Item& p) { return p.IsRockCandy() && p.color == colour; });
-}
+void itemGrid::DestroyMarshmallow(Item* item) { HitNeighbours(*this, item, Obstacle::Marshmallow); }
+void itemGrid::DestroyChocolate(Item* item) { HitNeighbours(*this, item, Obstacle::Chocolate); }
+void itemGrid::DestroyRockCandy(Item* item) { HitNeighbours(*this, item, Obstacle::RockCandy); }
 
 // ---- Waffles and cages ----
 
@@ -82,7 +71,7 @@ void Node::WaffleExplode() {
     Waffle* layer = waffle.get();
     const Item* piece = item.get();
     if (!layer || !piece) return;
-    if (!(piece->IsCookie() || Item::IsBreaker(piece->type) || piece->type == ITEM_TYPE::ITEM_COLORCONE)) return;
+    if (!PeelsWaffle(*piece)) return;
     BlastEffects::Play(&SFXManager::WaffleExplodeAudio);
     if (grid) grid->CollectWaffle(layer);
     switch (layer->type) {

@@ -1,7 +1,9 @@
 // Where the cascade meets the tutorial: while a course is active the end-of-move decision shows its
 // next step instead of starting the hint search.
 #include "board/BoardTutorial.h"
+#include "board/Node.h"
 #include "board/itemGrid.h"
+#include "model/Item.h"
 
 bool itemGrid::TutorialActive() const { return BoardTutorial::controller && BoardTutorial::controller->Teaching(); }
 
@@ -12,4 +14,19 @@ void itemGrid::ShowTutorialStep() {
     if (TutorialActive() &&
         !(GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor() || GetHintBySpecialItem()))
         CheckHint();
+}
+
+bool itemGrid::TutorialAllowsTap(const Item& piece) const {
+    const BoardTutorial* tutorial = BoardTutorial::controller.get();
+    const Node* cell = piece.node.get();
+    return !tutorial || !cell || tutorial->AllowsTap(cell->i, cell->j, booster != BOOSTER_TYPE::NONE);
+}
+
+void itemGrid::TutorialTapTaken() {
+    if (BoardTutorial* tutorial = BoardTutorial::controller.get()) tutorial->TapTaken();
+}
+
+void itemGrid::EndTutorialForResult() {
+    if (BoardTutorial* tutorial = BoardTutorial::controller.get(); tutorial && tutorial->Teaching())
+        tutorial->LevelEnds();
 }

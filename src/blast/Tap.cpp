@@ -89,13 +89,26 @@ void itemGrid::Update() {
         return;
     }
     if (pointer.pressed && onInterface && !keyed) return;
+    if (pressed)
+        if (Item* piece = pressedPiece(); piece && !TutorialAllowsTap(*piece)) {
+            // Not what the lesson asks for: refused, and no move is spent.
+            if (world().time() - lastRefusedTap_ >= kRefusedTapSpacing) {
+                lastRefusedTap_ = world().time();
+                ShakeHead(*piece);
+            }
+            return;
+        }
     if (booster != BOOSTER_TYPE::NONE) {
         if (!pressed) return;
-        if (Item* piece = pressedPiece()) DestroyBoosterItems(piece);
+        if (Item* piece = pressedPiece()) {
+            DestroyBoosterItems(piece);
+            if (lockSwap) TutorialTapTaken();  // it fired: a booster left armed did nothing yet
+        }
         return;
     }
     if (pressed) {
         if (Item* piece = pressedPiece()) {
+            TutorialTapTaken();
             piece->drag = true;
             piece->mousePostion = piece->GetMousePosition();
             piece->deltaPosition = Vec3::zero();

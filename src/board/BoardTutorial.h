@@ -1,5 +1,6 @@
-// What the board asks of the level's tutorial: whether a course is running, and to show its next
-// step. The tutorial controller (`Help`) answers; the board never names it.
+// What the board asks of the level's tutorial: whether a course is running, to show its next step,
+// whether a tap is one the step shown waits for, and to know the tap was taken or the level decided.
+// The tutorial controller (`Help`) answers; the board never names it.
 #pragma once
 
 #include "platform/Component.h"
@@ -12,4 +13,8 @@ public:
 
     virtual bool Teaching() const = 0;
     virtual void Show() = 0;
+    // `armed`: a booster is armed on the board.
+    virtual bool AllowsTap(int i, int j, bool armed) const = 0;
+    virtual void TapTaken() = 0;
+    virtual void LevelEnds() = 0;
 };

@@ -10,51 +10,11 @@
 #include "level/StageLoader.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
+#include "model/PieceKinds.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
 namespace {
-
-using Accessor = std::string (*)();
-
-// The template of every kind that exists as a piece; placeholders and NONE have none.
-constexpr std::array<Accessor, kItemTypeCount> BuildPieceTemplates() {
-    std::array<Accessor, kItemTypeCount> t{};
-    using C = Configuration;
-    using T = ITEM_TYPE;
-    t[ToInt(T::ITEM_COLORCONE)] = &C::ItemColorCone;
-    const Accessor plain[] = {&C::Item1, &C::Item2, &C::Item3, &C::Item4, &C::Item5, &C::Item6};
-    const Accessor column[] = {&C::Item1Column, &C::Item2Column, &C::Item3Column,
-                               &C::Item4Column, &C::Item5Column, &C::Item6Column};
-    const Accessor row[] = {&C::Item1Row, &C::Item2Row, &C::Item3Row, &C::Item4Row, &C::Item5Row, &C::Item6Row};
-    const Accessor bomb[] = {&C::Item1Bomb, &C::Item2Bomb, &C::Item3Bomb, &C::Item4Bomb, &C::Item5Bomb, &C::Item6Bomb};
-    const Accessor cross[] = {&C::Item1Cross, &C::Item2Cross, &C::Item3Cross,
-                              &C::Item4Cross, &C::Item5Cross, &C::Item6Cross};
-    const Accessor rocket[] = {&C::Rocket1, &C::Rocket2, &C::Rocket3, &C::Rocket4, &C::Rocket5, &C::Rocket6};
-    const Accessor mine[] = {&C::ToyMine1, &C::ToyMine2, &C::ToyMine3, &C::ToyMine4, &C::ToyMine5, &C::ToyMine6};
-    const Accessor lego[] = {&C::LegoBox1, &C::LegoBox2, &C::LegoBox3, &C::LegoBox4, &C::LegoBox5, &C::LegoBox6};
-    for (int n = 0; n < 6; ++n) {
-        const int cookie = ToInt(T::BlueBox) + 4 * n;
-        t[cookie] = plain[n];
-        t[cookie + 1] = column[n];
-        t[cookie + 2] = row[n];
-        t[cookie + 3] = bomb[n];
-        t[ToInt(T::BlueBox_Cross) + n] = cross[n];
-        t[ToInt(T::ROCKET_1) + n] = rocket[n];
-        t[ToInt(T::MINE_1_LAYER) + n] = mine[n];
-        t[ToInt(T::ROCK_CANDY_1) + n] = lego[n];
-    }
-    t[ToInt(T::BREAKABLE)] = &C::Breakable;
-    const Accessor toy[] = {&C::Collectible1,  &C::Collectible2,  &C::Collectible3,  &C::Collectible4,
-                            &C::Collectible5,  &C::Collectible6,  &C::Collectible7,  &C::Collectible8,
-                            &C::Collectible9,  &C::Collectible10, &C::Collectible11, &C::Collectible12,
-                            &C::Collectible13, &C::Collectible14, &C::Collectible15, &C::Collectible16,
-                            &C::Collectible17, &C::Collectible18, &C::Collectible19, &C::Collectible20};
-    for (int k = 0; k < 20; ++k) t[ToInt(T::COLLECTIBLE_1) + k] = toy[k];
-    return t;
-}
-
-constexpr std::array<Accessor, kItemTypeCount> kPieceTemplates = BuildPieceTemplates();
 
 // The member of a run of six kinds in colour order (gingerbread, rock candy) with the colour of
 // the plain piece `plain`.
@@ -121,10 +81,10 @@ void Node::GenerateItem(ITEM_TYPE type) {
         default:
             break;
     }
-    const int kind = ToInt(type);
-    if (!grid || kind < 1 || kind >= kItemTypeCount || !kPieceTemplates[kind]) return;
+    const PieceKind* kind = FindPieceKind(type);
+    if (!grid || !kind || !kind->path) return;
 
-    SceneObject* obj = world().Instantiate(kPieceTemplates[kind](), gameObject);
+    SceneObject* obj = world().Instantiate(kind->path(), gameObject);
     if (!obj) return;
     obj->name = "Item";
     obj->localPosition = grid->NodeLocalPosition(i, j);
@@ -140,6 +100,6 @@ void Node::GenerateItem(ITEM_TYPE type) {
 
 // Asked of the piece, answered here: the cage that holds it is the cell's.
 bool Item::Movable() const {
-    if (IsChocolate() || IsRockCandy()) return false;
+    if (StandsStill(*this)) return false;
     return !(node && node->cage && node->cage->type == LOCK_TYPE::LOCK_1);
 }

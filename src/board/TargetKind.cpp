@@ -3,7 +3,6 @@
 #include <array>
 
 #include "model/Configuration.h"
-#include "model/Item.h"
 
 namespace {
 using C = Configuration;
@@ -55,17 +54,4 @@ const TargetKind* FindTargetKind(TARGET_TYPE type) {
     for (const TargetKind& kind : kKinds)
         if (kind.type == type) return &kind;
     return nullptr;
-}
-
-TARGET_TYPE CountedAs(const Item& piece) {
-    if (piece.IsCookie()) return TARGET_TYPE::ITEM;
-    if (piece.IsGingerbread()) return TARGET_TYPE::ROCKET;
-    if (piece.IsMarshmallow()) return TARGET_TYPE::BREAKABLE;
-    if (piece.IsChocolate()) return TARGET_TYPE::TOYMINE;
-    if (Item::IsColumnBreaker(piece.type) || Item::IsRowBreaker(piece.type)) return TARGET_TYPE::COLUMN_ROW_BREAKER;
-    if (Item::IsBombBreaker(piece.type)) return TARGET_TYPE::BOMB_BREAKER;
-    if (Item::IsXBreaker(piece.type)) return TARGET_TYPE::X_BREAKER;
-    if (piece.type == ITEM_TYPE::ITEM_COLORCONE) return TARGET_TYPE::COLORCONE;
-    if (piece.IsRockCandy()) return TARGET_TYPE::ROCK_CANDY;
-    return TARGET_TYPE::NONE;
 }

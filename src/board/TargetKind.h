@@ -22,10 +22,6 @@ struct TargetKind {
 // The kinds the panel shows and the rules count; null for NONE, SCORE and unknown values.
 const TargetKind* FindTargetKind(TARGET_TYPE type);
 
-class Item;
-// What a destroyed piece counts as, by the first test that applies; NONE when it counts for nothing.
-TARGET_TYPE CountedAs(const Item& piece);
-
 class StageLoader;
 // Whether any of the level's four targets is of `kind`.
 bool HasTarget(const StageLoader& level, TARGET_TYPE kind);

@@ -197,10 +197,10 @@ public:
     Routine StartTargetPopup();
     Routine Plus5MovesPopup();
     bool IsLevelCompleted() const;
-    void SaveLevelInfo();  // stars, statistics, unlock, star bonus
-    void OpenWinPopup();   // the win popup and its sound
-    void OpenLosePopup();  // the lose popup and its sound
-    Routine PreWinAutoPlay();  // the bonus play once targets are met with moves left, then the win
+    void SaveLevelInfo();                           // stars, statistics, unlock, star bonus
+    void OpenWinPopup();                            // the win popup and its sound
+    void OpenLosePopup();                           // the lose popup and its sound
+    Routine PreWinAutoPlay();                       // the bonus play once targets are met with moves left, then the win
     std::vector<Item*> GetRandomItems(int number);  // up to `number` distinct plain pieces, at random
     std::vector<Item*> GetAllSpecialItems() const;  // breakers and colour cones, in cell order
     void ShowInspiringPopup();
@@ -229,11 +229,15 @@ public:
     // ---- The tutorial, as the board asks it (blast/Seams.cpp) ----
     bool TutorialActive() const;  // a course is running: its steps, not the hint search
     void ShowTutorialStep();      // its next step
+    // A step waiting for its tap takes only that one: on the cells it lights, with its booster.
+    bool TutorialAllowsTap(const Item& piece) const;
+    void TutorialTapTaken();
+    void EndTutorialForResult();  // the level is decided: its step goes
 
     // ---- Boosters (boosters/) ----
     void DestroyBoosterItems(Item* item);  // a touch while a booster is armed
     void DestroySingleBooster(Item* item);
-    void DestroyRowBooster(Item* item);     // start the booster's routine
+    void DestroyRowBooster(Item* item);  // start the booster's routine
     void DestroyColumnBooster(Item* item);
     void DestroyRainbowBooster(Item* item);
     void DestroyOvenBooster(Item* item);
@@ -271,8 +275,8 @@ private:
     void LeaveUnplayable();
     bool CountInSlot(TARGET_TYPE kind, int colour, Vec3 from);
     Sprite FlightSprite(const std::string& path);
-    std::string cannotPlay_;  // why the chosen level cannot be played; empty when it can
-    int airborne_ = 0;  // flights past their first step: what slows a new flight down
+    std::string cannotPlay_;                       // why the chosen level cannot be played; empty when it can
+    int airborne_ = 0;                             // flights past their first step: what slows a new flight down
     std::map<std::string, Sprite> flightSprites_;  // a template's picture, read once per level
 
     Item* PieceUnderCursor() const;

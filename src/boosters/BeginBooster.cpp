@@ -1,8 +1,10 @@
 // The begin boosters ticked in the level start popup, spent on the new board before play: five
 // more moves, then a rainbow piece, then a bomb breaker, each on a plain piece that can move.
+#include <string>
 #include <vector>
 
 #include "board/itemGrid.h"
+#include "boosters/BoosterKinds.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "platform/Log.h"
@@ -27,35 +29,27 @@ Item* PickPlainPiece(const itemGrid& board) {
 
 void itemGrid::BeginBooster() {
     Configuration* config = Configuration::instance.get();
-    CoreData* data = CoreData::instance.get();
-    if (!config || !data) return;
+    if (!config || !CoreData::instance) return;
     // A tick with nothing in stock (the start popup never makes one, a driver might) gives nothing
     // and never takes the stock below 0.
-    if (config->beginFiveMoves && data->GetBeginFiveMoves() < 1) config->beginFiveMoves = false;
-    if (config->beginRainbow && data->GetBeginRainbow() < 1) config->beginRainbow = false;
-    if (config->beginBombBreaker && data->GetBeginBombBreaker() < 1) config->beginBombBreaker = false;
-    if (config->beginFiveMoves) {
-        // The flag stays: the extra-moves banner shows the bonus and clears it.
-        data->SaveBeginFiveMoves(data->GetBeginFiveMoves() - 1);
-        moveLeft += config->plusMoves;
-    }
-    if (config->beginRainbow) {
-        config->beginRainbow = false;
-        if (Item* piece = PickPlainPiece(*this)) {
-            data->SaveBeginRainbow(data->GetBeginRainbow() - 1);
-            piece->ChangeToRainbow();
-        } else {
-            Log::Debug("no plain piece for the begin rainbow; it is kept");
+    for (const BoosterKind& kind : BeginBoosters())
+        if (kind.Ticked() && kind.Stock() < 1) kind.Tick(false);
+    // In slot order, so a later piece is picked after an earlier one was placed and the two never
+    // share a piece.
+    for (const BoosterKind& kind : BeginBoosters()) {
+        if (!kind.Ticked()) continue;
+        if (!kind.startPiece) {
+            // The tick stays: the extra-moves banner shows the bonus and clears it.
+            kind.SaveStock(kind.Stock() - 1);
+            moveLeft += config->plusMoves;
+            continue;
         }
-    }
-    if (config->beginBombBreaker) {
-        config->beginBombBreaker = false;
-        // Collected after the rainbow piece was placed, so the two never share a piece.
+        kind.Tick(false);
         if (Item* piece = PickPlainPiece(*this)) {
-            data->SaveBeginBombBreaker(data->GetBeginBombBreaker() - 1);
-            piece->ChangeToBombBreaker();
+            kind.SaveStock(kind.Stock() - 1);
+            (piece->*kind.startPiece)();
         } else {
-            Log::Debug("no plain piece for the begin bomb breaker; it is kept");
+            Log::Debug(std::string("no plain piece for the begin ") + kind.word + "; it is kept");
         }
     }
 }

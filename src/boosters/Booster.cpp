@@ -1,5 +1,6 @@
 #include "boosters/Booster.h"
 
+#include <algorithm>
 #include <string>
 
 #include "blast/BlastEffects.h"
@@ -18,32 +19,10 @@
 
 namespace {
 
-struct Slot {
-    BOOSTER_TYPE type;
-    Ref<SceneObject> Booster::*button;
-    Ref<SceneObject> Booster::*active;
-    Ref<Text> Booster::*amount;
-    Ref<PopupOpener> Booster::*popup;
-};
-
-// In the bar's order.
-constexpr std::array<Slot, 5> kSlots = {{
-    {BOOSTER_TYPE::SINGLE_BREAKER, &Booster::singleBooster, &Booster::singleActive, &Booster::singleAmount,
-     &Booster::singleBoosterPopup},
-    {BOOSTER_TYPE::ROW_BREAKER, &Booster::rowBooster, &Booster::rowActive, &Booster::rowAmount,
-     &Booster::rowBoosterPopup},
-    {BOOSTER_TYPE::COLUMN_BREAKER, &Booster::columnBooster, &Booster::columnActive, &Booster::columnAmount,
-     &Booster::columnBoosterPopup},
-    {BOOSTER_TYPE::RAINBOW_BREAKER, &Booster::rainbowBooster, &Booster::rainbowActive, &Booster::rainbowAmount,
-     &Booster::rainbowBoosterPopup},
-    {BOOSTER_TYPE::OVEN_BREAKER, &Booster::ovenBooster, &Booster::ovenActive, &Booster::ovenAmount,
-     &Booster::ovenBoosterPopup},
-}};
-
-const Slot* SlotOf(BOOSTER_TYPE type) {
-    for (const Slot& slot : kSlots)
-        if (slot.type == type) return &slot;
-    return nullptr;
+// An in-level booster's row; null for the begin boosters and NONE.
+const BoosterKind* InLevel(BOOSTER_TYPE type) {
+    const BoosterKind* kind = FindBooster(type);
+    return kind && kind->inLevel() ? kind : nullptr;
 }
 
 int CurrentLevel() { return StageLoader::instance ? StageLoader::instance->Stage : 0; }
@@ -69,42 +48,41 @@ void Booster::Awake() {
 
 void Booster::Start() {
     const int level = CurrentLevel();
-    for (const Slot& slot : kSlots) {
-        SceneObject* button = (this->*slot.button).get();
+    BoosterTutorial::GiveLesson(level);
+    for (const BoosterKind& kind : InLevelBoosters()) {
+        SceneObject* button = (this->*kind.button).get();
         if (!button) continue;
-        const BoosterKind* kind = FindBooster(slot.type);
-        const bool shown = kind && kind->UnlockedAt(level);
+        const bool shown = kind.UnlockedAt(level);
         button->SetActive(shown);
-        if (SceneObject* marker = (this->*slot.active).get()) marker->SetActive(false);
+        if (SceneObject* marker = (this->*kind.marker).get()) marker->SetActive(false);
         if (shown)
-            if (Text* amount = (this->*slot.amount).get()) amount->text = std::to_string(kind->Stock());
+            if (Text* amount = (this->*kind.amount).get()) amount->text = std::to_string(std::max(0, kind.Stock()));
     }
-    BoosterTutorial::PlaceOverlayInBar(*this, level);
 }
 
 SceneObject* Booster::Button(BOOSTER_TYPE type) const {
-    const Slot* slot = SlotOf(type);
-    return slot ? (this->*slot->button).get() : nullptr;
+    const BoosterKind* kind = InLevel(type);
+    return kind ? (this->*kind->button).get() : nullptr;
 }
 SceneObject* Booster::Marker(BOOSTER_TYPE type) const {
-    const Slot* slot = SlotOf(type);
-    return slot ? (this->*slot->active).get() : nullptr;
+    const BoosterKind* kind = InLevel(type);
+    return kind ? (this->*kind->marker).get() : nullptr;
 }
 Text* Booster::Amount(BOOSTER_TYPE type) const {
-    const Slot* slot = SlotOf(type);
-    return slot ? (this->*slot->amount).get() : nullptr;
+    const BoosterKind* kind = InLevel(type);
+    return kind ? (this->*kind->amount).get() : nullptr;
 }
 PopupOpener* Booster::Opener(BOOSTER_TYPE type) const {
-    const Slot* slot = SlotOf(type);
-    return slot ? (this->*slot->popup).get() : nullptr;
+    const BoosterKind* kind = InLevel(type);
+    return kind ? (this->*kind->opener).get() : nullptr;
 }
 
 void Booster::Click(BOOSTER_TYPE type) {
     itemGrid* grid = board.get();
-    const BoosterKind* kind = FindBooster(type);
+    const BoosterKind* kind = InLevel(type);
     if (!grid || !kind || grid->state != GAME_STATE::WAITING_USER_SWAP || grid->lockSwap) return;
     BlastEffects::Play(&SFXManager::ButtonClickAudio);
-    grid->dropTime = type == BOOSTER_TYPE::OVEN_BREAKER ? 0 : 1;
+    grid->dropTime = kind->dropTime;
     BoosterTutorial::ButtonPressed(*kind, CurrentLevel());
     if (kind->Stock() >= 1) {
         if (grid->booster != BOOSTER_TYPE::NONE) {
@@ -121,12 +99,12 @@ void Booster::Click(BOOSTER_TYPE type) {
 
 void Booster::Arm(BOOSTER_TYPE type, bool armed) {
     if (SceneObject* marker = Marker(type)) marker->SetActive(armed);
-    for (const Slot& slot : kSlots)
-        if (slot.type != type) SetInteractable((this->*slot.button).get(), !armed);
+    for (const BoosterKind& kind : InLevelBoosters())
+        if (kind.type != type) SetInteractable((this->*kind.button).get(), !armed);
 }
 
 void Booster::ActiveBooster(BOOSTER_TYPE type) {
-    if (!SlotOf(type)) return;
+    if (!InLevel(type)) return;
     if (itemGrid* grid = board.get()) grid->booster = type;
     Arm(type, true);
 }
@@ -151,11 +129,11 @@ void Booster::BoosterComplete() {
     const BoosterKind* kind = FindBooster(type);
     if (!kind || kind->Stock() < 1) return;
     kind->SaveStock(kind->Stock() - 1);
-    if (Text* amount = Amount(type)) amount->text = std::to_string(kind->Stock());
+    if (Text* amount = Amount(type)) amount->text = std::to_string(std::max(0, kind->Stock()));
 }
 
 void Booster::ShowPopup(BOOSTER_TYPE type) {
-    if (!SlotOf(type)) return;
+    if (!InLevel(type)) return;
     OpenPurchase(type);
 }
 

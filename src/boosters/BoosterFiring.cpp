@@ -32,6 +32,10 @@ void DestroyWithColour(Item& piece) {
     piece.Destroy(false);
 }
 
+void FiredSound(BOOSTER_TYPE type) {
+    if (const BoosterKind* kind = FindBooster(type)) BlastEffects::Play(kind->firedSound);
+}
+
 void Sparkle(const Item& piece) {
     BlastEffects::Spawn(Configuration::RainbowExplosion(), piece.gameObject->position());
 }
@@ -77,36 +81,22 @@ void Knock(const Item& piece) {
 // ---- Firing ----
 
 void itemGrid::DestroyBoosterItems(Item* item) {
-    if (!item) return;
-    if (item->Destroyable() && booster != BOOSTER_TYPE::OVEN_BREAKER) {
-        if (booster == BOOSTER_TYPE::RAINBOW_BREAKER && !item->IsCookie()) return;
-        lockSwap = true;
-        switch (booster) {
-            case BOOSTER_TYPE::SINGLE_BREAKER:
-                DestroySingleBooster(item);
-                break;
-            case BOOSTER_TYPE::COLUMN_BREAKER:
-                DestroyColumnBooster(item);
-                break;
-            case BOOSTER_TYPE::ROW_BREAKER:
-                DestroyRowBooster(item);
-                break;
-            case BOOSTER_TYPE::RAINBOW_BREAKER:
-                DestroyRainbowBooster(item);
-                break;
-            default:
-                break;
-        }
-        Complete(*this);
-        BoosterTutorial::LineOrPieceFired(CurrentLevel());
-    } else if (item->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER) {
-        DestroyOvenBooster(item);
+    const BoosterKind* kind = FindBooster(booster);
+    if (!item || !kind || !kind->fire || !kind->takes(*item)) return;
+    if (kind->picks > 1) {
+        // The exchange picks its pieces one touch at a time and completes itself.
+        (this->*kind->fire)(item);
+        return;
     }
+    lockSwap = true;
+    (this->*kind->fire)(item);
+    Complete(*this);
+    BoosterTutorial::LineOrPieceFired(CurrentLevel());
 }
 
 void itemGrid::DestroySingleBooster(Item* item) {
     HideHint();
-    BlastEffects::Play(&SFXManager::SingleBoosterAudio);
+    FiredSound(BOOSTER_TYPE::SINGLE_BREAKER);
     Knock(*item);
     DestroyWithColour(*item);
     FindMatches();
@@ -118,7 +108,7 @@ void itemGrid::DestroyColumnBooster(Item* item) { StartRoutine(LineBoosterSteps(
 Routine itemGrid::LineBoosterSteps(Ref<Item> touched, bool row) {
     boosterRoutinesRunning += 1;
     HideHint();
-    BlastEffects::Play(row ? &SFXManager::RowBoosterAudio : &SFXManager::ColumnBoosterAudio);
+    FiredSound(row ? BOOSTER_TYPE::ROW_BREAKER : BOOSTER_TYPE::COLUMN_BREAKER);
     std::vector<Ref<Item>> line;
     if (Node* cell = touched ? touched->node.get() : nullptr) {
         Beam(*touched, row ? 90.0f : 0.0f);
@@ -140,7 +130,7 @@ void itemGrid::DestroyRainbowBooster(Item* item) { StartRoutine(RainbowBoosterSt
 
 Routine itemGrid::RainbowBoosterSteps(Ref<Item> touched) {
     HideHint();
-    BlastEffects::Play(&SFXManager::RainbowBoosterAudio);
+    FiredSound(BOOSTER_TYPE::RAINBOW_BREAKER);
     if (touched) touched->DestroyItemsSameColor(touched->color);
     co_await FixedStep();
 }
@@ -176,7 +166,7 @@ Routine itemGrid::OvenBoosterSteps(Ref<Item> touched) {
     lockSwap = true;
     BoosterTutorial::OvenExchanged(CurrentLevel());
     secondCell->AddOvenBoosterActive();
-    BlastEffects::Play(&SFXManager::OvenBoosterAudio);
+    FiredSound(BOOSTER_TYPE::OVEN_BREAKER);
     BlastEffects::Play(&SFXManager::ButtonClickAudio);
     Ref<Item> a = first, b = second;
     Ref<Node> cellA = firstCell, cellB = secondCell;

@@ -1,6 +1,5 @@
 #include "boosters/BoosterTutorial.h"
 
-#include "boosters/Booster.h"
 #include "boosters/BoosterKinds.h"
 #include "platform/SceneObject.h"
 #include "tutorial/Help.h"
@@ -8,31 +7,27 @@
 
 namespace BoosterTutorial {
 namespace {
-// The bar's children after this index draw above the overlay: the taught button stays lit.
-int OverlayIndex(int level) {
-    switch (level) {
-        case 7:
-            return 0;
-        case 12:
-            return 1;
-        case 15:
-            return 2;
-        case 18:
-            return 3;
-        case 25:
-            return 4;
-        default:
-            return -1;
-    }
+// The in-level booster this level teaches, and its place in the bar; -1 for none.
+int TaughtInBar(int level) {
+    const auto bar = InLevelBoosters();
+    for (size_t k = 0; k < bar.size(); ++k)
+        if (bar[k].tutorialLevel == level) return static_cast<int>(k);
+    return -1;
+}
+
+// The taught booster's second step leaves once a booster that picks `picks` pieces has fired.
+void HideSecondStep(int level, int picks) {
+    Help* help = Help::instance.get();
+    const int taught = TaughtInBar(level);
+    if (help && taught >= 0 && InLevelBoosters()[static_cast<size_t>(taught)].picks == picks && help->step == 2)
+        help->Hide();
 }
 }  // namespace
 
-void PlaceOverlayInBar(Booster& bar, int level) {
-    Help* help = Help::instance.get();
-    const int index = OverlayIndex(level);
-    if (!help || index < 0) return;
-    help->gameObject->SetParent(bar.gameObject, true);
-    help->gameObject->SetSiblingIndex(index);
+void GiveLesson(int level) {
+    if (!Help::enabled || Help::LevelPassed() || !IsLevelTutorialLevel(level)) return;
+    for (const BoosterKind& kind : InLevelBoosters())
+        if (kind.tutorialLevel == level && kind.Stock() < 1) kind.SaveStock(1);
 }
 
 void ButtonPressed(const BoosterKind& kind, int level) {
@@ -44,14 +39,8 @@ void ButtonPressed(const BoosterKind& kind, int level) {
         help->CreateStep(*row, help->gameObject);
 }
 
-void LineOrPieceFired(int level) {
-    Help* help = Help::instance.get();
-    if (help && (level == 7 || level == 12 || level == 15 || level == 18) && help->step == 2) help->Hide();
-}
+void LineOrPieceFired(int level) { HideSecondStep(level, 1); }
 
-void OvenExchanged(int level) {
-    Help* help = Help::instance.get();
-    if (help && level == 25 && help->step == 2) help->Hide();
-}
+void OvenExchanged(int level) { HideSecondStep(level, 2); }
 
 }  // namespace BoosterTutorial

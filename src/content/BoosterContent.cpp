@@ -20,6 +20,7 @@
 #include "platform/World.h"
 #include "progress/CoreData.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 
@@ -32,30 +33,6 @@ std::string Svg(const char* name) { return std::string("sprites/") + name + ".sv
 
 const char* const kCoinShop = "Prefabs/Popups/ShopPopupMap";
 const char* const kCoinShopPlay = "Prefabs/Popups/ShopPopupPlay";
-
-// How each booster looks and is named to the player.
-struct Look {
-    BOOSTER_TYPE type;
-    const char* picture;
-    const char* title;
-    const char* tells;
-};
-constexpr std::array<Look, kBoosterKinds> kLooks = {{
-    {BOOSTER_TYPE::SINGLE_BREAKER, "booster_single", "Mallet", "Knocks out any one piece"},
-    {BOOSTER_TYPE::ROW_BREAKER, "booster_row", "Row Blaster", "Clears a whole row"},
-    {BOOSTER_TYPE::COLUMN_BREAKER, "booster_column", "Column Blaster", "Clears a whole column"},
-    {BOOSTER_TYPE::RAINBOW_BREAKER, "booster_rainbow", "Magic Wand", "Clears every piece of one colour"},
-    {BOOSTER_TYPE::OVEN_BREAKER, "booster_oven", "Swap Oven", "Swaps any two pieces"},
-    {BOOSTER_TYPE::BEGIN_FIVE_MOVES, "booster_moves", "Five More Moves", "Start the level with 5 extra moves"},
-    {BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, "colorcone", "Rainbow Start", "Start with a colour cone on the board"},
-    {BOOSTER_TYPE::BEGIN_BOMB_BREAKER, "generic_bomb", "Bomb Start", "Start with a bomb on the board"},
-}};
-
-const Look& LookOf(BOOSTER_TYPE type) {
-    for (const Look& look : kLooks)
-        if (look.type == type) return look;
-    return kLooks[0];
-}
 
 // ---- the bar ---------------------------------------------------------------------------------
 
@@ -70,56 +47,34 @@ public:
     void Update() override {
         Booster* b = bar.get();
         if (!b) return;
-        std::array<SceneObject*, 5> shown{};
+        auto shownButton = [b](const BoosterKind& kind) {
+            SceneObject* button = b->Button(kind.type);
+            return button && button->activeSelf() ? button : nullptr;
+        };
         int count = 0;
-        for (int k = 0; k < 5; ++k) {
-            const BOOSTER_TYPE type = AllBoosters()[k]->type;
-            SceneObject* button = b->Button(type);
-            if (!button || !button->activeSelf()) continue;
-            shown[static_cast<size_t>(count++)] = button;
-            const Text* amount = b->Amount(type);
+        for (const BoosterKind& kind : InLevelBoosters()) {
+            SceneObject* button = shownButton(kind);
+            if (!button) continue;
+            ++count;
+            const Text* amount = b->Amount(kind.type);
             const bool spent = amount && amount->text == "0";
             if (SceneObject* badge = amount ? amount->gameObject->parent() : nullptr) badge->SetActive(!spent);
             if (SceneObject* add = button->FindChild("Add")) add->SetActive(spent);
         }
-        for (int k = 0; k < count; ++k)
-            shown[static_cast<size_t>(k)]->localPosition.x = (static_cast<float>(k) - (count - 1) * 0.5f) * kPitch;
+        int k = 0;
+        for (const BoosterKind& kind : InLevelBoosters())
+            if (SceneObject* button = shownButton(kind))
+                button->localPosition.x = (static_cast<float>(k++) - (count - 1) * 0.5f) * kPitch;
         if (auto* shelf = gameObject->GetComponent<Image>()) shelf->color.a = count > 0 ? 1.0f : 0.0f;
     }
 };
-
-struct BarSlot {
-    BOOSTER_TYPE type;
-    void (Booster::*click)();
-};
-constexpr std::array<BarSlot, 5> kBarSlots = {{
-    {BOOSTER_TYPE::SINGLE_BREAKER, &Booster::SingleBoosterClick},
-    {BOOSTER_TYPE::ROW_BREAKER, &Booster::RowBoosterClick},
-    {BOOSTER_TYPE::COLUMN_BREAKER, &Booster::ColumnBoosterClick},
-    {BOOSTER_TYPE::RAINBOW_BREAKER, &Booster::RainbowBoosterClick},
-    {BOOSTER_TYPE::OVEN_BREAKER, &Booster::OvenBoosterClick},
-}};
-
-struct BarFields {
-    Ref<SceneObject> Booster::*button;
-    Ref<SceneObject> Booster::*active;
-    Ref<Text> Booster::*amount;
-    Ref<PopupOpener> Booster::*popup;
-};
-constexpr std::array<BarFields, 5> kBarFields = {{
-    {&Booster::singleBooster, &Booster::singleActive, &Booster::singleAmount, &Booster::singleBoosterPopup},
-    {&Booster::rowBooster, &Booster::rowActive, &Booster::rowAmount, &Booster::rowBoosterPopup},
-    {&Booster::columnBooster, &Booster::columnActive, &Booster::columnAmount, &Booster::columnBoosterPopup},
-    {&Booster::rainbowBooster, &Booster::rainbowActive, &Booster::rainbowAmount, &Booster::rainbowBoosterPopup},
-    {&Booster::ovenBooster, &Booster::ovenActive, &Booster::ovenAmount, &Booster::ovenBoosterPopup},
-}};
 
 SceneObject* BarButton(World& world, SceneObject* parent, const BoosterKind& kind, float x) {
     auto* button = Rect(world, parent, kind.buttonName, {x, 6, 0}, kButton, kButton);
     auto* face = button->AddComponent<Image>();
     face->sprite.path = Svg("booster_slot");
     face->preserveAspect = true;
-    Paint(Rect(world, button, "Icon", {0, 4, 0}, 84, 84), kWhite, Svg(LookOf(kind.type).picture));
+    Paint(Rect(world, button, "Icon", {0, 4, 0}, 84, 84), kWhite, Svg(kind.picture));
     auto* marker = Rect(world, button, "Active", {0, 0, 0}, kButton + 22, kButton + 22);
     Paint(marker, kWhite, Svg("booster_armed"));
     // The armed ring breathes, so an armed booster is seen at a glance.
@@ -159,7 +114,6 @@ std::function<void(SceneObject&)> PurchasePopup(BOOSTER_TYPE type) {
     return [type](SceneObject& root) {
         World& world = *root.world();
         const BoosterKind& kind = *FindBooster(type);
-        const Look& look = LookOf(type);
         auto* rect = root.AddComponent<RectTransform>();
         rect->width = 620;
         rect->height = 700;
@@ -175,11 +129,11 @@ std::function<void(SceneObject&)> PurchasePopup(BOOSTER_TYPE type) {
 
         auto* ribbon = Rect(world, &root, "Ribbon", {0, 320, 0}, 560, 130);
         Paint(ribbon, kWhite, Svg("ribbon"));
-        Label(world, ribbon, "Title", look.title, {0, 10, 0}, 440, 84, 46, kWhite, 5);
+        Label(world, ribbon, "Title", kind.title, {0, 10, 0}, 440, 84, 46, kWhite, 5);
         auto* icon = Rect(world, &root, "Picture", {0, 150, 0}, 190, 190);
-        Paint(icon, kWhite, Svg(look.picture));
+        Paint(icon, kWhite, Svg(kind.picture));
         Bob(world, icon, 8, 1.2f);
-        Label(world, &root, "Tells", look.tells, {0, 30, 0}, 540, 90, 32, kInk);
+        Label(world, &root, "Tells", kind.tells, {0, 30, 0}, 540, 90, 32, kInk);
         const int coins = CoreData::instance ? CoreData::instance->GetPlayerCoin() : 0;
         Label(world, &root, "Purse", "You have " + std::to_string(coins) + " coins", {0, -45, 0}, 540, 44, 28,
               Shade(kInk, 1.2f));
@@ -202,6 +156,7 @@ std::function<void(SceneObject&)> PurchasePopup(BOOSTER_TYPE type) {
             });
         }
         auto* close = ToyButton(world, &root, "CloseButton", "X", {280, 320, 0}, 96, 96, kRed, 50);
+        close->gameObject->AddComponent<BackButton>();
         Ref<Popup> p = popup;
         close->m_OnClick.push_back([self] {
             if (self) self->CloseButtonClick();
@@ -221,18 +176,19 @@ Booster* BuildBoosterBar(World& world, SceneObject* canvas, itemGrid* board) {
     bar->board = board;
     shelf->AddComponent<BoosterBarLayout>()->bar = bar;
     Ref<Booster> self = bar;
-    for (size_t k = 0; k < kBarSlots.size(); ++k) {
-        const BoosterKind& kind = *FindBooster(kBarSlots[k].type);
-        SceneObject* button = BarButton(world, shelf, kind, (static_cast<float>(k) - 2) * kPitch);
-        const BarFields& f = kBarFields[k];
-        bar->*f.button = button;
-        bar->*f.active = button->FindChild("Active");
+    const auto kinds = InLevelBoosters();
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const BoosterKind& kind = kinds[k];
+        SceneObject* button = BarButton(
+            world, shelf, kind, (static_cast<float>(k) - (static_cast<float>(kinds.size()) - 1) * 0.5f) * kPitch);
+        bar->*kind.button = button;
+        bar->*kind.marker = button->FindChild("Active");
         SceneObject* badge = button->FindChild("Badge");
-        bar->*f.amount = badge->GetChild(0)->GetComponent<Text>();
+        bar->*kind.amount = badge->GetChild(0)->GetComponent<Text>();
         auto* opener = button->AddComponent<PopupOpener>();
         opener->popupPrefab = Resources::Template(kind.popupPath);
-        bar->*f.popup = opener;
-        auto click = kBarSlots[k].click;
+        bar->*kind.opener = opener;
+        auto click = kind.click;
         button->GetComponent<AnimatedButton>()->m_OnClick.push_back([self, click] {
             if (self) (self.get()->*click)();
         });
@@ -241,8 +197,7 @@ Booster* BuildBoosterBar(World& world, SceneObject* canvas, itemGrid* board) {
 }
 
 void RegisterBoosterTemplates() {
-    for (int k = 0; k < kBoosterKinds; ++k) {
-        const BoosterKind& kind = *AllBoosters()[k];
+    for (const BoosterKind& kind : AllBoosters()) {
         Resources::RegisterTemplate(kind.popupPath, PurchasePopup(kind.type));
     }
 }

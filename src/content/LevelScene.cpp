@@ -23,6 +23,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "play/LeaveLevel.h"
 #include "play/UITarget.h"
 #include "play/UITop.h"
 #include "tutorial/Help.h"
@@ -49,6 +50,7 @@ const char* const kNoMatchesPopup = "Prefabs/Popups/NoMatchesdPopup";
 const char* const kWinPopup = "Prefabs/Popups/WinPopup";
 const char* const kLosePopup = "Prefabs/Popups/LosePopup";
 const char* const kSettingsPopup = "Prefabs/Popups/SettingsPopup";
+const char* const kLeaveLevelPopup = "Prefabs/Popups/LeaveLevelPopup";
 
 // Where the results lead.
 const char* const kMapScene = "Map";
@@ -232,6 +234,7 @@ void BuildLevel(World& world) {
     board->amazingPopup = Opener(popups, kAmazingPopup);
     board->excellentPopup = Opener(popups, kExcellentPopup);
     board->greatPopup = Opener(popups, kGreatPopup);
+    popups->AddComponent<LeaveLevel>()->question = Opener(popups, kLeaveLevelPopup);
 }
 
 // ---- the popups ------------------------------------------------------------------------------
@@ -297,9 +300,29 @@ std::function<void(SceneObject&)> Banner(const char* text, float scale, float fo
     };
 }
 
+// Asked before a level in play is left: the life its start took is not given back.
+void BuildLeaveLevelPopup(SceneObject& root) {
+    World& world = *root.world();
+    const float w = 560, h = 440;
+    PopupCard(root, w, h);
+    Ref<Popup> p = root.GetComponent<Popup>();
+    PopupRibbon(world, &root, "Leave level?", {0, h / 2 - 10, 0});
+    Paint(Rect(world, &root, "Heart", {0, 70, 0}, 110, 110), kWhite, Svg("heart"));
+    Label(world, &root, "Question", "You will lose a life", {0, -20, 0}, 480, 64, 42, kInk);
+    auto* stay = ToyButton(world, &root, "StayButton", "Stay", {-125, -130, 0}, 220, 104, kGreen, 44);
+    stay->gameObject->AddComponent<BackButton>();
+    stay->m_OnClick.push_back(ClickSound);
+    stay->m_OnClick.push_back([p] {
+        if (p) p->Close();
+    });
+    auto* leave = ToyButton(world, &root, "LeaveButton", "Leave", {125, -130, 0}, 220, 104, kRed, 44);
+    leave->m_OnClick.push_back(ClickSound);  // what leaving does is bound when the question is asked
+}
+
 }  // namespace
 
 void RegisterLevelScene() {
+    Resources::RegisterTemplate(kLeaveLevelPopup, BuildLeaveLevelPopup);
     Resources::RegisterTemplate(kTargetPopup, BuildTargetPopup);
     Resources::RegisterTemplate(kCompletedPopup, Banner("Level complete!", 1.2f, 40));
     Resources::RegisterTemplate(kPlus5MovesPopup, Banner("+5 moves", 1.0f));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "boosters/BoosterKinds.h"
 #include "content/Content.h"
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
@@ -26,6 +27,7 @@
 #include "progress/Life.h"
 #include "tutorial/Help.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/SceneTransition.h"
@@ -38,9 +40,6 @@ using kit::Rect;  // the builder, not the rectangle type of the same name
 const char* const kLevelPopup = "Prefabs/Popups/LevelPopup";
 const char* const kLifePopup = "Prefabs/Popups/LifePopup";
 const char* const kShopPopup = "Prefabs/Popups/ShopPopupMap";
-// The booster shop's purchase popups, one per slot.
-const char* const kBeginBoosterPopups[] = {"Prefabs/Popups/BeginBooster1Popup", "Prefabs/Popups/BeginBooster2Popup",
-                                           "Prefabs/Popups/BeginBooster3Popup"};
 
 constexpr float kLevelGap = 150;  // content units between two levels, upwards
 constexpr float kFirstLevelY = 170;
@@ -197,14 +196,9 @@ void Hud(World& world, SceneObject* parent, MapScene& map) {
 
 // ---- the level start popup ----
 
-struct SlotLook {
-    const char* picture;
-    const char* caption;  // over the picture, for what the picture alone does not say
-};
-constexpr SlotLook kSlots[] = {{"moves_badge", "+5"}, {"colorcone", ""}, {"generic_bomb", ""}};
-
 void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
-    auto* slot = Rect(world, parent, "BeginBooster" + std::to_string(k) + "Button", {(k - 2) * 170.0f, 0, 0}, 150, 150);
+    const BoosterKind& kind = *BeginBoosterInSlot(k);
+    auto* slot = Rect(world, parent, kind.buttonName, {(k - 2) * 170.0f, 0, 0}, 150, 150);
     Image* plate = slot->AddComponent<Image>();  // takes the press
     plate->sprite.path = Svg("slot_plate");
     auto* animator = slot->AddComponent<Animator>();
@@ -216,9 +210,8 @@ void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
     });
 
     auto* picture = Rect(world, slot, "Booster", {0, 4, 0}, 104, 104);
-    Image* image = Paint(picture, kWhite, Svg(kSlots[k - 1].picture));
-    if (*kSlots[k - 1].caption)
-        Label(world, picture, "Caption", kSlots[k - 1].caption, {0, -4, 0}, 100, 60, 40, kWhite, 4);
+    Image* image = Paint(picture, kWhite, Svg(kind.slotPicture));
+    if (*kind.slotCaption) Label(world, picture, "Caption", kind.slotCaption, {0, -4, 0}, 100, 60, 40, kWhite, 4);
 
     auto* count = Rect(world, slot, "Count", {52, -50, 0}, 54, 54);
     Paint(count, kWhite, Svg("count_badge"));
@@ -230,24 +223,24 @@ void BoosterSlot(World& world, SceneObject* parent, UI_Level& popup, int k) {
 
     auto* locked = Rect(world, slot, "Locked" + std::to_string(k), {0, 0, 0}, 150, 150);
     Paint(locked, kWhite, Svg("slot_locked"));
-    Text* caption = Label(world, locked, "LockedText" + std::to_string(k), "", {0, -30, 0}, 140, 70, 24, kWhite, 2);
+    Text* caption = Label(world, locked, "LockedText" + std::to_string(k), "", {0, -30, 0}, 146, 70, 21, kWhite, 2);
     locked->SetActive(false);
 
     switch (k) {
         case 1:
             popup.booster1 = image, popup.number1 = number, popup.add1 = addImage, popup.tick1 = tickImage;
             popup.locked1 = locked, popup.lockedText1 = caption;
-            popup.beginBooster1Popup = Opener(slot, kBeginBoosterPopups[0]);
+            popup.beginBooster1Popup = Opener(slot, kind.popupPath);
             break;
         case 2:
             popup.booster2 = image, popup.number2 = number, popup.add2 = addImage, popup.tick2 = tickImage;
             popup.locked2 = locked, popup.lockedText2 = caption;
-            popup.beginBooster2Popup = Opener(slot, kBeginBoosterPopups[1]);
+            popup.beginBooster2Popup = Opener(slot, kind.popupPath);
             break;
         default:
             popup.booster3 = image, popup.number3 = number, popup.add3 = addImage, popup.tick3 = tickImage;
             popup.locked3 = locked, popup.lockedText3 = caption;
-            popup.beginBooster3Popup = Opener(slot, kBeginBoosterPopups[2]);
+            popup.beginBooster3Popup = Opener(slot, kind.popupPath);
             break;
     }
 }
@@ -369,6 +362,14 @@ void BuildMapScreen(World& world, SceneObject* parent) {
     map->shopPopup = Opener(mapObject, kShopPopup);
     view->map = map;
     Hud(world, parent, *map);
+    // The map's own way back, for the back key alone: no picture, nothing a finger or Tab finds.
+    auto* back = world.CreateObject("MapBackButton", parent);
+    back->AddComponent<RectTransform>();
+    back->AddComponent<BackButton>();
+    Ref<MapScene> m = map;
+    back->AddComponent<AnimatedButton>()->m_OnClick.push_back([m] {
+        if (m) m->BackToTitle();
+    });
     // The map's tutorial: its begin-booster steps, moved over the start popup when one is shown.
     world.CreateObject("Help", parent)->AddComponent<Help>()->onMap = true;
 }

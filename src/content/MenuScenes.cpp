@@ -26,6 +26,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "play/LeaveLevel.h"
 #include "progress/CoreData.h"
 #include "ui/AnimatedButton.h"
 #include "ui/BackKey.h"
@@ -280,20 +281,23 @@ void BuildSettingsPopup(SceneObject& root) {
                   std::string("sprites/") + icon + ".svg");
             button->gameObject->FindChild("Label")->localPosition.x = 30;
         }
-        // One scene change per press, whichever button it was.
+        // Asked first, as leaving costs a life; then one scene change, whichever button it was.
         Ref<AnimatedButton> r = replay, g = goToMap;
-        auto leaving = [r, g] {
-            if (r) r->interactable = false;
-            if (g) g->interactable = false;
+        auto leave = [r, g, s](void (UISettingsPopup::*way)()) {
+            return [r, g, s, way] {
+                auto go = [r, g, s, way] {
+                    if (r) r->interactable = false;
+                    if (g) g->interactable = false;
+                    if (s) (s.get()->*way)();
+                };
+                if (LeaveLevel* ask = LeaveLevel::Current())
+                    ask->Ask(go);
+                else
+                    go();
+            };
         };
-        replay->m_OnClick.push_back(leaving);
-        replay->m_OnClick.push_back([s] {
-            if (s) s->Replay();
-        });
-        goToMap->m_OnClick.push_back(leaving);
-        goToMap->m_OnClick.push_back([s] {
-            if (s) s->GoToMap();
-        });
+        replay->m_OnClick.push_back(leave(&UISettingsPopup::Replay));
+        goToMap->m_OnClick.push_back(leave(&UISettingsPopup::GoToMap));
     }
     auto* close = CloseCorner(world, root, w, h);
     close->m_OnClick.push_back([s] {

@@ -21,6 +21,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BackKey.h"
 #include "ui/Popup.h"
 
 namespace kit {
@@ -33,12 +34,14 @@ const char* const kHouseRewarded = "Prefabs/Ads/HouseRewardedVideo";
 // Above every dialog, under the fade of a scene change.
 constexpr int kAdSortingOrder = 900;
 
-// What the banner tells: the board's rules and the boosters.
-const char* const kBannerLines[] = {
-    "Tip: a group of 5 leaves a column breaker",    "Tip: 6 leave a bomb, 7 or more an X breaker",
-    "Tip: toys must reach the boxes at the bottom", "Tip: tap a colour cone to clear a whole colour",
-    "Booster: the hammer takes out any one piece",  "Booster: the oven swaps two pieces",
-    "Booster: +5 moves before a level starts",
+// What the banner tells: the board's rules and the boosters, each from the level that teaches it, so
+// a new player is never told of what the game has not shown yet.
+const HouseBanner::Line kBannerLines[] = {
+    {1, "Tip: tap touching pieces of one colour"},        {2, "Tip: a group of 5 leaves a line breaker"},
+    {3, "Tip: 6 leave a bomb, 7 or more an X breaker"},   {4, "Tip: tap a colour cone to clear a whole colour"},
+    {5, "Tip: a blast sets off the breakers it reaches"}, {6, "Tip: clear a caged piece to open its cage"},
+    {7, "Booster: the single breaker clears one piece"},  {10, "Booster: +5 moves before a level starts"},
+    {13, "Tip: toys must reach the boxes at the bottom"}, {25, "Booster: the oven swaps two pieces"},
 };
 
 std::string Svg(const std::string& name) { return "sprites/" + name + ".svg"; }
@@ -83,6 +86,7 @@ void BuildSandboxPopup(SceneObject& root) {
         if (d) d->BuyButtonClick();
     });
     auto* cancel = ToyButton(world, buttons, "SandboxCancelButton", "Cancel", {-130, 0, 0}, 230, 100, kRed, 46);
+    cancel->gameObject->AddComponent<BackButton>();
     cancel->m_OnClick.push_back([d] {
         if (d) d->CancelButtonClick();
     });
@@ -106,7 +110,7 @@ void BuildHouseBanner(SceneObject& root) {
     Block(world, strip, "HouseBannerEdge", {0, -h / 2, 0}, 1400, 4, kSun);
     Paint(Rect(world, strip, "HouseBannerIcon", {-300, 0, 0}, 46, 46), kWhite, Svg("star_gold"));
     banner->line = Label(world, strip, "HouseBannerText", "", {24, 0, 0}, 620, 44, 22, kWhite, 0);
-    for (const char* line : kBannerLines) banner->lines.push_back(line);
+    for (const HouseBanner::Line& line : kBannerLines) banner->lines.push_back(line);
 }
 
 // A full-screen card: the dimmer takes every press meant for the game behind it.
@@ -116,6 +120,7 @@ SceneObject* AdCard(SceneObject& root, HouseAdCard*& card, const std::string& ti
     auto* dim = Stretched(world, &root, "HouseAdDimmer");
     dim->AddComponent<Image>()->color = {0.05f, 0.03f, 0.10f, 0.88f};
     card = root.AddComponent<HouseAdCard>();
+    root.AddComponent<BackLayer>();  // the back key acts on the card alone while it is up
     auto* face = Rect(world, &root, "HouseAdCard", {0, 0, 0}, 620, 900);
     face->AddComponent<Image>()->sprite.path = Svg("popup_card");
     PopupRibbon(world, face, title, {0, 420, 0});
@@ -136,6 +141,7 @@ void BuildHouseInterstitial(SceneObject& root) {
     close->m_OnClick.push_back([c] {
         if (c) c->CloseButtonClick();
     });
+    close->gameObject->AddComponent<BackButton>();
     card->closeButton = close->gameObject;
 }
 
@@ -156,6 +162,7 @@ void BuildHouseRewarded(SceneObject& root) {
     skip->m_OnClick.push_back([c] {
         if (c) c->SkipButtonClick();
     });
+    skip->gameObject->AddComponent<BackButton>();
     card->skipButton = skip->gameObject;
 }
 

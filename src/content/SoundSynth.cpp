@@ -266,6 +266,20 @@ double IntegratedLoudness(const std::vector<float>& samples) { return Integrated
 double MomentaryLoudness(const std::vector<std::int16_t>& pcm) { return Momentary(BlockPowers(pcm, 1.0 / 32768)); }
 double IntegratedLoudness(const std::vector<std::int16_t>& pcm) { return Integrated(BlockPowers(pcm, 1.0 / 32768)); }
 
+std::vector<float> HighPassed(const std::vector<float>& x, double hz) {
+    const double w = 2.0 * std::numbers::pi * hz / kRate, alpha = std::sin(w) / std::numbers::sqrt2, c = std::cos(w);
+    const double a0 = 1.0 + alpha, b0 = (1.0 + c) / 2.0 / a0, b1 = -(1.0 + c) / a0, a1 = -2.0 * c / a0,
+                 a2 = (1.0 - alpha) / a0;
+    std::vector<float> y(x.size());
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double v = b0 * x[i] + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x[i], y2 = y1, y1 = v;
+        y[i] = static_cast<float>(v);
+    }
+    return y;
+}
+
 std::vector<std::int16_t> ToPcm(const Track& track, const Level& level, bool fadeOut) {
     float loudest = 0.0f;
     for (float v : track.s) loudest = std::max(loudest, std::abs(v));

@@ -95,6 +95,10 @@ double IntegratedLoudness(const std::vector<std::int16_t>& pcm);
 // quiet in a 400 ms block). Effects are levelled by it.
 double HeardLoudness(const std::vector<float>& samples);
 
+// A second-order Butterworth high-pass: what a phone's small speaker leaves (about 250 Hz), or the
+// hiss band (8 kHz). For measuring the sounds.
+std::vector<float> HighPassed(const std::vector<float>& samples, double hz);
+
 // How loud a sound is made: its loudness (heard, or integrated for music), and the highest its
 // peak may go, in dBFS. Whichever is reached first sets the level.
 struct Level {

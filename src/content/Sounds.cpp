@@ -11,7 +11,6 @@
 #include <fstream>
 #include <future>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -126,31 +125,38 @@ struct Recipe {
     void (*make)(Track&);
 };
 
-const std::map<std::string, Recipe>& Recipes() {
-    static const std::map<std::string, Recipe> recipes = {
+// The clip fields of the SFXManager with their recipes, in its declaration order: the bank's
+// order too. One row per sound.
+using ClipField = const AudioClip* SFXManager::*;
+struct Effect {
+    const char* name;
+    ClipField field;
+    Recipe recipe;
+};
+const Effect kEffects[] = {
         // A piece tapped: a soft wooden tick.
-        {"tap", {0.1, Mix::Move, [](Track& t) {
+        {"tap", &SFXManager::tap, {0.1, Mix::Move, [](Track& t) {
              Add(t, Tone{.length = 0.07, .from = 1100, .to = 750, .attack = 0.001, .decay = 0.022, .release = 0.01,
                          .gain = 0.7f, .partials = Soft()});
              Add(t, NoiseHit{.length = 0.015, .attack = 0.0005, .decay = 0.004, .gain = 0.25f, .filter = F::Band,
                              .from = 3200, .q = 1.5, .seed = 11});
          }}},
         // A tap taken back: the tick, twice and falling.
-        {"tapBck", {0.17, Mix::Move, [](Track& t) {
+        {"tapBck", &SFXManager::tapBck, {0.17, Mix::Move, [](Track& t) {
              Add(t, Tone{.length = 0.06, .from = 520, .to = 400, .attack = 0.001, .decay = 0.02, .gain = 0.6f,
                          .partials = Soft()});
              Add(t, Tone{.at = 0.06, .length = 0.08, .from = 430, .to = 300, .attack = 0.001, .decay = 0.025,
                          .gain = 0.6f, .partials = Soft()});
          }}},
         // A piece crushed: a soft pop.
-        {"itemCrush", {0.14, Mix::Move, [](Track& t) {
+        {"itemCrush", &SFXManager::itemCrush, {0.14, Mix::Move, [](Track& t) {
              Add(t, Tone{.length = 0.12, .from = 820, .to = 210, .glide = 0.07, .attack = 0.001, .decay = 0.035,
                          .gain = 0.8f, .partials = Soft()});
              Add(t, NoiseHit{.length = 0.05, .attack = 0.0005, .decay = 0.012, .gain = 0.35f, .from = 2500,
                              .to = 600, .seed = 3});
          }}},
         // A bomb made: a fizzing fuse that rises to a ping.
-        {"bomb", {0.65, Mix::Special, [](Track& t) {
+        {"bomb", &SFXManager::bomb, {0.65, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.5, .attack = 0.01, .release = 0.08, .gain = 0.25f, .filter = F::High,
                              .from = 4500, .to = 6500, .seed = 5});
              Crunch(t, 0.0, 0.45, 18, 3000, 7000, 0.3f, 6);
@@ -160,7 +166,7 @@ const std::map<std::string, Recipe>& Recipes() {
          }}},
         // A bomb goes off: a boom with its body in the low mids, where a phone's speaker still
         // plays it, a thump under it for those with more, and debris.
-        {"bombExplode", {1.3, Mix::Special, [](Track& t) {
+        {"bombExplode", &SFXManager::bombExplode, {1.3, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.9, .from = 320, .to = 130, .glide = 0.25, .attack = 0.002, .decay = 0.18,
                          .release = 0.2, .gain = 0.8f, .partials = {{1, 1, 1}, {2, 0.55f, 0.6f}, {3, 0.3f, 0.4f}}});
              Add(t, Tone{.length = 0.8, .from = 110, .to = 50, .glide = 0.3, .attack = 0.002, .decay = 0.25,
@@ -172,7 +178,7 @@ const std::map<std::string, Recipe>& Recipes() {
              Crunch(t, 0.1, 0.6, 12, 500, 2000, 0.2f, 9);
          }}},
         // A line breaker made: a rising zing.
-        {"colRowBreaker", {0.62, Mix::Special, [](Track& t) {
+        {"colRowBreaker", &SFXManager::colRowBreaker, {0.62, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.32, .from = 500, .to = 1700, .glide = 0.18, .attack = 0.005, .decay = 0.12,
                          .release = 0.08, .gain = 0.5f, .partials = Pluck()});
              Add(t, Tone{.at = 0.06, .length = 0.3, .from = 1000, .to = 3400, .glide = 0.18, .attack = 0.005,
@@ -181,7 +187,7 @@ const std::map<std::string, Recipe>& Recipes() {
          }}},
         // A line cleared: a whoosh across the board.
         // Air rather than hiss: the sweep stays under 4 kHz and the top is a low-passed breath.
-        {"colRowBreakerExplode", {0.6, Mix::Special, [](Track& t) {
+        {"colRowBreakerExplode", &SFXManager::colRowBreakerExplode, {0.6, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.55, .attack = 0.15, .decay = 0.12, .release = 0.15, .gain = 1.0f,
                              .filter = F::Band, .from = 350, .to = 2600, .q = 1.4, .seed = 21});
              Add(t, NoiseHit{.length = 0.55, .attack = 0.1, .decay = 0.15, .release = 0.15, .gain = 0.25f,
@@ -190,13 +196,13 @@ const std::map<std::string, Recipe>& Recipes() {
                          .gain = 0.15f, .partials = Soft()});
          }}},
         // A colour cone made: bells climbing, with glitter.
-        {"rainbow", {0.85, Mix::Special, [](Track& t) {
+        {"rainbow", &SFXManager::rainbow, {0.85, Mix::Special, [](Track& t) {
              const char* notes[] = {"C6", "E6", "G6", "C7", "E7"};
              for (int i = 0; i < 5; ++i) Ding(t, 0.055 * i, Hz(Midi(notes[i])), 0.5, 0.5f - 0.05f * i, 0.25);
              Sparkle(t, 0.1, 0.5, 8, 5000, 9000, 0.08f, 13);
          }}},
         // A colour cone set off: bells pouring down over a swelling chord and a rush of air.
-        {"rainbowExplode", {1.5, Mix::Special, [](Track& t) {
+        {"rainbowExplode", &SFXManager::rainbowExplode, {1.5, Mix::Special, [](Track& t) {
              const int pentatonic[] = {0, 2, 4, 7, 9};
              for (int i = 0; i < 14; ++i) {
                  const int step = 13 - i;
@@ -212,19 +218,19 @@ const std::map<std::string, Recipe>& Recipes() {
                          .partials = Soft()});
          }}},
         // Pieces landing: a soft, low plop.
-        {"drop", {0.12, Mix::Move, [](Track& t) {
+        {"drop", &SFXManager::drop, {0.12, Mix::Move, [](Track& t) {
              Add(t, Tone{.length = 0.1, .from = 300, .to = 150, .glide = 0.05, .attack = 0.001, .decay = 0.03,
                          .gain = 0.7f, .partials = Soft()});
              Add(t, NoiseHit{.length = 0.03, .attack = 0.0005, .decay = 0.008, .release = 0.005, .gain = 0.2f,
                              .from = 900, .seed = 31});
          }}},
         // Coins paid: two clinks going down.
-        {"coinPay", {0.5, Mix::Ui, [](Track& t) {
+        {"coinPay", &SFXManager::coinPay, {0.5, Mix::Ui, [](Track& t) {
              Coin(t, 0.0, 2637, 0.1);
              Coin(t, 0.09, 1976, 0.12);
          }}},
         // Coins received: clinks going up, with glitter.
-        {"coinAdd", {0.75, Mix::Ui, [](Track& t) {
+        {"coinAdd", &SFXManager::coinAdd, {0.75, Mix::Ui, [](Track& t) {
              Coin(t, 0.0, 1976, 0.08);
              Coin(t, 0.06, 2637, 0.08);
              Coin(t, 0.12, 3322, 0.09);
@@ -232,26 +238,26 @@ const std::map<std::string, Recipe>& Recipes() {
              Sparkle(t, 0.2, 0.4, 6, 5000, 9000, 0.08f, 15);
          }}},
         // A level skipped: a swoosh and two chimes.
-        {"UIPopupLevelSkipped", {0.95, Mix::Jingle, [](Track& t) {
+        {"UIPopupLevelSkipped", &SFXManager::UIPopupLevelSkipped, {0.95, Mix::Jingle, [](Track& t) {
              Add(t, NoiseHit{.length = 0.3, .attack = 0.12, .decay = 0.08, .release = 0.1, .gain = 0.5f,
                              .filter = F::Band, .from = 500, .to = 2500, .q = 1.0, .seed = 16});
              Ding(t, 0.18, 784, 0.5, 0.5f, 0.25);
              Ding(t, 0.32, 1175, 0.6, 0.5f, 0.3);
          }}},
         // A waffle floor broken: a crisp crackle.
-        {"waffleExplode", {0.32, Mix::Special, [](Track& t) {
+        {"waffleExplode", &SFXManager::waffleExplode, {0.32, Mix::Special, [](Track& t) {
              Crunch(t, 0.0, 0.25, 16, 1200, 3800, 0.6f, 41);
              Add(t, NoiseHit{.length = 0.08, .attack = 0.001, .decay = 0.03, .gain = 0.3f, .from = 500, .seed = 42});
          }}},
         // A target collected: a bloop into a ding.
-        {"collectTarget", {0.5, Mix::Special, [](Track& t) {
+        {"collectTarget", &SFXManager::collectTarget, {0.5, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.08, .from = 500, .to = 1100, .attack = 0.003, .decay = 0.04, .gain = 0.5f,
                          .partials = Soft()});
              Ding(t, 0.05, 1568, 0.45, 0.5f, 0.2);
              Ding(t, 0.05, 3136, 0.3, 0.15f, 0.1);
          }}},
         // A cage broken: a metal clang with rattling bits.
-        {"cageExplode", {0.75, Mix::Special, [](Track& t) {
+        {"cageExplode", &SFXManager::cageExplode, {0.75, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.7, .from = 520, .attack = 0.001, .decay = 0.28, .release = 0.1, .gain = 0.6f,
                          .partials = {{1, 1, 1}, {1.41f, 0.8f, 0.9f}, {2.16f, 0.6f, 0.7f}, {2.9f, 0.5f, 0.55f},
                                       {3.83f, 0.35f, 0.45f}, {5.1f, 0.25f, 0.35f}}});
@@ -260,25 +266,25 @@ const std::map<std::string, Recipe>& Recipes() {
              Crunch(t, 0.05, 0.2, 6, 2500, 5000, 0.2f, 52);
          }}},
         // Gingerbread broken: a cookie crunch with a thump.
-        {"gingerbreadExplode", {0.38, Mix::Special, [](Track& t) {
+        {"gingerbreadExplode", &SFXManager::gingerbreadExplode, {0.38, Mix::Special, [](Track& t) {
              Crunch(t, 0.0, 0.3, 24, 500, 1600, 0.7f, 61);
              Add(t, Tone{.length = 0.15, .from = 160, .to = 80, .attack = 0.001, .decay = 0.05, .gain = 0.5f,
                          .partials = Soft()});
          }}},
         // Gingerbread appears: a springy boing.
-        {"gingerbread", {0.6, Mix::Special, [](Track& t) {
+        {"gingerbread", &SFXManager::gingerbread, {0.6, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.55, .from = 150, .to = 320, .glide = 0.12, .attack = 0.004, .decay = 0.25,
                          .release = 0.1, .gain = 0.8f, .vibratoRate = 13, .vibratoDepth = 1.2, .partials = Soft()});
          }}},
         // A marshmallow squashed: a soft, squishy puff.
-        {"marshmallowExplode", {0.35, Mix::Special, [](Track& t) {
+        {"marshmallowExplode", &SFXManager::marshmallowExplode, {0.35, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.3, .attack = 0.02, .decay = 0.1, .release = 0.06, .gain = 0.7f,
                              .from = 900, .to = 300, .q = 0.6, .seed = 71});
              Add(t, Tone{.length = 0.25, .from = 320, .to = 170, .attack = 0.01, .decay = 0.08, .release = 0.05,
                          .gain = 0.4f, .vibratoRate = 22, .vibratoDepth = 0.7, .partials = Soft()});
          }}},
         // A toy set free: a pop and a cheerful squeak.
-        {"collectibleExplode", {0.42, Mix::Special, [](Track& t) {
+        {"collectibleExplode", &SFXManager::collectibleExplode, {0.42, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.16, .from = 700, .to = 1500, .glide = 0.08, .attack = 0.003, .decay = 0.08,
                          .release = 0.04, .gain = 0.6f, .vibratoRate = 30, .vibratoDepth = 0.3, .partials = Soft()});
              Add(t, NoiseHit{.length = 0.03, .attack = 0.0005, .decay = 0.008, .gain = 0.4f, .filter = F::Band,
@@ -286,7 +292,7 @@ const std::map<std::string, Recipe>& Recipes() {
              Ding(t, 0.1, 2093, 0.3, 0.3f, 0.12);
          }}},
         // Chocolate broken: a dull crack.
-        {"chocolateExplode", {0.35, Mix::Special, [](Track& t) {
+        {"chocolateExplode", &SFXManager::chocolateExplode, {0.35, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.05, .attack = 0.0005, .decay = 0.012, .gain = 0.8f, .filter = F::Band,
                              .from = 1100, .q = 2.5, .seed = 81});
              Add(t, NoiseHit{.length = 0.3, .attack = 0.002, .decay = 0.08, .release = 0.05, .gain = 0.5f,
@@ -296,7 +302,7 @@ const std::map<std::string, Recipe>& Recipes() {
              Crunch(t, 0.03, 0.15, 6, 700, 1400, 0.25f, 83);
          }}},
         // Rock candy shattered: glass breaking into tinkles.
-        {"rockCandyExplode", {0.6, Mix::Special, [](Track& t) {
+        {"rockCandyExplode", &SFXManager::rockCandyExplode, {0.6, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.35, .attack = 0.001, .decay = 0.09, .release = 0.05, .gain = 0.5f,
                              .filter = F::Band, .from = 3500, .q = 0.9, .seed = 91});
              Rng rng(92);
@@ -304,48 +310,48 @@ const std::map<std::string, Recipe>& Recipes() {
                  Add(t, Tone{.at = rng.Range(0.0, 0.3), .length = 0.25, .from = rng.Range(1800, 3600),
                              .attack = 0.001, .decay = rng.Range(0.08, 0.15), .gain = 0.25f, .partials = Bell()});
          }}},
-        // Praise, from good to best: longer and brighter each time.
-        {"great", {0.95, Mix::Jingle, [](Track& t) {
-             Arpeggio(t, {"C5", "E5", "G5"}, 0.1, 0.35, 0.5f);
-             Ding(t, 0.3, 1047, 0.6, 0.45f, 0.3);
+        // Praise, best first: the longer and brighter, the better the move.
+        {"amazing", &SFXManager::amazing, {1.3, Mix::Jingle, [](Track& t) {
+             Arpeggio(t, {"C5", "E5", "G5", "C6", "E6"}, 0.07, 0.35, 0.5f);
+             for (const char* n : {"C5", "E5", "G5", "C6"}) BrassNote(t, 0.35, Hz(Midi(n)), 0.8, 0.2f, 0.1);
+             Ding(t, 0.35, 2093, 0.8, 0.3f, 0.35);
+             Sparkle(t, 0.35, 0.7, 10, 5000, 9500, 0.08f, 102);
          }}},
-        {"exellent", {1.0, Mix::Jingle, [](Track& t) {
+        {"exellent", &SFXManager::exellent, {1.0, Mix::Jingle, [](Track& t) {
              Arpeggio(t, {"D5", "F#5", "A5", "D6"}, 0.08, 0.35, 0.5f);
              for (const char* n : {"D6", "F#6", "A6"})
                  Add(t, Tone{.at = 0.32, .length = 0.6, .from = Hz(Midi(n)), .attack = 0.01, .decay = 0.3,
                              .release = 0.15, .gain = 0.2f, .partials = Soft()});
              Sparkle(t, 0.35, 0.4, 5, 5000, 9000, 0.08f, 101);
          }}},
-        {"amazing", {1.3, Mix::Jingle, [](Track& t) {
-             Arpeggio(t, {"C5", "E5", "G5", "C6", "E6"}, 0.07, 0.35, 0.5f);
-             for (const char* n : {"C5", "E5", "G5", "C6"}) BrassNote(t, 0.35, Hz(Midi(n)), 0.8, 0.2f, 0.1);
-             Ding(t, 0.35, 2093, 0.8, 0.3f, 0.35);
-             Sparkle(t, 0.35, 0.7, 10, 5000, 9500, 0.08f, 102);
+        {"great", &SFXManager::great, {0.95, Mix::Jingle, [](Track& t) {
+             Arpeggio(t, {"C5", "E5", "G5"}, 0.1, 0.35, 0.5f);
+             Ding(t, 0.3, 1047, 0.6, 0.45f, 0.3);
          }}},
         // Stars: a rising chime, higher and more glittering for each star.
-        {"star1", {0.85, Mix::Jingle, [](Track& t) { StarChime(t, 88, 3); }}},
-        {"star2", {0.85, Mix::Jingle, [](Track& t) { StarChime(t, 91, 5); }}},
-        {"star3", {0.85, Mix::Jingle, [](Track& t) { StarChime(t, 96, 8); }}},
+        {"star1", &SFXManager::star1, {0.85, Mix::Jingle, [](Track& t) { StarChime(t, 88, 3); }}},
+        {"star2", &SFXManager::star2, {0.85, Mix::Jingle, [](Track& t) { StarChime(t, 91, 5); }}},
+        {"star3", &SFXManager::star3, {0.85, Mix::Jingle, [](Track& t) { StarChime(t, 96, 8); }}},
         // A button: a short, dry click.
-        {"Click", {0.05, Mix::Ui, [](Track& t) {
+        {"Click", &SFXManager::Click, {0.05, Mix::Ui, [](Track& t) {
              Add(t, Tone{.length = 0.04, .from = 1900, .to = 1500, .attack = 0.0005, .decay = 0.008,
                          .release = 0.005, .gain = 0.6f, .partials = {{1, 1, 1}, {2.3f, 0.4f, 0.5f}}});
              Add(t, NoiseHit{.length = 0.01, .attack = 0.0003, .decay = 0.002, .gain = 0.3f, .filter = F::Band,
                              .from = 4000, .q = 1.0, .seed = 111});
          }}},
         // The level's targets shown: a gentle two-note chime.
-        {"Target", {0.85, Mix::Jingle, [](Track& t) {
+        {"Target", &SFXManager::Target, {0.85, Mix::Jingle, [](Track& t) {
              Ding(t, 0.0, 880, 0.5, 0.5f, 0.25);
              Ding(t, 0.14, 1319, 0.7, 0.5f, 0.35);
          }}},
         // Every target met: a quick climb into a chord.
-        {"completed", {1.3, Mix::Jingle, [](Track& t) {
+        {"completed", &SFXManager::completed, {1.3, Mix::Jingle, [](Track& t) {
              Arpeggio(t, {"C5", "D5", "E5", "F5", "G5", "A5", "B5", "C6"}, 0.045, 0.2, 0.35f);
              for (const char* n : {"C5", "E5", "G5", "C6"}) BrassNote(t, 0.4, Hz(Midi(n)), 0.8, 0.2f, 0.12);
              Ding(t, 0.4, 2093, 0.8, 0.3f, 0.35);
          }}},
         // A level won: a fanfare with a held chord and a drum.
-        {"Win", {2.2, Mix::Jingle, [](Track& t) {
+        {"Win", &SFXManager::Win, {2.2, Mix::Jingle, [](Track& t) {
              BrassNote(t, 0.0, Hz(Midi("G4")), 0.13, 0.5f);
              BrassNote(t, 0.15, Hz(Midi("C5")), 0.13, 0.5f);
              BrassNote(t, 0.3, Hz(Midi("E5")), 0.13, 0.5f);
@@ -359,7 +365,7 @@ const std::map<std::string, Recipe>& Recipes() {
              Sparkle(t, 0.9, 0.9, 12, 5000, 9500, 0.06f, 121);
          }}},
         // A level lost: a sad fall, the last note sagging.
-        {"Lose", {2.3, Mix::Jingle, [](Track& t) {
+        {"Lose", &SFXManager::Lose, {2.3, Mix::Jingle, [](Track& t) {
              const char* notes[] = {"G4", "F#4", "F4"};
              for (int i = 0; i < 3; ++i)
                  Add(t, Tone{.at = 0.42 * i, .length = 0.38, .from = Hz(Midi(notes[i])), .attack = 0.06,
@@ -369,40 +375,40 @@ const std::map<std::string, Recipe>& Recipes() {
                          .partials = Brass()});
          }}},
         // No group left: a puzzled "uh-oh".
-        {"NoMatch", {0.62, Mix::Jingle, [](Track& t) {
+        {"NoMatch", &SFXManager::NoMatch, {0.62, Mix::Jingle, [](Track& t) {
              Add(t, Tone{.length = 0.2, .from = 659, .attack = 0.01, .decay = 0.15, .release = 0.05, .gain = 0.5f,
                          .partials = Soft()});
              Add(t, Tone{.at = 0.22, .length = 0.35, .from = 523, .to = 494, .attack = 0.01, .decay = 0.2,
                          .release = 0.08, .gain = 0.5f, .partials = Soft()});
          }}},
         // Boosters: a hammer knock, two sweeps across, a magic wand and a hot oven with its bell.
-        {"singleBooster", {0.5, Mix::Special, [](Track& t) {
+        {"singleBooster", &SFXManager::singleBooster, {0.5, Mix::Special, [](Track& t) {
              Add(t, Tone{.length = 0.2, .from = 140, .to = 60, .glide = 0.08, .attack = 0.001, .decay = 0.06,
                          .gain = 0.9f, .partials = Soft()});
              Add(t, NoiseHit{.length = 0.04, .attack = 0.0005, .decay = 0.01, .gain = 0.6f, .filter = F::Band,
                              .from = 1300, .q = 1.5, .seed = 131});
              Ding(t, 0.05, 1760, 0.4, 0.3f, 0.15);
          }}},
-        {"rowBooster", {0.55, Mix::Special, [](Track& t) {
+        {"rowBooster", &SFXManager::rowBooster, {0.55, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.5, .attack = 0.08, .decay = 0.15, .release = 0.12, .gain = 0.8f,
                              .filter = F::Band, .from = 600, .to = 4500, .q = 1.5, .seed = 141});
              Add(t, Tone{.length = 0.45, .from = 330, .to = 1320, .glide = 0.35, .attack = 0.01, .decay = 0.2,
                          .release = 0.1, .gain = 0.3f, .partials = Pluck()});
          }}},
-        {"columnBooster", {0.55, Mix::Special, [](Track& t) {
+        {"columnBooster", &SFXManager::columnBooster, {0.55, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.5, .attack = 0.08, .decay = 0.15, .release = 0.12, .gain = 0.8f,
                              .filter = F::Band, .from = 4500, .to = 600, .q = 1.5, .seed = 151});
              Add(t, Tone{.length = 0.45, .from = 1320, .to = 330, .glide = 0.35, .attack = 0.01, .decay = 0.2,
                          .release = 0.1, .gain = 0.3f, .partials = Pluck()});
          }}},
-        {"rainbowBooster", {1.1, Mix::Special, [](Track& t) {
+        {"rainbowBooster", &SFXManager::rainbowBooster, {1.1, Mix::Special, [](Track& t) {
              const char* notes[] = {"C6", "D6", "E6", "G6", "A6", "C7", "D7", "E7", "G7", "A7"};
              for (int i = 0; i < 10; ++i) Ding(t, 0.04 * i, Hz(Midi(notes[i])), 0.45, 0.35f, 0.25);
              Sparkle(t, 0.1, 0.8, 14, 5000, 10000, 0.07f, 161);
              Add(t, NoiseHit{.length = 0.9, .attack = 0.2, .decay = 0.3, .release = 0.2, .gain = 0.15f,
                              .filter = F::High, .from = 7000, .seed = 162});
          }}},
-        {"ovenBooster", {1.15, Mix::Special, [](Track& t) {
+        {"ovenBooster", &SFXManager::ovenBooster, {1.15, Mix::Special, [](Track& t) {
              Add(t, NoiseHit{.length = 0.6, .attack = 0.15, .decay = 0.3, .release = 0.15, .gain = 0.7f,
                              .from = 400, .to = 1200, .q = 0.8, .seed = 171});
              Crunch(t, 0.05, 0.5, 10, 1500, 3500, 0.2f, 172);
@@ -410,8 +416,14 @@ const std::map<std::string, Recipe>& Recipes() {
              Ding(t, 0.4, 2349, 0.7, 0.5f, 0.35);
              Ding(t, 0.4, 1175, 0.6, 0.2f, 0.3);
          }}},
-    };
-    return recipes;
+};
+constexpr size_t kEffectCount = std::size(kEffects);
+static_assert(kEffectCount == 39);
+
+const Recipe* RecipeOf(const std::string& name) {
+    for (const Effect& e : kEffects)
+        if (name == e.name) return &e.recipe;
+    return nullptr;
 }
 
 // ---- the music: 32 bars at 120 beats a minute, 64 seconds, looping without a seam: a tune, then
@@ -615,33 +627,6 @@ bool WriteCacheFrom(const std::string& path, size_t count, Source sound) {
 
 // ---- the bank ----
 
-// The clip fields of the SFXManager, in its declaration order: the bank's order too.
-using ClipField = const AudioClip* SFXManager::*;
-struct Effect {
-    const char* name;
-    ClipField field;
-};
-// clang-format off
-#define TAPFALL_EFFECT(n) Effect{#n, &SFXManager::n}
-const Effect kEffects[] = {
-    TAPFALL_EFFECT(tap), TAPFALL_EFFECT(tapBck), TAPFALL_EFFECT(itemCrush), TAPFALL_EFFECT(bomb),
-    TAPFALL_EFFECT(bombExplode), TAPFALL_EFFECT(colRowBreaker), TAPFALL_EFFECT(colRowBreakerExplode),
-    TAPFALL_EFFECT(rainbow), TAPFALL_EFFECT(rainbowExplode), TAPFALL_EFFECT(drop), TAPFALL_EFFECT(coinPay),
-    TAPFALL_EFFECT(coinAdd), TAPFALL_EFFECT(UIPopupLevelSkipped), TAPFALL_EFFECT(waffleExplode),
-    TAPFALL_EFFECT(collectTarget), TAPFALL_EFFECT(cageExplode), TAPFALL_EFFECT(gingerbreadExplode),
-    TAPFALL_EFFECT(gingerbread), TAPFALL_EFFECT(marshmallowExplode), TAPFALL_EFFECT(collectibleExplode),
-    TAPFALL_EFFECT(chocolateExplode), TAPFALL_EFFECT(rockCandyExplode), TAPFALL_EFFECT(amazing),
-    TAPFALL_EFFECT(exellent), TAPFALL_EFFECT(great), TAPFALL_EFFECT(star1), TAPFALL_EFFECT(star2),
-    TAPFALL_EFFECT(star3), TAPFALL_EFFECT(Click), TAPFALL_EFFECT(Target), TAPFALL_EFFECT(completed),
-    TAPFALL_EFFECT(Win), TAPFALL_EFFECT(Lose), TAPFALL_EFFECT(NoMatch), TAPFALL_EFFECT(singleBooster),
-    TAPFALL_EFFECT(rowBooster), TAPFALL_EFFECT(columnBooster), TAPFALL_EFFECT(rainbowBooster),
-    TAPFALL_EFFECT(ovenBooster),
-};
-#undef TAPFALL_EFFECT
-// clang-format on
-constexpr size_t kEffectCount = std::size(kEffects);
-static_assert(kEffectCount == 39);
-
 double SecondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -649,11 +634,9 @@ double SecondsSince(std::chrono::steady_clock::time_point t0) {
 class Bank {
 public:
     Bank() {
-        // Built before the workers start, so at exit it is destroyed after the bank has waited for them.
-        Recipes();
         for (const std::string& name : Sounds::Names()) {
-            const auto it = Recipes().find(name);
-            const bool jingle = it != Recipes().end() && it->second.mix == Mix::Jingle;
+            const Recipe* recipe = RecipeOf(name);
+            const bool jingle = recipe && recipe->mix == Mix::Jingle;
             clips_.push_back(std::make_unique<AudioClip>(name, kRate, jingle));
         }
     }
@@ -791,19 +774,19 @@ std::vector<float> Mixdown(const RecordingAudio& recorded, double seconds,
 
 const char* MixClassOf(const std::string& name) {
     if (name == kMusic) return "music";
-    const auto it = Recipes().find(name);
-    if (it == Recipes().end()) return "";
+    const Recipe* recipe = RecipeOf(name);
+    if (!recipe) return "";
     static constexpr const char* kNames[] = {"move", "ui", "special", "jingle"};
-    return kNames[static_cast<int>(it->second.mix)];
+    return kNames[static_cast<int>(recipe->mix)];
 }
 
 SoundPcm Synthesise(const std::string& name) {
     if (name == kMusic) return {name, MakeMusic()};
-    auto it = Recipes().find(name);
-    if (it == Recipes().end()) return {name, {}};
-    Track t(it->second.seconds);
-    it->second.make(t);
-    return {name, ToPcm(t, LevelOf(it->second.mix))};
+    const Recipe* recipe = RecipeOf(name);
+    if (!recipe) return {name, {}};
+    Track t(recipe->seconds);
+    recipe->make(t);
+    return {name, ToPcm(t, LevelOf(recipe->mix))};
 }
 
 std::vector<SoundPcm> SynthesiseAll() {

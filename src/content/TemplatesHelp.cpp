@@ -12,11 +12,13 @@
 #include "model/Item.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
+#include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "tutorial/HelpPopup.h"
 #include "tutorial/StepFocus.h"
+#include "tutorial/StepTable.h"
 
 namespace {
 
@@ -27,42 +29,10 @@ constexpr Color kInk{0.23f, 0.14f, 0.35f, 1};
 constexpr Color kDim{0.04f, 0.02f, 0.10f, 0.62f};
 constexpr Color kNextFace{0.37f, 0.78f, 0.39f, 1};
 constexpr Color kSkipFace{0.93f, 0.37f, 0.40f, 1};
-constexpr int kRed = 5, kBlue = 1;
-
-bool LineBreaker(const Node& n) {
-    return n.item && (Item::IsColumnBreaker(n.item->type) || Item::IsRowBreaker(n.item->type));
-}
-bool Bomb(const Node& n) { return n.item && Item::IsBombBreaker(n.item->type); }
-bool XBreaker(const Node& n) { return n.item && Item::IsXBreaker(n.item->type); }
-bool AnyBreaker(const Node& n) { return n.item && Item::IsBreaker(n.item->type); }
-bool Cone(const Node& n) { return n.item && n.item->type == ITEM_TYPE::ITEM_COLORCONE; }
-bool Caged(const Node& n) { return static_cast<bool>(n.cage); }
-bool Mine(const Node& n) {
-    return n.item && n.item->type >= ITEM_TYPE::MINE_1_LAYER && n.item->type <= ITEM_TYPE::MINE_5_LAYER;
-}
-bool RockCandy(const Node& n) { return n.item && n.item->IsRockCandy(); }
-bool Toy(const Node& n) { return n.item && n.item->IsCollectible(); }
-bool Marshmallow(const Node& n) { return n.item && n.item->IsMarshmallow(); }
-bool Waffled(const Node& n) { return static_cast<bool>(n.waffle); }
-
 std::string ButtonOf(BOOSTER_TYPE type) {
     const BoosterKind* kind = FindBooster(type);
     return kind ? kind->buttonName : "";
 }
-
-struct StepLook {
-    const char* text;
-    On on = On::Nothing;
-    bool (*piece)(const Node&) = nullptr;
-    int most = 1;
-    int colour = 0;
-    std::string object;
-    bool mask = false;          // dim the rest and swallow presses there
-    bool next = false;          // the next control (levels 1 and 13)
-    bool replaces = false;      // hides the steps shown before it
-    const char* skip = "Skip";  // the skip control's word
-    bool secondArrow = false;   // level 25's second step points at two pieces
-};
 
 SceneObject* Control(World& world, SceneObject* parent, const char* name, Vec3 pos, float w, float h,
                      HelpControl::Kind kind) {
@@ -80,17 +50,12 @@ kit::Build StepTemplate(StepLook look) {
         focus->piece = look.piece;
         focus->most = look.most;
         focus->colour = look.colour;
-        focus->object = look.object;
+        focus->object = look.booster != BOOSTER_TYPE::NONE ? ButtonOf(look.booster) : std::string(look.object);
         focus->replacesEarlier = look.replaces;
-        if (look.mask)
-            for (auto& piece : focus->mask) {
-                auto* dim = Control(world, &root, "Mask", {0, 0, 0}, 100, 100, HelpControl::Kind::Mask);
-                auto* shade = dim->AddComponent<Image>();
-                shade->sprite.path = "sprites/tutorial_dim.svg";
-                shade->preserveAspect = false;
-                shade->color = kDim;
-                piece = dim;
-            }
+        focus->dims = look.mask;
+        focus->dimColour = kDim;
+        focus->needsArmed = look.needsArmed;
+        focus->hasNext = look.next;
 
         auto* holder = world.CreateObject("Pointer", &root);
         auto* arrow = kit::Rect(world, holder, "Arrow", {0, 0, 0}, 72, 96);
@@ -118,151 +83,8 @@ kit::Build StepTemplate(StepLook look) {
     };
 }
 
-const std::string kTargets = "TargetPanel";
-
-std::vector<Entry> Steps() {
-    using C = Configuration;
-    const std::string single = ButtonOf(BOOSTER_TYPE::SINGLE_BREAKER), row = ButtonOf(BOOSTER_TYPE::ROW_BREAKER),
-                      column = ButtonOf(BOOSTER_TYPE::COLUMN_BREAKER),
-                      rainbow = ButtonOf(BOOSTER_TYPE::RAINBOW_BREAKER), oven = ButtonOf(BOOSTER_TYPE::OVEN_BREAKER);
-    return {
-        {&C::Level1Step1, StepTemplate({.text = "Tap two or more touching pieces of one colour to clear them",
-                                        .on = On::Group,
-                                        .colour = kRed,
-                                        .mask = true,
-                                        .next = true})},
-        {&C::Level1Step2, StepTemplate({.text = "Go on: tap the lit group! Every tap uses one move",
-                                        .on = On::Group,
-                                        .colour = kRed,
-                                        .mask = true})},
-        {&C::Level1Step3, StepTemplate({.text = "Clear the pieces shown up here before your moves run out",
-                                        .on = On::Object,
-                                        .object = kTargets,
-                                        .replaces = true,
-                                        .skip = "OK"})},
-        {&C::Level2Step1, StepTemplate({.text = "A group of five leaves a line breaker: tap it to clear its whole line",
-                                        .on = On::Pieces,
-                                        .piece = LineBreaker,
-                                        .mask = true})},
-        {&C::Level2Step2, StepTemplate({.text = "Here is another line breaker. Tap it too!",
-                                        .on = On::Pieces,
-                                        .piece = LineBreaker,
-                                        .replaces = true})},
-        {&C::Level2Step3, StepTemplate({.text = "Clear a group of exactly five to make a line breaker of your own",
-                                        .replaces = true,
-                                        .skip = "OK"})},
-        {&C::Level3Step1,
-         StepTemplate(
-             {.text = "Tap the bomb: it blasts every piece around it", .on = On::Pieces, .piece = Bomb, .mask = true})},
-        {&C::Level3Step2, StepTemplate({.text = "A group of six leaves a bomb", .replaces = true})},
-        {&C::Level3Step3, StepTemplate({.text = "Tap the X breaker: it clears both diagonals",
-                                        .on = On::Pieces,
-                                        .piece = XBreaker,
-                                        .replaces = true})},
-        {&C::Level3Step4, StepTemplate({.text = "A group of seven or more leaves an X breaker", .replaces = true})},
-        {&C::Level3Step5, StepTemplate({.text = "Six make a bomb, seven or more an X breaker: make them and use them",
-                                        .replaces = true,
-                                        .skip = "OK"})},
-        {&C::Level4Step1, StepTemplate({.text = "Tap the colour cone to clear every piece of one colour",
-                                        .on = On::Pieces,
-                                        .piece = Cone,
-                                        .mask = true})},
-        {&C::Level4Step2, StepTemplate({.text = "A standing group of ten or more turns into a colour cone when cleared",
-                                        .replaces = true})},
-        {&C::Level4Step3,
-         StepTemplate({.text = "Look for big groups: ten or more make a colour cone", .replaces = true, .skip = "OK"})},
-        {&C::Level5Step1, StepTemplate({.text = "Breakers side by side set each other off: tap one of these",
-                                        .on = On::Pieces,
-                                        .piece = AnyBreaker,
-                                        .most = 3,
-                                        .mask = true})},
-        {&C::Level5Step2,
-         StepTemplate(
-             {.text = "A blast that reaches another breaker sets it off too", .replaces = true, .skip = "OK"})},
-        {&C::Level6Step1, StepTemplate({.text = "A caged piece can't fall: clear it in a group to open the cage",
-                                        .on = On::Pieces,
-                                        .piece = Caged,
-                                        .skip = "OK"})},
-        {&C::Level7Step1, StepTemplate({.text = "The single breaker clears any one piece: tap it",
-                                        .on = On::Object,
-                                        .object = single,
-                                        .mask = true})},
-        {&C::Level7Step2, StepTemplate({.text = "Now tap a caged piece in a corner to clear it",
-                                        .on = On::Pieces,
-                                        .piece = Caged,
-                                        .mask = true})},
-        {&C::Level9Step1, StepTemplate({.text = "Toy mines lose a layer each time a piece next to them is cleared",
-                                        .on = On::Pieces,
-                                        .piece = Mine,
-                                        .skip = "OK"})},
-        {&C::Level10BeginStep1, StepTemplate({.text = "Tick five extra moves before you start when a level is tight",
-                                              .on = On::Object,
-                                              .object = "BeginBooster1Button",
-                                              .mask = true})},
-        {&C::Level12Step1,
-         StepTemplate(
-             {.text = "The row breaker clears a whole row: tap it", .on = On::Object, .object = row, .mask = true})},
-        {&C::Level12Step2,
-         StepTemplate({.text = "Aim it at the row of toy mines", .on = On::Pieces, .piece = Mine, .mask = true})},
-        {&C::Level13Step1, StepTemplate({.text = "Bring the toy down into a toy box at the bottom",
-                                         .on = On::Pieces,
-                                         .piece = Toy,
-                                         .mask = true,
-                                         .next = true})},
-        {&C::Level13Step2,
-         StepTemplate(
-             {.text = "Clear the pieces under a toy so it falls", .on = On::Pieces, .piece = Toy, .skip = "OK"})},
-        {&C::Level15Step1, StepTemplate({.text = "The column breaker clears a whole column: tap it",
-                                         .on = On::Object,
-                                         .object = column,
-                                         .mask = true})},
-        {&C::Level15Step2,
-         StepTemplate({.text = "Aim it down the column of toy mines", .on = On::Pieces, .piece = Mine, .mask = true})},
-        {&C::Level16Step1,
-         StepTemplate({.text = "A lego box breaks when a piece of its own colour next to it is cleared",
-                       .on = On::Pieces,
-                       .piece = RockCandy,
-                       .skip = "OK"})},
-        {&C::Level18Step1, StepTemplate({.text = "The rainbow clears every piece of one colour: tap it",
-                                         .on = On::Object,
-                                         .object = rainbow,
-                                         .mask = true})},
-        {&C::Level18Step2, StepTemplate({.text = "Tap a blue piece: just what a big blue target needs",
-                                         .on = On::Group,
-                                         .colour = kBlue,
-                                         .mask = true})},
-        {&C::Level20BeginStep1, StepTemplate({.text = "Tick the colour cone to start with one on the board",
-                                              .on = On::Object,
-                                              .object = "BeginBooster2Button",
-                                              .mask = true})},
-        {&C::Level23BeginStep1, StepTemplate({.text = "Tick the bomb to start with one, right beside the toy mines",
-                                              .on = On::Object,
-                                              .object = "BeginBooster3Button",
-                                              .mask = true})},
-        {&C::Level25Step1,
-         StepTemplate({.text = "The oven swaps two pieces: tap it", .on = On::Object, .object = oven, .mask = true})},
-        {&C::Level25Step2, StepTemplate({.text = "Tap two pieces to swap them: bring a colour next to its lego box",
-                                         .on = On::Pieces,
-                                         .piece = RockCandy,
-                                         .mask = false,
-                                         .secondArrow = true})},
-        {&C::Level31Step1,
-         StepTemplate({.text = "Rocket toys appear at the bottom and join groups of their own colour", .skip = "OK"})},
-        {&C::Level61Step1, StepTemplate({.text = "Marshmallows break when a group next to them is cleared",
-                                         .on = On::Pieces,
-                                         .piece = Marshmallow,
-                                         .skip = "OK"})},
-        {&C::Level76Step1,
-         StepTemplate({.text = "Waffles lie under the pieces: clear the piece on top to crack a layer",
-                       .on = On::Pieces,
-                       .piece = Waffled,
-                       .skip = "OK"})},
-    };
-}
-
 }  // namespace
 
 void RegisterHelpTemplates() {
-    static const std::vector<Entry> steps = Steps();
-    kit::Register(steps);
+    for (const TutorialStep& row : TutorialSteps()) Resources::RegisterTemplate(row.path(), StepTemplate(row.look));
 }

@@ -8,6 +8,7 @@
 #include "content/TemplateKit.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
+#include "model/PieceKinds.h"
 #include "platform/Image.h"
 #include "platform/Physics2D.h"
 #include "platform/RectTransform.h"
@@ -42,43 +43,8 @@ Build Icon(std::string picture) {
     };
 }
 
-ITEM_TYPE Kind(int first, int offset) { return static_cast<ITEM_TYPE>(first + offset); }
-
-// Per colour n = 1..6: the plain piece, its four breaker forms, its gingerbread rocket and its
-// rock-candy lego box.
-struct ColourAccessors {
-    Accessor plain, column, row, bomb, cross, rocket, lego;
-};
-const std::array<ColourAccessors, 6> kByColour{{
-    {&Configuration::Item1, &Configuration::Item1Column, &Configuration::Item1Row, &Configuration::Item1Bomb,
-     &Configuration::Item1Cross, &Configuration::Rocket1, &Configuration::LegoBox1},
-    {&Configuration::Item2, &Configuration::Item2Column, &Configuration::Item2Row, &Configuration::Item2Bomb,
-     &Configuration::Item2Cross, &Configuration::Rocket2, &Configuration::LegoBox2},
-    {&Configuration::Item3, &Configuration::Item3Column, &Configuration::Item3Row, &Configuration::Item3Bomb,
-     &Configuration::Item3Cross, &Configuration::Rocket3, &Configuration::LegoBox3},
-    {&Configuration::Item4, &Configuration::Item4Column, &Configuration::Item4Row, &Configuration::Item4Bomb,
-     &Configuration::Item4Cross, &Configuration::Rocket4, &Configuration::LegoBox4},
-    {&Configuration::Item5, &Configuration::Item5Column, &Configuration::Item5Row, &Configuration::Item5Bomb,
-     &Configuration::Item5Cross, &Configuration::Rocket5, &Configuration::LegoBox5},
-    {&Configuration::Item6, &Configuration::Item6Column, &Configuration::Item6Row, &Configuration::Item6Bomb,
-     &Configuration::Item6Cross, &Configuration::Rocket6, &Configuration::LegoBox6},
-}};
-
-const std::array<Accessor, 6> kToyMines{&Configuration::ToyMine1, &Configuration::ToyMine2, &Configuration::ToyMine3,
-                                        &Configuration::ToyMine4, &Configuration::ToyMine5, &Configuration::ToyMine6};
-
-const std::array<Accessor, 20> kToys{
-    &Configuration::Collectible1,  &Configuration::Collectible2,  &Configuration::Collectible3,
-    &Configuration::Collectible4,  &Configuration::Collectible5,  &Configuration::Collectible6,
-    &Configuration::Collectible7,  &Configuration::Collectible8,  &Configuration::Collectible9,
-    &Configuration::Collectible10, &Configuration::Collectible11, &Configuration::Collectible12,
-    &Configuration::Collectible13, &Configuration::Collectible14, &Configuration::Collectible15,
-    &Configuration::Collectible16, &Configuration::Collectible17, &Configuration::Collectible18,
-    &Configuration::Collectible19, &Configuration::Collectible20};
-
+// The target panel's icons for "any colour" of a kind.
 const Entry kSingles[] = {
-    {&Configuration::ItemColorCone, Piece("colorcone", ITEM_TYPE::ITEM_COLORCONE)},
-    {&Configuration::Breakable, Piece("breakable", ITEM_TYPE::BREAKABLE)},
     {&Configuration::RocketGeneric, Icon("rocket_generic")},
     {&Configuration::LegoBoxGeneric, Icon("lego_box_generic")},
     {&Configuration::ColumnRowBreaker, Icon("column_row_breaker")},
@@ -91,23 +57,7 @@ const Entry kSingles[] = {
 void RegisterPieceTemplates() {
     Register(kSingles);
     std::vector<Entry> entries;
-    for (int n = 1; n <= 6; ++n) {
-        const ColourAccessors& a = kByColour[n - 1];
-        const std::string c = kColours[n - 1].name;
-        const ITEM_TYPE plain = Kind(ToInt(ITEM_TYPE::BlueBox), 4 * (n - 1));
-        entries.push_back({a.plain, Piece(c + "box", plain)});
-        entries.push_back({a.column, Piece(c + "_column", Item::GetColumnBreaker(plain))});
-        entries.push_back({a.row, Piece(c + "_row", Item::GetRowBreaker(plain))});
-        entries.push_back({a.bomb, Piece(c + "_bomb", Item::GetBombBreaker(plain))});
-        entries.push_back({a.cross, Piece(c + "_cross", Item::GetXBreaker(plain))});
-        entries.push_back({a.rocket, Piece("rocket_" + std::to_string(n), Kind(ToInt(ITEM_TYPE::ROCKET_1), n - 1))});
-        entries.push_back(
-            {a.lego, Piece("lego_box_" + std::to_string(n), Kind(ToInt(ITEM_TYPE::ROCK_CANDY_1), n - 1))});
-        entries.push_back(
-            {kToyMines[n - 1], Piece("toymine_" + std::to_string(n), Kind(ToInt(ITEM_TYPE::MINE_1_LAYER), n - 1))});
-    }
-    for (int k = 1; k <= 20; ++k)
-        entries.push_back(
-            {kToys[k - 1], Piece("toy_" + std::to_string(k), Kind(ToInt(ITEM_TYPE::COLLECTIBLE_1), k - 1))});
+    for (const PieceKind& kind : PieceKinds())
+        if (kind.path) entries.push_back({kind.path, Piece(kind.picture, kind.type)});
     Register(entries);
 }

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "audio/SFXManager.h"
+#include "boosters/BoosterKinds.h"
 #include "level/PlayableLevel.h"
 #include "level/StageLoader.h"
+#include "map/MenuController.h"
 #include "map/UIScrollViewport.h"
 #include "model/Configuration.h"
 #include "monetisation/AdSetting.h"
@@ -19,8 +21,10 @@
 #include "platform/World.h"
 #include "progress/CoreData.h"
 #include "tutorial/Help.h"
+#include "tutorial/StepTable.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
+#include "ui/Transition.h"
 
 namespace {
 constexpr float kMessageSeconds = 2.5f;
@@ -59,9 +63,9 @@ void MapScene::Start() {
     if (config && config->autoPopup > 0 && config->autoPopup <= config->maxLevel) StartRoutine(OpenLevelPopup());
 
     const CoreData* data = CoreData::instance.get();
-    const int opened = data ? data->GetOpendedLevel() : 1;
+    const int opened = OpenedLevel();
     int earned = 0;
-    for (int level = 1; data && level <= opened; ++level) earned += data->GetLevelStar(level);
+    for (int level = 1; data && level <= opened; ++level) earned += std::clamp(data->GetLevelStar(level), 0, 3);
     if (starText) starText->text = std::to_string(earned) + "/" + std::to_string(opened * 3);
 
     const int stage = StageLoader::instance ? StageLoader::instance->Stage : 0;
@@ -78,15 +82,7 @@ void MapScene::Update() {
     // A window made taller can leave the content past its top: keep it on the map.
     if (scrollContent && scrollContent->localPosition.y < lowestContentY)
         scrollContent->localPosition.y = lowestContentY;
-    if (!world().input().back) return;
-    SceneObject* popup = world().Find("LevelPopup(Clone)");
-    Popup* p = popup ? popup->GetComponent<Popup>() : nullptr;
-    if (!popup || (p && p->closing())) {
-        Quit_App();
-        return;
-    }
-    if (p) p->Close();
-    if (SceneObject* help = world().Find("Help"); help && help->childCount() > 0) help->GetChild(0)->SetActive(false);
+    LessonLeavesWithItsPopup();
 }
 
 void MapScene::UpdateCoinAmountLabel() {
@@ -120,6 +116,22 @@ void MapScene::ButtonClickAudio() {
 
 void MapScene::Quit_App() { world().Quit(); }
 
+void MapScene::BackToTitle() {
+    if (Transition::m_canvas) return;  // on its way somewhere already
+    if (MenuController* menu = MenuController::Current()) {
+        menu->ShowTitle();
+        return;
+    }
+    MenuController::titleAsked = true;
+    Transition::LoadLevel("Title", 1.0f, Color{0, 0, 0, 1});
+}
+
+int MapScene::OpenedLevel() {
+    const int last = Configuration::instance ? Configuration::instance->maxLevel : 200;
+    const int opened = CoreData::instance ? CoreData::instance->GetOpendedLevel() : 1;
+    return std::clamp(opened, 1, std::max(1, last));
+}
+
 SceneObject* MapScene::LevelButton(int level) const {
     const int last = Configuration::instance ? Configuration::instance->maxLevel : 200;
     if (!levels || level < 1 || level > last || static_cast<size_t>(level) >= levels->childCount()) return nullptr;
@@ -128,7 +140,7 @@ SceneObject* MapScene::LevelButton(int level) const {
 
 Vec3 MapScene::TargetPosition() const {
     // The current level's button; a save past the last level has none.
-    SceneObject* current = CoreData::instance ? LevelButton(CoreData::instance->GetOpendedLevel()) : nullptr;
+    SceneObject* current = LevelButton(OpenedLevel());
     return current ? current->localPosition : Vec3::zero();
 }
 
@@ -138,8 +150,30 @@ Routine MapScene::OpenLevelPopup() {
     const int level = config ? config->autoPopup : 0;
     if (config) config->autoPopup = 0;
     ChooseLevel(level);
+}
+
+Help* MapScene::MapLesson(int level) {
+    Help* help = Help::instance.get();
+    if (!help || !help->onMap || !help->gameObject->activeSelf() || help->step != 0 || Help::LevelPassed())
+        return nullptr;
+    return FindTutorialStep(level, 0, StepShownBy::ShowOnMap) ? help : nullptr;
+}
+
+Routine MapScene::TeachOverPopup(int level) {
     co_await WaitSeconds(0.5);
+    SceneObject* popup = world().Find("LevelPopup(Clone)");
+    const Popup* p = popup ? popup->GetComponent<Popup>() : nullptr;
+    if (!popup || (p && p->closing()) || !StageLoader::instance || StageLoader::instance->Stage != level) co_return;
     ShowMapTutorial();
+}
+
+void MapScene::LessonLeavesWithItsPopup() {
+    Help* help = Help::instance.get();
+    SceneObject* shown = help && help->onMap ? help->current.get() : nullptr;
+    if (!shown || !shown->activeSelf() || IsOpen("LevelPopup(Clone)")) return;
+    // Not done, only put away: the lesson comes back when the popup opens again.
+    shown->SetActive(false);
+    help->step = 0;
 }
 
 void MapScene::ShowMapTutorial() {
@@ -198,7 +232,14 @@ bool MapScene::ChooseLevel(int level) {
         return false;
     }
     loader->Stage = level;
+    // The lesson's begin booster, lent to a player who has none, or the lesson would open the shop.
+    const bool teaches = MapLesson(level) != nullptr;
+    if (teaches)
+        for (const BoosterKind& kind : BeginBoosters())
+            if (kind.tutorialLevel == level && kind.Stock() < 1) kind.SaveStock(1);
     if (levelPopup) levelPopup->OpenPopup();
+    // However the popup was opened, its lesson is shown over it the first time.
+    if (teaches) StartRoutine(TeachOverPopup(level));
     return true;
 }
 

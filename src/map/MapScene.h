@@ -9,6 +9,7 @@
 #include "platform/Ref.h"
 #include "platform/Vec3.h"
 
+class Help;
 class PopupOpener;
 class SceneObject;
 class Text;
@@ -41,6 +42,8 @@ public:
     void FoundTargetButtonClick();
     void ButtonClickAudio();
     void Quit_App();
+    // The back key on the bare map: to the title, whose own back key asks before quitting.
+    void BackToTitle();
     Vec3 TargetPosition() const;
     Routine OpenLevelPopup();
     // Shows the begin-booster step of levels 10, 20 and 23 over the open start popup.
@@ -55,10 +58,16 @@ public:
     void ShowMessage(const std::string& text);
     // Whether level n has a file to play (the others show as "coming soon").
     static bool LevelExists(int level);
+    // The highest opened level as the map counts it: a save beyond the last level means the last.
+    static int OpenedLevel();
     // Level n's button, or nothing for a number the map has no button for.
     SceneObject* LevelButton(int level) const;
 
 private:
+    // The map's tutorial when level n's begin lesson would be shown now, else nothing.
+    Help* MapLesson(int level);
+    Routine TeachOverPopup(int level);
+    void LessonLeavesWithItsPopup();
     void Measure();  // the visible height and how far the content can go
     Routine HideMessageLater(int shown);
     RoutineHandle scrolling_;

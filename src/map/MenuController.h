@@ -13,6 +13,12 @@ public:
     Ref<SceneObject> mapCanvas;
     Ref<SceneObject> AdditionalCanvas;
 
+    // The map's way back asked for the title: the next title shows its menu, not the map.
+    static inline bool titleAsked = false;
+
     void Start() override;
     void playButton();
+    // Back from the map to the title menu on this same screen.
+    void ShowTitle();
+    static MenuController* Current();
 };

@@ -15,9 +15,8 @@
 void UILevel::Start() {
     level = gameObject->GetSiblingIndex();
     if (number) number->text = std::to_string(level);
-    const CoreData* data = CoreData::instance.get();
     const Configuration* config = Configuration::instance.get();
-    const int opened = data ? data->GetOpendedLevel() : 1;
+    const int opened = MapScene::OpenedLevel();
     if (level == opened) {
         status = MAP_LEVEL_STATUS::CURRENT;
         if (background) background->sprite = currentBackgroundSprite;

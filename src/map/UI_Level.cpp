@@ -1,8 +1,10 @@
 #include "map/UI_Level.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/SFXManager.h"
+#include "boosters/BoosterKinds.h"
 #include "boosters/UI_Booster.h"
 #include "level/StageLoader.h"
 #include "map/MapScene.h"
@@ -24,7 +26,7 @@ struct UI_Level::Slot {
     Ref<SceneObject> locked;
     Ref<PopupOpener> purchase;
     bool* available = nullptr;
-    bool* chosen = nullptr;  // the choice flag in Configuration
+    const BoosterKind* kind = nullptr;  // the slot's booster: its tick, unlock level and stock
     int unlockLevel = 0;
     int stock = 0;
 };
@@ -41,26 +43,23 @@ void SetShown(const Ref<Text>& text, bool shown) {
 
 UI_Level::Slot UI_Level::SlotOf(int booster) {
     Slot s;
-    Configuration* c = Configuration::instance.get();
-    const CoreData* data = CoreData::instance.get();
     switch (booster) {
         case 1:
             s = {tick1, add1, booster1, number1, lockedText1, locked1, beginBooster1Popup, &avaialbe1};
-            if (c) s.chosen = &c->beginFiveMoves, s.unlockLevel = c->beginFiveMovesLevel;
-            if (data) s.stock = data->GetBeginFiveMoves();
             break;
         case 2:
             s = {tick2, add2, booster2, number2, lockedText2, locked2, beginBooster2Popup, &avaialbe2};
-            if (c) s.chosen = &c->beginRainbow, s.unlockLevel = c->beginRainbowLevel;
-            if (data) s.stock = data->GetBeginRainbow();
             break;
         case 3:
             s = {tick3, add3, booster3, number3, lockedText3, locked3, beginBooster3Popup, &avaialbe3};
-            if (c) s.chosen = &c->beginBombBreaker, s.unlockLevel = c->beginBombBreakerLevel;
-            if (data) s.stock = data->GetBeginBombBreaker();
             break;
         default:
-            break;
+            return s;
+    }
+    if (const BoosterKind* kind = BeginBoosterInSlot(booster)) {
+        s.kind = kind;
+        s.unlockLevel = kind->FirstLevel();
+        s.stock = kind->Stock();
     }
     return s;
 }
@@ -72,20 +71,19 @@ void UI_Level::Awake() {
 // The open popup shows the new stock and ticks the slot, which now has some.
 void UI_Level::BoosterBought(BOOSTER_TYPE kind, int stock) {
     if (!gameObject->activeInHierarchy()) return;
-    const int slot = static_cast<int>(kind) - static_cast<int>(BOOSTER_TYPE::BEGIN_FIVE_MOVES) + 1;
-    if (slot < 1 || slot > 3) return;
-    const Ref<Text> numbers[] = {number1, number2, number3};
-    const Ref<Image> adds[] = {add1, add2, add3};
-    if (const Ref<Text>& number = numbers[slot - 1]) number->text = std::to_string(stock);
-    if (const Ref<Image>& add = adds[slot - 1]) add->gameObject->SetActive(false);
+    const BoosterKind* bought = FindBooster(kind);
+    const int slot = bought ? BeginSlotOf(*bought) : 0;
+    if (slot < 1) return;
+    Slot s = SlotOf(slot);
+    if (s.number) s.number->text = std::to_string(stock);
+    SetShown(s.add, false);
     BeginBoosterClick(slot);
 }
 
 void UI_Level::Start() {
     const int level = CurrentLevel();
     if (levelText) levelText->text = "Level " + std::to_string(level);
-    if (Configuration* c = Configuration::instance.get())
-        c->beginFiveMoves = c->beginRainbow = c->beginBombBreaker = false;
+    for (const BoosterKind& kind : BeginBoosters()) kind.Tick(false);
     const int stars = CoreData::instance ? CoreData::instance->GetLevelStar(level) : 0;
     const bool known = stars >= 1 && stars <= 3;
     SetShown(star1, known && stars >= 1);
@@ -111,7 +109,7 @@ void UI_Level::Start() {
             SetShown(s.tick, false);
             SetShown(s.booster, false);
             if (s.locked) s.locked->SetActive(true);
-            if (s.lockedText) s.lockedText->text = "Require\nLevel " + std::to_string(s.unlockLevel);
+            if (s.lockedText) s.lockedText->text = "Unlocks at\nlevel " + std::to_string(s.unlockLevel);
         }
     }
 }
@@ -122,7 +120,10 @@ void UI_Level::BeginBoosterClick(int booster) {
     if (!*s.available) return;
     if (Help* help = Help::instance.get()) {
         const int level = Help::Level();
-        if ((level == 10 || level == 20 || level == 23) && help->step == 1) help->SelfDisactive();
+        const auto begin = BeginBoosters();
+        const bool teaches = std::any_of(begin.begin(), begin.end(),
+                                         [level](const BoosterKind& kind) { return kind.tutorialLevel == level; });
+        if (teaches && help->step == 1) help->SelfDisactive();
     }
     ButtonClickAudio();
     if (s.stock < 1) {
@@ -131,10 +132,11 @@ void UI_Level::BeginBoosterClick(int booster) {
             Log::Debug("begin booster " + std::to_string(booster) + " has no stock and no shop yet");
         return;
     }
-    if (!s.chosen) return;
-    *s.chosen = !*s.chosen;
-    SetShown(s.tick, *s.chosen);
-    SetShown(s.number, !*s.chosen);
+    if (!s.kind || !Configuration::instance) return;
+    const bool chosen = !s.kind->Ticked();
+    s.kind->Tick(chosen);
+    SetShown(s.tick, chosen);
+    SetShown(s.number, !chosen);
 }
 
 void UI_Level::PlayButtonClick() {

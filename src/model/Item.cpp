@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "model/PieceKinds.h"
+
 namespace {
 
 // The part a kind plays inside its colour family; also the column of the family table.
@@ -79,7 +81,7 @@ constexpr bool Between(ITEM_TYPE kind, ITEM_TYPE first, ITEM_TYPE last) {
 }  // namespace
 
 bool Item::Matchable() const {
-    if (type == ITEM_TYPE::ITEM_COLORCONE || IsMarshmallow() || IsChocolate() || IsRockCandy()) return false;
+    if (type == ITEM_TYPE::ITEM_COLORCONE || ObstacleOf(*this) != Obstacle::None) return false;
     // Toys 10..20 stay matchable: their colours 10..20 match nothing but a copy of the same toy.
     return !Between(type, ITEM_TYPE::COLLECTIBLE_1, ITEM_TYPE::COLLECTIBLE_9);
 }

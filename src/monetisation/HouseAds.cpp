@@ -6,6 +6,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "progress/CoreData.h"
 
 namespace {
 void Click() {
@@ -101,9 +102,12 @@ void HouseAdCard::Finish(bool earned) {
     done_ = true;
     world().Destroy(gameObject);
     if (HouseAds* ads = HouseAds::Installed()) {
-        if (!rewarded) ads->Notify([](AdListener& l) { l.OnAdClosed(AdKind::Interstitial); });
-        else if (earned) ads->Notify([](AdListener& l) { l.OnRewardedVideoCompleted("GameScreen", HouseAds::kReward); });
-        else ads->Notify([](AdListener& l) { l.OnRewardedVideoDismissed("GameScreen"); });
+        if (!rewarded)
+            ads->Notify([](AdListener& l) { l.OnAdClosed(AdKind::Interstitial); });
+        else if (earned)
+            ads->Notify([](AdListener& l) { l.OnRewardedVideoCompleted("GameScreen", HouseAds::kReward); });
+        else
+            ads->Notify([](AdListener& l) { l.OnRewardedVideoDismissed("GameScreen"); });
         if (rewarded) ads->Notify([](AdListener& l) { l.OnRewardedVideoClosed("GameScreen"); });
     }
     if (auto tell = std::move(ended)) tell(earned, earned ? HouseAds::kReward : 0);
@@ -113,12 +117,20 @@ void HouseAdCard::Finish(bool earned) {
 
 void HouseBanner::Start() { StartRoutine(Cycle()); }
 
+std::vector<std::string> HouseBanner::LinesFor(int opened) const {
+    std::vector<std::string> out;
+    for (const Line& l : lines)
+        if (l.fromLevel <= opened) out.push_back(l.text);
+    return out;
+}
+
 Routine HouseBanner::Cycle() {
     if (lines.empty()) co_return;
     // Its own count, not the game's shared draws: a banner must not change a seeded game.
     size_t at = 0;
     for (;;) {
-        if (line) line->text = lines[at % lines.size()];
+        const auto shown = LinesFor(CoreData::instance ? CoreData::instance->GetOpendedLevel() : 1);
+        if (line && !shown.empty()) line->text = shown[at % shown.size()];
         ++at;
         co_await WaitSeconds(kLineSeconds);
     }

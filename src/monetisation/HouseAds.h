@@ -70,12 +70,18 @@ private:
     bool done_ = false;
 };
 
-// The banner strip: shows its lines in turn.
+// The banner strip: shows its lines in turn, those the player has reached.
 class HouseBanner : public Component {
 public:
     static constexpr double kLineSeconds = 8.0;
+    struct Line {
+        int fromLevel;  // shown once the player has opened this level
+        std::string text;
+    };
     Ref<Text> line;
-    std::vector<std::string> lines;
+    std::vector<Line> lines;
+    // The lines for a player whose highest open level is `opened`.
+    std::vector<std::string> LinesFor(int opened) const;
     void Start() override;
 
 private:

@@ -1,57 +1,10 @@
 #include "monetisation/INAPP.h"
 
-#include <nlohmann/json.hpp>
-
-#include "platform/Files.h"
-#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/SingleInstance.h"
 #include "progress/CoreData.h"
 
-namespace {
-using Json = nlohmann::ordered_json;
-
-// One entry per payment being credited: the purse before and after, and whether the new purse
-// was saved. An entry leaves once the store has consumed its purchase.
-struct Ledger {
-    Json entries = Json::array();
-
-    static Ledger Read() {
-        Ledger l;
-        bool tooLarge = false;
-        const auto text = Files::ReadAll(INAPP::LedgerPath(), 1 << 20, tooLarge);
-        if (!text) return l;
-        JsonText::Failure failure;
-        const auto parsed = JsonText::ParseOrdered(*text, failure);
-        if (parsed && parsed->is_object() && parsed->contains("crediting") && (*parsed)["crediting"].is_array())
-            l.entries = (*parsed)["crediting"];
-        else
-            Log::Error(std::string(INAPP::kLedgerFile) + " cannot be read; purchases are credited as new");
-        return l;
-    }
-    bool Write() const {
-        Json j;
-        j["crediting"] = entries;
-        return Files::WriteAtomic(INAPP::LedgerPath(), j.dump(1) + "\n");
-    }
-    Json* Find(const std::string& order) {
-        for (Json& e : entries)
-            if (e.is_object() && e.value("order", std::string()) == order) return &e;
-        return nullptr;
-    }
-    void Drop(const std::string& order) {
-        for (auto it = entries.begin(); it != entries.end(); ++it)
-            if (it->is_object() && it->value("order", std::string()) == order) {
-                entries.erase(it);
-                return;
-            }
-    }
-};
-
-int Purse() { return CoreData::instance ? CoreData::instance->GetPlayerCoin() : 0; }
-}  // namespace
-
-std::string INAPP::LedgerPath() { return Files::PersistentDataPath() + "/" + kLedgerFile; }
+std::string INAPP::LedgerPath() { return PurchaseLedger::Path(); }
 
 void INAPP::Awake() {
     if (!ClaimSingleInstance(this, Instance)) return;
@@ -111,6 +64,12 @@ void INAPP::OnInventoryReceived(const std::vector<BillingPurchase>& owned) {
     for (const BillingPurchase& p : owned) listed += (listed.empty() ? "" : ", ") + p.ToString();
     Log::Debug("queryInventorySucceededEvent: [" + listed + "]");
     for (const BillingPurchase& p : owned) CreditAndConsume(p);
+    // Orders consumed while the ledger could not note it would otherwise stay for ever.
+    if (CoreData::instance) {
+        std::vector<std::string> orders;
+        for (const BillingPurchase& p : owned) orders.push_back(p.orderId);
+        CoreData::instance->ForgetOrdersOtherThan(orders);
+    }
 }
 
 void INAPP::OnInventoryFailed(const std::string& text) { Log::Debug("queryInventoryFailedEvent: " + text); }
@@ -124,28 +83,17 @@ void INAPP::CreditAndConsume(const BillingPurchase& purchase) {
     const int package = PackageOf(purchase.productId);
     if (!package || !CoreData::instance) return;  // none of ours: nothing is credited
     const int coins = kCoins[static_cast<size_t>(package - 1)];
-    const std::string& order = purchase.orderId;
-    Ledger ledger = Ledger::Read();
-    Json* entry = order.empty() ? nullptr : ledger.Find(order);
-    // Cut short after the purse was saved but before the entry said so: the purse tells.
-    const bool credited = entry && (entry->value("credited", false) || Purse() == entry->value("after", -1));
-    if (!credited) {
-        const int before = Purse(), after = before + coins;
-        if (!order.empty()) {
-            if (entry) ledger.Drop(order);
-            ledger.entries.push_back({{"order", order}, {"product", purchase.productId}, {"before", before},
-                                      {"after", after}, {"credited", false}});
-            if (!ledger.Write()) {
-                Log::Error("the purchase " + order + " cannot be recorded; it is credited when billing next starts");
-                return;
-            }
-        }
-        CoreData::instance->SavePlayerCoin(after);
-        Log::Debug("product" + std::to_string(package) + purchase.productId);
-        if (!order.empty()) {
-            ledger.Find(order)->operator[]("credited") = true;
-            ledger.Write();  // without it the purse still tells, as long as it is unchanged
-        }
+    // Consumed only once its coins are in the save; otherwise the store keeps it for a later start.
+    switch (CoreData::instance->CreditOrder(purchase.orderId, purchase.productId, coins)) {
+        case CoreData::Credit::Credited:
+            Log::Debug("product" + std::to_string(package) + purchase.productId);
+            break;
+        case CoreData::Credit::AlreadyCredited:
+            break;
+        case CoreData::Credit::NotSaved:
+            Log::Error("the purchase " + purchase.orderId +
+                       " is not saved; it stays with the store until a later start");
+            return;
     }
     Billing::Current().Consume(purchase);
 }
@@ -157,11 +105,7 @@ void INAPP::OnPurchaseFailed(int code, const std::string& text) {
 
 void INAPP::OnConsumeSucceeded(const BillingPurchase& purchase) {
     Log::Debug("consumePurchaseSucceededEvent: " + purchase.ToString());
-    if (purchase.orderId.empty()) return;
-    Ledger ledger = Ledger::Read();
-    if (!ledger.Find(purchase.orderId)) return;
-    ledger.Drop(purchase.orderId);
-    ledger.Write();
+    if (!purchase.orderId.empty() && CoreData::instance) CoreData::instance->ForgetOrder(purchase.orderId);
 }
 
 void INAPP::OnConsumeFailed(const std::string& text) { Log::Debug("consumePurchaseFailedEvent: " + text); }

@@ -1,7 +1,7 @@
 // The coin store's controller: starts billing, starts the purchases of the five coin packages and
 // credits what the store reports as paid. Every purchase is consumed once credited, so a package
 // can be bought again; one paid but never credited (the game ended in between) is credited and
-// consumed when billing next starts. A ledger in the data folder makes each payment credit once.
+// consumed when billing next starts. The ledger beside the save makes each payment credit once.
 #pragma once
 
 #include <array>
@@ -11,12 +11,13 @@
 #include "platform/Billing.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "progress/PurchaseLedger.h"
 
 class INAPP : public Component, public BillingListener {
 public:
     static inline Ref<INAPP> Instance;
     static constexpr std::array<int, 5> kCoins = {60, 128, 218, 400, 600};
-    static constexpr const char* kLedgerFile = "purchase_ledger.json";
+    static constexpr const char* kLedgerFile = PurchaseLedger::kFile;
 
     bool _isInitialized = false;
     // The store's identifiers of product 1 ... 5: settings, filled in before the controller starts.
@@ -49,7 +50,7 @@ public:
     static std::string LedgerPath();
 
 private:
-    // Credits a paid purchase unless the ledger shows it was, then consumes it.
+    // Credits a paid purchase unless the ledger shows it was, then consumes it once the coins are saved.
     void CreditAndConsume(const BillingPurchase& purchase);
     Routine QueryInventoryLater();
     bool subscribed_ = false;

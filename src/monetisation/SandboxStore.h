@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Billing.h"
@@ -42,11 +44,16 @@ public:
     // The purchases paid and not consumed, oldest first.
     std::vector<BillingPurchase> Owned() const;
 
-private:
+    // The receipts file's text as the store reads it: a receipt of the wrong shape is set aside
+    // (kept in the file, never reported), the rest read. Nothing for a text that is no receipts at all.
     struct Receipts {
         long long nextOrder = 1;
         std::vector<BillingPurchase> owned;
+        std::vector<std::string> setAside;
     };
+    static std::optional<Receipts> Parse(std::string_view text);
+
+private:
     Receipts Read() const;
     bool Write(const Receipts& r) const;
 

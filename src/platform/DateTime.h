@@ -1,4 +1,5 @@
-// Local date and time as text to the second, and back. Used for the lives recovery clock.
+// Date and time as text to the second, and back. Used for the lives recovery clock, whose texts
+// are instants (UTC), so a change of zone or summer time neither gives nor takes lives.
 #pragma once
 
 #include <chrono>
@@ -9,11 +10,14 @@
 namespace DateTime {
 using TimePoint = std::chrono::system_clock::time_point;
 
-// Text is "YYYY-MM-DD HH:MM:SS" in local time; FromText accepts exactly what ToText writes.
+// ToText writes "YYYY-MM-DDTHH:MM:SSZ" (UTC). FromText reads that, and the local time
+// "YYYY-MM-DD HH:MM:SS" that earlier versions wrote, as it was read then.
 std::string ToText(TimePoint t);
 std::optional<TimePoint> FromText(const std::string& text);
 std::string NowText();
 TimePoint Now();
+// Whether a moment this many seconds after 1970 lies in the years a text can name (1900 to 2200).
+bool Holds(double secondsSinceEpoch);
 // The text of the smallest date (year 1, 1 January, midnight): no date set.
 const std::string& UnsetText();
 // Seconds from `from` to `to`, with fractions; the unset date counts as `to`.

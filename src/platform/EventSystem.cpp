@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Camera.h"
-#include "platform/RectTransform.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/UiLayout.h"
 #include "platform/World.h"
@@ -46,6 +46,7 @@ std::vector<SceneObject*> EventSystem::Focusable(const World& world) {
         if (!el.image || !el.image->raycastTarget) continue;
         SceneObject* owner = HandlerObject(el.obj);
         if (owner != el.obj) continue;  // a button is focused as a whole, by its own picture
+        if (const PointerDownHandler* h = HandlerAtOrAbove(owner); h && !h->Focusable()) continue;
         // Only what a finger could press now: nothing (a popup's dimmer) lies over its centre.
         if (HandlerObject(RaycastUI(world, {el.screenRect.x, el.screenRect.y, 0})) != owner) continue;
         out.push_back(owner);
@@ -86,7 +87,8 @@ void EventSystem::PlaceGlow() {
     glow->SetActive(true);
     // Right behind the button, a little larger, wherever the button moves or springs.
     const int index = target->GetSiblingIndex();
-    if (glow->GetSiblingIndex() != index - 1) glow->SetSiblingIndex(glow->GetSiblingIndex() < index ? index - 1 : index);
+    if (glow->GetSiblingIndex() != index - 1)
+        glow->SetSiblingIndex(glow->GetSiblingIndex() < index ? index - 1 : index);
     const auto* rt = target->GetComponent<RectTransform>();
     auto* own = glow->GetComponent<RectTransform>();
     constexpr float kMargin = 14;

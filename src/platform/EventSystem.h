@@ -2,11 +2,11 @@
 // landed on the UI instead of the playing field.
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Vec3.h"
-
-#include <vector>
 
 class SceneObject;
 
@@ -15,6 +15,8 @@ class PointerDownHandler {
 public:
     virtual ~PointerDownHandler() = default;
     virtual void OnPointerDown() = 0;
+    // Whether Tab may focus it: a dim that only swallows presses is no button.
+    virtual bool Focusable() const { return true; }
 };
 
 class EventSystem : public Component {

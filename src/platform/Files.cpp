@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,9 +46,18 @@ bool& FlushToDisk() {
     return flush;
 }
 
+// Made new and only by us: a name already there (a write cut short, or a link planted to send
+// the bytes elsewhere) is taken away first, and a link is never followed.
+int CreateNew(const std::string& path) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0644);
+    return fd;
+}
+
 bool WriteAndSync(const std::string& path, const std::string& bytes) {
     if (!Allowed(Files::Change::Write, path)) return false;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = CreateNew(path);
     if (fd < 0) return false;
     size_t done = 0;
     while (done < bytes.size()) {
@@ -90,7 +100,8 @@ void SetDataDir(const std::string& dir) {
 std::string CacheDir() {
     if (!CacheDirOverride().empty()) return CacheDirOverride();
     // A relative value is to be ignored, as for every XDG folder.
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return (fs::path(xdg) / "tapfall").string();
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        return (fs::path(xdg) / "tapfall").string();
     if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".cache" / "tapfall").string();
     return (fs::temp_directory_path() / "tapfall-cache").string();
 }

@@ -16,6 +16,10 @@ void SetDataDir(const std::string& dir);
 std::string CacheDir();
 void SetCacheDir(const std::string& dir);
 
+// The most any file of the data folder is read at (the save, the settings, the receipts ...): far
+// beyond what the game writes, and small enough that a file grown wild cannot fill the memory.
+inline constexpr std::size_t kMostDataFileBytes = 1 << 20;
+
 bool Exists(const std::string& path);
 std::optional<std::string> ReadAll(const std::string& path);
 // The same, but a file longer than `mostBytes` is not read into memory: nothing, `tooLarge` set.

@@ -1,7 +1,6 @@
 #include "platform/Prefs.h"
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
@@ -29,10 +28,11 @@ void EnsureLoaded() {
     s.loaded = true;
     s.path = path;
     s.values = json::object();
-    auto text = Files::ReadAll(path);
-    if (!text) return;
+    bool tooLarge = false;
+    auto text = Files::ReadAll(path, Files::kMostDataFileBytes, tooLarge);
+    if (!text && !tooLarge) return;
     JsonText::Failure failure;
-    std::optional<json> parsed = JsonText::Parse(*text, failure);
+    std::optional<json> parsed = text ? JsonText::Parse(*text, failure) : std::nullopt;
     if (parsed && parsed->is_object()) {
         s.values = std::move(*parsed);
     } else {

@@ -33,9 +33,7 @@ void Guarded(const char* what, F&& f) {
 
 // ---- Component ----
 
-RoutineHandle Component::StartRoutine(Routine routine) {
-    return world().routines().Start(this, std::move(routine));
-}
+RoutineHandle Component::StartRoutine(Routine routine) { return world().routines().Start(this, std::move(routine)); }
 void Component::StopRoutine(const RoutineHandle& handle) { world().routines().Stop(handle.state()); }
 void Component::StopAllRoutines() { world().routines().StopAllOf(this); }
 World& Component::world() const { return *gameObject->world(); }
@@ -118,8 +116,10 @@ void World::Register(Component* c) {
     unstarted_.push_back(c);
     updating_.push_back(c);
     c->inUpdating_ = true;
-    if (batching_ > 0) awakeQueue_.push_back(c);
-    else Awake(c);
+    if (batching_ > 0)
+        awakeQueue_.push_back(c);
+    else
+        Awake(c);
 }
 
 void World::WakeUpdates(Component* c) {
@@ -347,7 +347,7 @@ void World::Step() {
     input_.pauseChange.reset();
     input_.wheel = 0;
     input_.keys = {};
-    if (inputSource_ && !inputSource_->Poll(input_)) Quit();
+    if (inputSource_ && !inputSource_->Poll(input_) && !(closeGuard_ && closeGuard_())) Quit();
     if (input_.pauseChange) SetPaused(*input_.pauseChange);
 
     // 3. Start and Update

@@ -88,7 +88,10 @@ public:
     // load or destruction is pending; infinity when only the player can start something.
     double SecondsUntilDue() const;
     bool quitRequested() const { return quit_; }
-    void Quit();                  // ask the loop to end; components hear OnApplicationQuit
+    void Quit();  // ask the loop to end; components hear OnApplicationQuit
+    // The player asked to close the window: a screen where that would cost something may ask
+    // first (the guard returns true when it did, and the game goes on); otherwise the game ends.
+    void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
     void SetPaused(bool paused);  // app sent to the background or back
 
     Scheduler& routines() { return scheduler_; }
@@ -139,6 +142,7 @@ private:
     float deltaTime_ = 0.0f;
     long frame_ = 0;
     bool quit_ = false;
+    std::function<bool()> closeGuard_;
     std::string sceneName_;
     std::string pendingScene_;
 };

@@ -117,6 +117,7 @@ itemGrid::EndOfMove itemGrid::DecideEndOfMove() {
     const bool targetsMet = IsLevelCompleted();
     if (moveLeft >= 1 && !targetsMet) return EndOfMove::KeepIdleChain;
     if (moveLeft >= 1) {
+        EndTutorialForResult();
         StartRoutine(PreWinAutoPlay());
     } else if (moveLeft == 0 && targetsMet) {
         SaveLevelInfo();
@@ -141,12 +142,14 @@ bool itemGrid::IsLevelCompleted() const {
 }
 
 void itemGrid::OpenWinPopup() {
+    EndTutorialForResult();
     resultShown = Result::WON;
     if (winPopup) winPopup->OpenPopup();
     BlastEffects::Play(&SFXManager::PopupWinAudio);
 }
 
 void itemGrid::OpenLosePopup() {
+    EndTutorialForResult();
     resultShown = Result::LOST;
     if (losePopup) losePopup->OpenPopup();
     BlastEffects::Play(&SFXManager::PopupLoseAudio);
@@ -160,12 +163,17 @@ void itemGrid::SaveLevelInfo() {
     CoreData* data = CoreData::instance.get();
     const Configuration* config = Config();
     if (!data || !config) return;
-    data->SaveLevelStatistics(level->Stage, score, star);
-    if (data->GetOpendedLevel() == level->Stage && level->Stage < config->maxLevel)
-        data->SaveOpendedLevel(level->Stage + 1);
     static constexpr std::array<int Configuration::*, 3> kBonus = {
         &Configuration::bonus1Star, &Configuration::bonus2Star, &Configuration::bonus3Star};
-    if (star >= 1) data->SavePlayerCoin(data->GetPlayerCoin() + config->*kBonus[static_cast<size_t>(star - 1)]);
+    // One write: a game ended half-way through a win keeps all of it or none.
+    data->SaveTogether([&] {
+        data->SaveLevelStatistics(level->Stage, score, star);
+        if (data->GetOpendedLevel() == level->Stage && level->Stage < config->maxLevel)
+            data->SaveOpendedLevel(level->Stage + 1);
+        if (star >= 1)
+            data->SavePlayerCoin(
+                CoreData::CoinsPlus(data->GetPlayerCoin(), config->*kBonus[static_cast<size_t>(star - 1)]));
+    });
 }
 
 // ---- Encouragement ----

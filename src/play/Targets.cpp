@@ -11,6 +11,7 @@
 #include "board/itemGrid.h"
 #include "level/StageLoader.h"
 #include "model/Item.h"
+#include "model/PieceKinds.h"
 #include "platform/Canvas.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"

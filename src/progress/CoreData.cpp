@@ -1,7 +1,9 @@
 #include "progress/CoreData.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <functional>
 
 #include "model/Configuration.h"
@@ -10,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/SingleInstance.h"
 #include "progress/SaveFile.h"
+#include "progress/SaveNotice.h"
 
 namespace {
 using json = nlohmann::ordered_json;
@@ -106,7 +109,9 @@ std::optional<SavedProgress> ParseSavedProgress(std::string_view bytes, std::str
 namespace {
 std::optional<SavedProgress> ReadSave(const std::string& path, std::string& why) {
     if (!Files::Exists(path)) return Fail(why, "there is no such file");
-    auto bytes = Files::ReadAll(path);
+    bool tooLarge = false;
+    auto bytes = Files::ReadAll(path, Files::kMostDataFileBytes, tooLarge);
+    if (tooLarge) return Fail(why, "it is larger than " + std::to_string(Files::kMostDataFileBytes) + " bytes");
     if (!bytes) return Fail(why, "it cannot be opened");
     return ParseSavedProgress(*bytes, why);
 }
@@ -140,6 +145,16 @@ void CoreData::Awake() {
 }
 
 std::optional<std::string> CoreData::LoadGameData() {
+    std::optional<std::string> text = ReadGameData();
+    SettleOrdersFrom(text.value_or(""));
+    // Restored from the backup: rewrite the main file now, so the next start finds a good one. The
+    // backup is never touched on the way, so a restore cut short at any point is simply done again.
+    if (restored_) SaveGameData(PrepareGameData());
+    return text;
+}
+
+std::optional<std::string> CoreData::ReadGameData() {
+    restored_ = false;
     const std::string path = SavePath();
     // A write cut short leaves its temporary file behind; the file it was to replace is still whole.
     for (const std::string& file : {path, BackupPath()})
@@ -174,10 +189,7 @@ std::optional<std::string> CoreData::LoadGameData() {
     if (openedLevel < 1) openedLevel = 1;
     Log::Debug("openedLevel ++++++++++++++++++ " + std::to_string(openedLevel));
     for (auto& entry : save->statistics) levelStatistics.push_back(std::move(entry));
-
-    // Restored from the backup: rewrite the main file now, so the next start finds a good one. The
-    // backup is never touched on the way, so a restore cut short at any point is simply done again.
-    if (restored) SaveGameData(PrepareGameData());
+    restored_ = restored;
     return std::move(save->text);
 }
 
@@ -189,24 +201,148 @@ std::string CoreData::PrepareGameData() {
     return root.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void CoreData::SaveGameData(const std::string& text) {
+bool CoreData::SaveGameData(const std::string& text) {
+    if (holding_ > 0) return true;  // SaveTogether writes once at its end
+    if (!SettleLedger()) {
+        Failed("progress not saved: " + PurchaseLedger::Path() + " cannot be written");
+        return false;
+    }
+    return WriteSave(text);
+}
+
+bool CoreData::WriteSave(const std::string& text) {
     const std::string path = SavePath();
     if (Files::Exists(path)) {
         std::string why;
-        auto bytes = Files::ReadAll(path);
+        bool tooLarge = false;
+        auto bytes = Files::ReadAll(path, Files::kMostDataFileBytes, tooLarge);
         if (bytes && ParseSavedProgress(*bytes, why)) {
             if (!Files::WriteAtomic(BackupPath(), *bytes)) Log::Warning("cannot back up " + path);
         } else if (!SetAside(path, kUnreadableSuffix)) {
-            Log::Error("progress not saved: " + path + " cannot be read and cannot be moved aside");
-            return;
+            Failed("progress not saved: " + path + " cannot be read and cannot be moved aside");
+            return false;
         }
     }
-    if (!Files::WriteAtomic(path, SaveFile::Encode(text))) Log::Error("progress not saved to " + path);
+    if (!Files::WriteAtomic(path, SaveFile::Encode(text))) {
+        Failed("progress not saved to " + path);
+        return false;
+    }
+    saveFailing_ = false;
+    return true;
 }
 
-void CoreData::SaveField(int& field, int value) {
+void CoreData::Failed(const std::string& why) {
+    Log::Error(why);
+    // Once for a run of failures; a save that works again ends it.
+    if (!saveFailing_) SaveNotice::Show();
+    saveFailing_ = true;
+}
+
+bool CoreData::SaveTogether(const std::function<void()>& changes) {
+    ++holding_;
+    changes();
+    --holding_;
+    return SaveGameData(PrepareGameData());
+}
+
+bool CoreData::SaveField(int& field, int value) {
     field = value;
-    SaveGameData(PrepareGameData());
+    return SaveGameData(PrepareGameData());
+}
+
+int CoreData::CoinsPlus(int purse, int coins) {
+    const long long sum = static_cast<long long>(purse) + coins;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+// ---- paid orders ----
+//
+// The ledger and the save are two files, so no single write holds both. An order's coins go in
+// three writes: the ledger notes the order as being credited together with the fingerprint of the
+// save text that holds its coins; the save is written; the ledger moves the order to the credited.
+// No other save is written while a noted order is unsettled (SettleLedger), so at any moment the
+// save on disk is either the one before the coins or the one noted: a start that finds the note
+// looks at the save it loaded and knows.
+
+bool CoreData::SettleLedger() {
+    if (!ledgerUnsettled_) return true;
+    if (!ledger_.Write()) return false;
+    ledgerUnsettled_ = false;
+    return true;
+}
+
+void CoreData::SettleOrdersFrom(const std::string& loadedText) {
+    ledger_ = PurchaseLedger::Read();
+    ledgerUnsettled_ = false;
+    if (ledger_.crediting.empty()) return;
+    const std::string loaded = PurchaseLedger::Fingerprint(loadedText);
+    for (const PurchaseLedger::Crediting& c : ledger_.crediting) {
+        // An entry of the older form knew only the purse it would leave.
+        const bool inSave = c.save.empty() ? playerCoin == c.after : c.save == loaded;
+        if (inSave && !ledger_.IsCredited(c.order)) ledger_.credited.push_back(c.order);
+        Log::Debug("order " + c.order + (inSave ? " was credited" : " was not credited") + " before the game ended");
+    }
+    ledger_.crediting.clear();
+    ledgerUnsettled_ = !ledger_.Write();
+}
+
+CoreData::Credit CoreData::CreditOrder(const std::string& order, const std::string& product, int coins) {
+    if (!order.empty() && ledger_.IsCredited(order)) return Credit::AlreadyCredited;
+    const int before = playerCoin;
+    if (order.empty()) {
+        // A store that names no order cannot be held to once; the coins still wait for the save.
+        playerCoin = CoinsPlus(before, coins);
+        if (SaveGameData(PrepareGameData())) {
+            coinsChanged.Raise();
+            return Credit::Credited;
+        }
+        playerCoin = before;
+        return Credit::NotSaved;
+    }
+    if (!SettleLedger()) {
+        Failed("progress not saved: " + PurchaseLedger::Path() + " cannot be written");
+        return Credit::NotSaved;
+    }
+    // The purse holds the coins only from the moment the note is on disk.
+    playerCoin = CoinsPlus(before, coins);
+    const std::string text = PrepareGameData();
+    playerCoin = before;
+    ledger_.crediting.push_back({order, product, PurchaseLedger::Fingerprint(text), 0});
+    if (!ledger_.Write()) {
+        ledger_.DropCrediting(order);
+        Failed("progress not saved: the order " + order + " cannot be noted in " + PurchaseLedger::Path());
+        return Credit::NotSaved;
+    }
+    playerCoin = CoinsPlus(before, coins);
+    const bool saved = WriteSave(text);
+    ledger_.DropCrediting(order);
+    if (saved)
+        ledger_.credited.push_back(order);
+    else
+        playerCoin = before;  // the coins are not in the save: not in the purse either
+    ledgerUnsettled_ = !ledger_.Write();
+    if (saved) coinsChanged.Raise();
+    return saved ? Credit::Credited : Credit::NotSaved;
+}
+
+bool CoreData::IsCredited(const std::string& order) const { return ledger_.IsCredited(order); }
+
+void CoreData::ForgetOrder(const std::string& order) {
+    if (!ledger_.IsCredited(order) && !ledger_.FindCrediting(order)) return;
+    ledger_.Forget(order);
+    ledgerUnsettled_ = !ledger_.Write();
+}
+
+void CoreData::ForgetOrdersOtherThan(const std::vector<std::string>& owned) {
+    const auto stale = [&](const std::string& order) {
+        return std::find(owned.begin(), owned.end(), order) == owned.end();
+    };
+    const std::size_t before = ledger_.credited.size();
+    std::erase_if(ledger_.credited, stale);
+    if (ledger_.credited.size() == before) return;
+    Log::Debug("forgot " + std::to_string(before - ledger_.credited.size()) +
+               " credited orders the store no longer owns");
+    ledgerUnsettled_ = !ledger_.Write();
 }
 
 int CoreData::GetLevelScore(int level) const {
@@ -219,7 +355,7 @@ int CoreData::GetLevelStar(int level) const {
     return entry ? ReadInt(*entry, Configuration::level_star).value_or(0) : 0;
 }
 
-void CoreData::SaveLevelStatistics(int level, int score, int star) {
+bool CoreData::SaveLevelStatistics(int level, int score, int star) {
     if (json* entry = FindStatistics(levelStatistics, level)) {
         if (ReadInt(*entry, Configuration::level_score).value_or(0) < score)
             (*entry)[Configuration::level_score] = score;
@@ -231,29 +367,30 @@ void CoreData::SaveLevelStatistics(int level, int score, int star) {
         created[Configuration::level_star] = star;
         levelStatistics.push_back(std::move(created));
     }
-    SaveGameData(PrepareGameData());
+    return SaveGameData(PrepareGameData());
 }
 
 int CoreData::GetPlayerCoin() const { return playerCoin; }
-void CoreData::SavePlayerCoin(int coins) {
-    SaveField(playerCoin, coins);
+bool CoreData::SavePlayerCoin(int coins) {
+    const bool saved = SaveField(playerCoin, coins);
     coinsChanged.Raise();
+    return saved;
 }
 int CoreData::GetOpendedLevel() const { return openedLevel; }
-void CoreData::SaveOpendedLevel(int level) { SaveField(openedLevel, level); }
+bool CoreData::SaveOpendedLevel(int level) { return SaveField(openedLevel, level); }
 int CoreData::GetSingleBreaker() const { return singleBreaker; }
-void CoreData::SaveSingleBreaker(int number) { SaveField(singleBreaker, number); }
+bool CoreData::SaveSingleBreaker(int number) { return SaveField(singleBreaker, number); }
 int CoreData::GetRowBreaker() const { return rowBreaker; }
-void CoreData::SaveRowBreaker(int number) { SaveField(rowBreaker, number); }
+bool CoreData::SaveRowBreaker(int number) { return SaveField(rowBreaker, number); }
 int CoreData::GetColumnBreaker() const { return columnBreaker; }
-void CoreData::SaveColumnBreaker(int number) { SaveField(columnBreaker, number); }
+bool CoreData::SaveColumnBreaker(int number) { return SaveField(columnBreaker, number); }
 int CoreData::GetRainbowBreaker() const { return rainbowBreaker; }
-void CoreData::SaveRainbowBreaker(int number) { SaveField(rainbowBreaker, number); }
+bool CoreData::SaveRainbowBreaker(int number) { return SaveField(rainbowBreaker, number); }
 int CoreData::GetOvenBreaker() const { return ovenBreaker; }
-void CoreData::SaveOvenBreaker(int number) { SaveField(ovenBreaker, number); }
+bool CoreData::SaveOvenBreaker(int number) { return SaveField(ovenBreaker, number); }
 int CoreData::GetBeginFiveMoves() const { return beginFiveMoves; }
-void CoreData::SaveBeginFiveMoves(int number) { SaveField(beginFiveMoves, number); }
+bool CoreData::SaveBeginFiveMoves(int number) { return SaveField(beginFiveMoves, number); }
 int CoreData::GetBeginRainbow() const { return beginRainbow; }
-void CoreData::SaveBeginRainbow(int number) { SaveField(beginRainbow, number); }
+bool CoreData::SaveBeginRainbow(int number) { return SaveField(beginRainbow, number); }
 int CoreData::GetBeginBombBreaker() const { return beginBombBreaker; }
-void CoreData::SaveBeginBombBreaker(int number) { SaveField(beginBombBreaker, number); }
+bool CoreData::SaveBeginBombBreaker(int number) { return SaveField(beginBombBreaker, number); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/Component.h"
 #include "platform/Notice.h"
 #include "platform/Ref.h"
+#include "progress/PurchaseLedger.h"
 
 // Everything a save file holds, checked whole before any of it reaches the fields.
 struct SavedProgress {
@@ -48,40 +50,74 @@ public:
     // or unreadable file is restored from the backup, which the restore never moves or replaces.
     std::optional<std::string> LoadGameData();
     std::string PrepareGameData();
-    // Keeps the replaced file as the backup and never overwrites a file it could not read.
-    void SaveGameData(const std::string& text);
+    // Keeps the replaced file as the backup and never overwrites a file it could not read. False
+    // when the progress did not reach the disk (the player is told once; the next save tries again).
+    bool SaveGameData(const std::string& text);
+    // The save operations inside `changes` only set their fields (and answer true); the one write
+    // comes at the end, so changes that belong together (a win's stars, next level and bonus) land
+    // together or not at all.
+    bool SaveTogether(const std::function<void()>& changes);
 
     int GetPlayerCoin() const;
-    void SavePlayerCoin(int coins);
+    bool SavePlayerCoin(int coins);
     // Given after every change of the purse; the screens that show it listen.
     static inline Notice<> coinsChanged;
     int GetOpendedLevel() const;
-    void SaveOpendedLevel(int level);
+    bool SaveOpendedLevel(int level);
     int GetLevelScore(int level) const;
     int GetLevelStar(int level) const;
-    void SaveLevelStatistics(int level, int score, int star);
+    bool SaveLevelStatistics(int level, int score, int star);
 
     int GetSingleBreaker() const;
-    void SaveSingleBreaker(int number);
+    bool SaveSingleBreaker(int number);
     int GetRowBreaker() const;
-    void SaveRowBreaker(int number);
+    bool SaveRowBreaker(int number);
     int GetColumnBreaker() const;
-    void SaveColumnBreaker(int number);
+    bool SaveColumnBreaker(int number);
     int GetRainbowBreaker() const;
-    void SaveRainbowBreaker(int number);
+    bool SaveRainbowBreaker(int number);
     int GetOvenBreaker() const;
-    void SaveOvenBreaker(int number);
+    bool SaveOvenBreaker(int number);
     int GetBeginFiveMoves() const;
-    void SaveBeginFiveMoves(int number);
+    bool SaveBeginFiveMoves(int number);
     int GetBeginRainbow() const;
-    void SaveBeginRainbow(int number);
+    bool SaveBeginRainbow(int number);
     int GetBeginBombBreaker() const;
-    void SaveBeginBombBreaker(int number);
+    bool SaveBeginBombBreaker(int number);
+
+    // A purse plus coins that stops at the most a purse holds instead of wrapping.
+    static int CoinsPlus(int purse, int coins);
+
+    // Paid orders. `CreditOrder` adds the coins of an order unless the ledger says they are in the
+    // save already; `Credited` and `AlreadyCredited` both mean the store may consume it, `NotSaved`
+    // that nothing changed and the payment must stay with the store to be credited later.
+    enum class Credit { Credited, AlreadyCredited, NotSaved };
+    Credit CreditOrder(const std::string& order, const std::string& product, int coins);
+    bool IsCredited(const std::string& order) const;
+    // The store consumed the order, or no longer owns it: its entry goes.
+    void ForgetOrder(const std::string& order);
+    void ForgetOrdersOtherThan(const std::vector<std::string>& owned);
+    const PurchaseLedger& ledger() const { return ledger_; }
 
     // Where the save and its backup live, for tools and tests.
     static std::string SavePath();
     static std::string BackupPath();
 
 private:
-    void SaveField(int& field, int value);
+    std::optional<std::string> ReadGameData();
+    bool SaveField(int& field, int value);
+    // The save write itself, once the ledger allows it.
+    bool WriteSave(const std::string& text);
+    // Before any save: the ledger on disk must say what memory says about an order being credited,
+    // or the save that follows would hide whether that order's coins are in it.
+    bool SettleLedger();
+    // An order left half-way by an earlier run is decided by the save this run starts from.
+    void SettleOrdersFrom(const std::string& loadedText);
+    void Failed(const std::string& why);
+
+    PurchaseLedger ledger_;
+    bool ledgerUnsettled_ = false;
+    bool restored_ = false;  // the last load came from the backup
+    int holding_ = 0;        // inside SaveTogether
+    bool saveFailing_ = false;
 };

@@ -20,7 +20,8 @@ void Show(const Ref<Text>& label, const std::string& text) {
 }  // namespace
 
 std::string Life::CountdownText(float timer, bool withHours) {
-    const float t = std::max(0.0f, timer);
+    // Whatever the clock holds, the fields stay whole numbers an int can carry.
+    const float t = std::isfinite(timer) ? std::clamp(timer, 0.0f, 99.0f * 3600) : 0.0f;
     const int h = static_cast<int>(std::floor(t / 3600));
     const int m = static_cast<int>(std::floor((t - h * 3600.0f) / 60));
     const int s = static_cast<int>(std::floor(t - h * 3600.0f - m * 60.0f));

@@ -1,5 +1,6 @@
 // The lives state kept in the preference store: written when the app is paused or quits and read
 // back when it resumes, so lives keep coming back while the game is away.
+#include <algorithm>
 #include <cmath>
 
 #include "model/Configuration.h"
@@ -29,7 +30,11 @@ void Configuration::LoadLifeInfo() {
     // A damaged store must not give more lives than the bar holds, nor fewer than none.
     if (life < 0) life = 0;
     if (life > maxLife) life = maxLife;
+    // Nor a clock longer than one life's wait (a huge number would not even fit the countdown).
+    const float oneLife = static_cast<float>(lifeRecoveryHour) * 3600 + static_cast<float>(lifeRecoveryMinute) * 60 +
+                          static_cast<float>(lifeRecoverySecond);
     if (!std::isfinite(timer) || timer < 0) timer = 0;
+    if (timer > oneLife) timer = std::max(0.0f, oneLife);
     lifeLoaded = true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/World.h"
 #include "progress/CoreData.h"
 #include "tutorial/HelpPopup.h"
+#include "tutorial/StepFocus.h"
 #include "tutorial/StepTable.h"
 
 int Help::Level() { return StageLoader::instance ? StageLoader::instance->Stage : 0; }
@@ -46,7 +47,13 @@ SceneObject* Help::CreateStep(const TutorialStep& row, SceneObject* parent) {
     shown->SetParent(parent, true);
     shown->localScale = {1, 1, 1};
     current = shown;
+    shownAt_ = world().time();
+    tappedSinceShown_ = false;
     return shown;
+}
+
+void Help::Update() {
+    if (world().input().pointer.pressed || world().input().keys.confirm) tappedSinceShown_ = true;
 }
 
 void Help::Show() {
@@ -54,7 +61,37 @@ void Help::Show() {
         SelfDisactive();
         return;
     }
+    // A step that waits for its tap stays until it gets it; the idle chain asks every turn, and a
+    // sentence that has just come up is left to be read.
+    if (Waiting()) return;
+    const SceneObject* shown = current.get();
+    if (shown && shown->activeInHierarchy() && !tappedSinceShown_ && world().time() - shownAt_ < kReadSeconds) return;
     if (const TutorialStep* row = FindTutorialStep(Level(), step, StepShownBy::Show)) CreateStep(*row, gameObject);
+}
+
+StepFocus* Help::Waiting() const {
+    SceneObject* shown = current.get();
+    if (!help || !shown || !shown->activeInHierarchy()) return nullptr;
+    auto* focus = shown->GetComponent<StepFocus>();
+    return focus && focus->WaitsForTap() && focus->found() ? focus : nullptr;
+}
+
+bool Help::AllowsTap(int i, int j, bool armed) const {
+    const StepFocus* focus = Waiting();
+    return !focus || focus->Accepts(i, j, armed);
+}
+
+void Help::TapTaken() {
+    StepFocus* focus = Waiting();
+    if (!focus) return;
+    HelpControl::LetGoUnder(focus->gameObject);
+    focus->gameObject->SetActive(false);
+}
+
+void Help::LevelEnds() {
+    help = false;
+    HelpControl::LetGoUnder(gameObject);
+    gameObject->SetActive(false);
 }
 
 void Help::Hide() {

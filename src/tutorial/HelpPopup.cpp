@@ -22,6 +22,14 @@ void Swallow(bool on) {
     if (Configuration::instance) Configuration::instance->touchIsSwallowed = on;
 }
 
+// The step shown now points at two pieces: the second arrow, after the first, nods too.
+bool ShowsSecondArrow() {
+    if (!Help::instance) return false;
+    for (const TutorialStep& row : TutorialSteps())
+        if (row.level == Help::Level() && row.after == Help::instance->step) return row.look.secondArrow;
+    return false;
+}
+
 }  // namespace
 
 // ---- The step ----
@@ -30,7 +38,7 @@ void HelpPopup::Start() {
     SceneObject* pointer = arrow.get();
     if (!pointer || !ArrowLevel(Help::Level())) return;
     Nod(pointer);
-    if (Help::Level() == 25 && Help::instance && Help::instance->step == 2 && pointer->parent()) {
+    if (ShowsSecondArrow() && pointer->parent()) {
         SceneObject* parent = pointer->parent();
         const size_t next = static_cast<size_t>(pointer->GetSiblingIndex() + 1);
         if (next < parent->childCount()) Nod(parent->GetChild(next));

@@ -38,6 +38,7 @@ public:
     Kind kind = Kind::Mask;
 
     void OnPointerDown() override;
+    bool Focusable() const override { return kind != Kind::Mask; }
     void Update() override;
     bool held() const { return held_; }
 

@@ -39,6 +39,18 @@ Popup* TopPopup(const SceneObject* canvas) {
 }
 
 AnimatedButton* BackKey::Target() const {
+    // A layer over everything comes first, the last one made on top.
+    SceneObject* layer = nullptr;
+    for (auto& root : world().roots())
+        if (root->activeSelf() && !root->destroyPending() && root->GetComponentInChildren<BackLayer>())
+            layer = root.get();
+    if (layer) {
+        std::vector<BackButton*> buttons;
+        CollectBackButtons(layer, buttons);
+        for (BackButton* b : buttons)
+            if (auto* button = b->gameObject->GetComponent<AnimatedButton>()) return button;
+        return nullptr;
+    }
     const Popup* top = TopPopup(world().Find("Canvas"));
     std::vector<BackButton*> buttons;
     for (auto& root : world().roots()) CollectBackButtons(root.get(), buttons);

@@ -1,5 +1,7 @@
 #include "ui/Popup.h"
 
+#include <vector>
+
 #include "platform/Animator.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -39,6 +41,13 @@ void Popup::AddBackground() {
 void Popup::Close() {
     if (closing_) return;  // one close per popup: a second would only restart its removal
     closing_ = true;
+    // On its way out it takes no more presses, nor does its dimmer: the screen behind answers the
+    // next tap at once instead of half a second later.
+    std::vector<Image*> pictures;
+    gameObject->GetComponentsInChildren(pictures);
+    for (Image* picture : pictures) picture->raycastTarget = false;
+    if (m_background)
+        if (auto* image = m_background->GetComponent<Image>()) image->raycastTarget = false;
     if (auto* animator = gameObject->GetComponent<Animator>(); animator && animator->IsInState("Open"))
         animator->Play("Close");
     RemoveBackground();

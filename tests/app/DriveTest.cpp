@@ -59,8 +59,9 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
 // control, then taps along the top row, which the mask swallows, and one on the lit group (where
 // seed 3 puts it), after which the last step shows.
 TEST_F(DriveCommand, AFreshPlayerIsTaughtLevelOneToItsLastStep) {
-    std::string steps = "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; dump; "
-                        "click NextButton; wait 0.5; dump";
+    std::string steps =
+        "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; dump; "
+        "click NextButton; wait 0.5; dump";
     for (int j = 0; j < 7; ++j) steps += "; tap 0," + std::to_string(j) + "; wait 0.6";
     steps += "; dump; tap 1,0; wait 3; dump; click SkipButton; wait 0.5; dump";
     const BinaryRun r = Drive({"--data-dir", data(), "--seed", "3", steps});
@@ -82,6 +83,34 @@ TEST_F(DriveCommand, AFreshPlayerIsTaughtLevelOneToItsLastStep) {
     EXPECT_FALSE(skipped["texts"].contains("Hint")) << "the skipped course hides its steps";
 }
 
+// Every new player gets the same deal: level 1's second step lights the red group, and the yellow
+// piece beside it (0,4) lies under the dim; tapped, it is refused, costs no move and leaves the
+// step waiting for the group.
+TEST_F(DriveCommand, LevelOneRefusesATapBesideTheLitGroup) {
+    const BinaryRun r = Drive({"--data-dir", data(),
+                               "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 5; "
+                               "click NextButton; wait 0.5; dump; tap 0,4; wait 2; dump; tap 0,5; wait 3; dump"});
+    ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+    ASSERT_EQ(r.out.size(), 3u);
+    const Json before = Json::parse(r.out[0]), beside = Json::parse(r.out[1]), done = Json::parse(r.out[2]);
+    EXPECT_EQ(beside["texts"]["MovesText"], before["texts"]["MovesText"]);
+    EXPECT_EQ(beside["tutorial"]["shown"], "Level 1 Step 2");
+    EXPECT_EQ(done["tutorial"]["shown"], "Level 1 Step 3");
+    EXPECT_EQ(std::stoi(done["texts"]["MovesText"].get<std::string>()),
+              std::stoi(before["texts"]["MovesText"].get<std::string>()) - 1);
+}
+
+// A popup on its way out takes no presses, nor does its fading dimmer: the map answers the next
+// tap at once.
+TEST_F(DriveCommand, TheMapAnswersATapRightAfterAPopupCloses) {
+    const BinaryRun r = Drive({"--data-dir", data(),
+                               "click PlayButton; wait 2; click LivesButton; wait 1; click CloseButton; wait 0.15; "
+                               "click ShopButton; wait 1; dump"});
+    ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+    ASSERT_EQ(r.out.size(), 1u);
+    EXPECT_EQ(Json::parse(r.out[0])["popups"], Json::array({"ShopPopupMap(Clone)"}));
+}
+
 TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
     const struct {
         std::vector<std::string> args;
@@ -94,6 +123,7 @@ TEST_F(DriveCommand, AStepThatCannotBeDoneStopsWithOneLineNamingIt) {
         {{"tap 1,1"}, "step 1 'tap 1,1': there is no board on the screen"},
         {{"click PlayButton; wait 2; click Level 150"}, "step 3 'click Level 150': 'Level 150' is off the screen"},
         {{"--now", "tomorrow", "dump"}, "--now needs YYYY-MM-DDTHH:MM:SS, not 'tomorrow'"},
+        {{"clock +1e10"}, "step 1 'clock +1e10': clock cannot move the wall clock outside the years 1900 to 2200"},
         {{}, "no steps given"},
     };
     for (const auto& c : cases) {

@@ -93,6 +93,44 @@ TEST(Replay, ASimsOutputPlayedAgainEndsTheSameWay) {
     EXPECT_EQ(sim.ResultLine(sim.Finish()), Json::parse(last));
 }
 
+// Booster steps, begin boosters and taps off the board, some refused: the replay takes every step
+// the way the sim did, line for line.
+TEST(Replay, BoostersAndOffBoardTapsReplayExactlyAsPrinted) {
+    RegisterContent();
+    SimOptions options;
+    options.level = "999";
+    options.seed = 7;
+    options.boosters = 1;
+    options.begin = {BOOSTER_TYPE::BEGIN_FIVE_MOVES};
+    for (const char* word : {"row:4,4", "-1,2", "0,0", "row:3,3", "single:2,2", "40,40", "oven:0,0:8,8", "5,5"}) {
+        SimOptions parsed;
+        ASSERT_FALSE(ParseSimArgs({"--level", "999", "--taps", word}, parsed)) << word;
+        options.taps.push_back(parsed.taps.at(0));
+    }
+    std::vector<Json> printed;
+    {
+        Simulation sim(options);
+        ASSERT_TRUE(sim.Start());
+        printed.push_back(sim.FirstLine());
+        for (const SimStep& step : options.taps) printed.push_back(sim.StepLine(step, sim.Step(step)));
+        printed.push_back(sim.ResultLine(sim.Finish()));
+    }
+    ASSERT_EQ(printed[4]["accepted"], false) << "the second row booster finds none in stock";
+    ASSERT_EQ(printed[1]["accepted"], true);
+    std::string output;
+    for (const Json& line : printed) output += line.dump() + "\n";
+
+    SimOptions again;
+    const auto problem = ReplayOptions(output, "", again);
+    ASSERT_FALSE(problem) << *problem;
+    Simulation sim(again);
+    ASSERT_TRUE(sim.Start());
+    EXPECT_EQ(sim.FirstLine(), printed.front());
+    for (size_t k = 0; k < again.taps.size(); ++k)
+        EXPECT_EQ(sim.StepLine(again.taps[k], sim.Step(again.taps[k])), printed[k + 1]) << "step " << k + 1;
+    EXPECT_EQ(sim.ResultLine(sim.Finish()), printed.back());
+}
+
 TEST(Replay, OnlyASimsOutputIsTaken) {
     struct Case {
         const char* what;
@@ -107,7 +145,10 @@ TEST(Replay, OnlyASimsOutputIsTaken) {
         {"no seed", R"({"level":12})", false},
         {"a negative seed", R"({"level":12,"seed":-4})", false},
         {"a tap that is no cell", first + "\n" + R"({"tap":"0,1"})", false},
-        {"a tap off any board", first + "\n" + R"({"tap":[-1,2]})", false},
+        {"a tap off the board, as the sim prints it", first + "\n" + R"({"tap":[-1,2],"accepted":false})", true},
+        {"a tap beyond any number", first + "\n" + R"({"tap":[2147483648,2]})", false},
+        {"a booster of no name", first + "\n" + R"({"tap":[0,1],"booster":"hammer"})", false},
+        {"an oven without its second cell", first + "\n" + R"({"tap":[0,1],"booster":"oven"})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

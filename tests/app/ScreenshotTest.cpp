@@ -251,8 +251,8 @@ protected:
                                  const std::string& env = "", const std::string& audio = "SDL_AUDIODRIVER=dummy") {
         const fs::path png = dir / name;
         // env takes its -u options before the settings.
-        const std::string environment = audio.rfind("-u", 0) == 0 ? audio + " SDL_VIDEODRIVER=offscreen"
-                                                                    : "SDL_VIDEODRIVER=offscreen " + audio;
+        const std::string environment =
+            audio.rfind("-u", 0) == 0 ? audio + " SDL_VIDEODRIVER=offscreen" : "SDL_VIDEODRIVER=offscreen " + audio;
         const std::string command = "env -u TAPFALL_LOG " + environment + " " + env + " '" +
                                     std::string(TAPFALL_BINARY) + "' " + args + " --data-dir '" + dir.string() +
                                     "' --screenshot '" + png.string() + "' --after " + after + " >'" +
@@ -371,5 +371,32 @@ TEST_F(Screenshot, DriveDrawsTheScreenItReached) {
     std::string line;
     std::getline(out, line);
     EXPECT_NE(line.find("\"scene\":\"Map\""), std::string::npos) << line << ": the steps go on after the picture";
+}
+}  // namespace
+
+namespace {
+// Level 1's second step dims all but the red group, in flat pieces that meet edge to edge: no row
+// of the picture may show a one-pixel line across them (a gap or a doubled strip between pieces).
+TEST_F(Screenshot, TheTutorialsDimHasNoSeam) {
+    const fs::path png = dir / "step.png";
+    const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(TAPFALL_BINARY) +
+                                "' drive --data-dir '" + dir.string() +
+                                "' --seed 3 'click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; "
+                                "wait 5; click NextButton; wait 0.5; shot " +
+                                png.string() + "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+    const Picture p = ReadPng(png);
+    auto at = [&](int x, int y) { return p.rgb[size_t(y) * size_t(p.width) + size_t(x)]; };
+    auto apart = [](std::uint32_t a, std::uint32_t b) {
+        int d = 0;
+        for (int shift : {0, 8, 16}) d += std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
+        return d;
+    };
+    std::map<int, int> lines;  // row: sampled columns where that row alone differs from its neighbours
+    for (int x = 0; x < p.width; x += 40)
+        for (int y = 1; y + 1 < p.height; ++y)
+            if (at(x, y - 1) == at(x, y + 1) && apart(at(x, y), at(x, y - 1)) > 30) ++lines[y];
+    for (const auto& [y, columns] : lines) EXPECT_LT(columns, 4) << "a line across the dim at row " << y;
 }
 }  // namespace

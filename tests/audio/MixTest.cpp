@@ -26,21 +26,6 @@ double PeakDb(const std::vector<float>& x) {
     return 20.0 * std::log10(std::max(peak, 1e-9f));
 }
 
-// A second-order Butterworth high-pass: a phone speaker (250 Hz) or the hiss band (8 kHz).
-std::vector<float> HighPassed(const std::vector<float>& x, double hz) {
-    const double w = 2.0 * 3.141592653589793 * hz / synth::kRate, alpha = std::sin(w) / (2.0 * 0.7071), c = std::cos(w),
-                 a0 = 1.0 + alpha;
-    const double b0 = (1.0 + c) / 2.0 / a0, b1 = -(1.0 + c) / a0, a1 = -2.0 * c / a0, a2 = (1.0 - alpha) / a0;
-    std::vector<float> y(x.size());
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double v = b0 * x[i] + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1, x1 = x[i], y2 = y1, y1 = v;
-        y[i] = static_cast<float>(v);
-    }
-    return y;
-}
-
 double Energy(const std::vector<float>& x) {
     double e = 0.0;
     for (float v : x) e += static_cast<double>(v) * v;
@@ -83,13 +68,13 @@ TEST_F(MixTest, EverySoundHasHeadroomAndKnowsItsPlace) {
 TEST_F(MixTest, LoudSoundsCarryOnASmallSpeakerWithoutHissAndRingOut) {
     for (const char* name : {"bombExplode", "rainbowExplode", "colRowBreakerExplode"}) {
         const auto x = Floats(ClipOf(name));
-        EXPECT_GE(synth::MomentaryLoudness(HighPassed(x, 250.0)) - synth::MomentaryLoudness(x), -4.0)
+        EXPECT_GE(synth::MomentaryLoudness(synth::HighPassed(x, 250.0)) - synth::MomentaryLoudness(x), -4.0)
             << name << " keeps its body through a phone's speaker";
     }
     for (const std::string& name : Sounds::Names()) {
         if (name == Sounds::kMusic) continue;
         const auto x = Floats(ClipOf(name));
-        EXPECT_LT(Energy(HighPassed(x, 8000.0)) / Energy(x), 0.15) << name << " hisses";
+        EXPECT_LT(Energy(synth::HighPassed(x, 8000.0)) / Energy(x), 0.15) << name << " hisses";
         // The last 20 ms, before the closing fade, are already near silence: nothing is cut off.
         const size_t tail = synth::kRate / 50, fade = synth::kRate / 250;
         ASSERT_GT(x.size(), tail + fade) << name;

@@ -21,7 +21,7 @@ protected:
         Start();
         CoreData::instance->SaveOpendedLevel(25);
         CoreData::instance->SavePlayerCoin(kind.Price(package) + over);
-        for (int k = 5; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(0);
+        for (const BoosterKind& kind : BeginBoosters()) kind.SaveStock(0);
         Do("click PlayButton; wait 1.6; click Level 25; wait 1");
         ASSERT_TRUE(IsOpen("LevelPopup(Clone)")) << Dump().dump();
     }
@@ -61,7 +61,7 @@ TEST_F(BeginPurchase, ByNameFromTheMapToAFiredBooster) {
     for (int n = 1; n <= 25; ++n) WriteLevel(n, LevelBuilder("B B G O / P G P O / G P G B / O O P G").Set("moves", 10));
     Start();
     CoreData::instance->SaveOpendedLevel(25);
-    for (int k = 0; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(1);
+    for (const BoosterKind& kind : AllBoosters()) kind.SaveStock(1);
     Do("click PlayButton; wait 1.6; click Level 25; wait 1; click BeginBooster1Button; wait 0.3");
     EXPECT_TRUE(Configuration::instance->beginFiveMoves);
     // The start popup's play button, then the level's own start sequence.

@@ -45,6 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 using BoosterBar = BoosterFixture;
 
+// A hand-edited save may hold a negative stock: it loads as stored, and the bar shows none.
+TEST_F(BoosterBar, ANegativeStockShowsAsNone) {
+    PlayWith(LevelBuilder(Checkerboard(4, 4)), 25, -1);
+    for (B type : kInLevel) EXPECT_EQ(Label(type), "0") << FindBooster(type)->word;
+    EXPECT_EQ(Stock(B::SINGLE_BREAKER), -1);
+}
+
 // Arming greys the other buttons out; pressing the armed one again disarms and spends nothing.
 TEST_F(BoosterBar, ArmingAndDisarmingSpendsNothing) {
     PlayWith(LevelBuilder(Checkerboard(4, 4)), 30, 2);

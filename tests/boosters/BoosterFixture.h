@@ -23,7 +23,7 @@ protected:
     itemGrid& PlayWith(const LevelBuilder& level, int stage = 30, int stock = 1, int coins = 0,
                        std::uint64_t seed = 1) {
         itemGrid& b = Play(level, seed, stage, /*start=*/false);
-        for (int k = 0; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(stock);
+        for (const BoosterKind& kind : AllBoosters()) kind.SaveStock(stock);
         CoreData::instance->SavePlayerCoin(coins);
         EXPECT_TRUE(world.RunUntil([this] { return StartSequenceOver(); }, kStartSeconds));
         return b;
@@ -64,28 +64,7 @@ protected:
         if (!text) return -1;
         return nlohmann::json::parse(*text).value(KeyOf(type), -1);
     }
-    static std::string KeyOf(BOOSTER_TYPE type) {
-        switch (type) {
-            case BOOSTER_TYPE::SINGLE_BREAKER:
-                return Configuration::single_breaker;
-            case BOOSTER_TYPE::ROW_BREAKER:
-                return Configuration::row_breaker;
-            case BOOSTER_TYPE::COLUMN_BREAKER:
-                return Configuration::column_breaker;
-            case BOOSTER_TYPE::RAINBOW_BREAKER:
-                return Configuration::rainbow_breaker;
-            case BOOSTER_TYPE::OVEN_BREAKER:
-                return Configuration::oven_breaker;
-            case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
-                return Configuration::begin_five_moves;
-            case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
-                return Configuration::begin_rainbow;
-            case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
-                return Configuration::begin_bomb_breaker;
-            default:
-                return "";
-        }
-    }
+    static std::string KeyOf(BOOSTER_TYPE type) { return *FindBooster(type)->saveKey; }
 };
 
 // Red and yellow alternating: no group anywhere, so only a booster changes the board. `put` gives

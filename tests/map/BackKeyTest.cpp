@@ -73,7 +73,10 @@ TEST_F(BackKeyInLevel, APressOnTheDimmedBoardBehindThePopupTapsNothing) {
 TEST_F(BackKeyInLevel, ReplayLeavesForTheMapAskingItToReopenTheLevel) {
     Play(LevelBuilder("R G B / B R G / G B R"), 1, 7);
     Back();
-    Press("ReplayButton", 0.2);
+    Press("ReplayButton");
+    EXPECT_EQ(Open("LeaveLevelPopup(Clone)"), 1) << "leaving costs a life: asked first";
+    EXPECT_EQ(Configuration::instance->autoPopup, 0);
+    Press("LeaveButton", 0.2);
     EXPECT_EQ(Configuration::instance->autoPopup, 7);
     EXPECT_TRUE(world.RunUntil([&] { return world.sceneName() == "Map"; }, 2.0));
 }

@@ -42,9 +42,9 @@ TEST_F(LevelPopup, BelowTheirLevelsTheSlotsAreLockedAndATapDoesNothing) {
         EXPECT_FALSE(Shown("Tick" + std::to_string(k)));
         EXPECT_FALSE(Shown("Number" + std::to_string(k)));
     }
-    EXPECT_EQ(TextOf("LockedText1"), "Require\nLevel 10");
-    EXPECT_EQ(TextOf("LockedText2"), "Require\nLevel 20");
-    EXPECT_EQ(TextOf("LockedText3"), "Require\nLevel 23");
+    EXPECT_EQ(TextOf("LockedText1"), "Unlocks at\nlevel 10");
+    EXPECT_EQ(TextOf("LockedText2"), "Unlocks at\nlevel 20");
+    EXPECT_EQ(TextOf("LockedText3"), "Unlocks at\nlevel 23");
     Do("click BeginBooster1Button; wait 0.3");
     EXPECT_FALSE(Configuration::instance->beginFiveMoves);
     EXPECT_FALSE(Shown("Tick1"));
@@ -54,7 +54,7 @@ TEST_F(LevelPopup, ASlotWithStockTicksAndUnticksWithoutSpending) {
     Start();
     CoreData::instance->SaveBeginFiveMoves(2);
     CoreData::instance->SaveLevelStatistics(23, 100, 2);
-    CoreData::instance->SaveOpendedLevel(23);
+    CoreData::instance->SaveOpendedLevel(24);  // passed: its begin-booster lesson is over
     Do("click PlayButton; wait 1.6; click Level 23; wait 1");
     ASSERT_TRUE(IsOpen("LevelPopup(Clone)"));
     EXPECT_EQ(TextOf("TargetText"), "Clear the reds");

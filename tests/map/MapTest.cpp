@@ -96,6 +96,21 @@ TEST_F(Map, TheLastLevelWhenCurrentShowsItsStars) {
     EXPECT_GE(ContentY(), map().lowestContentY) << "the top of the map, not beyond";
 }
 
+// A save may hold any 32-bit number: beyond the last level the map counts the last.
+TEST_F(Map, AnOpenedLevelBeyondTheLastCountsAsTheLast) {
+    for (const int opened : {201, 1000000000, 2147483647}) {
+        SCOPED_TRACE(opened);
+        Start();
+        CoreData::instance->SaveOpendedLevel(opened);
+        CoreData::instance->SaveLevelStatistics(1, 100, 3);
+        CoreData::instance->SaveLevelStatistics(2, 100, 2147483647);  // no more than 3 count
+        OpenMap();
+        EXPECT_EQ(TextOf("StarText"), "6/600");
+        EXPECT_EQ(Button(200).status, MAP_LEVEL_STATUS::CURRENT);
+        EXPECT_EQ(Button(199).status, MAP_LEVEL_STATUS::OPENED);
+    }
+}
+
 TEST_F(Map, TappingALockedLevelOnlyClicks) {
     Start();
     OpenMap();
@@ -107,14 +122,15 @@ TEST_F(Map, TappingALockedLevelOnlyClicks) {
     EXPECT_EQ(StageLoader::instance->Stage, 1);
 }
 
-TEST_F(Map, TheBackKeyClosesTheStartPopupThenEndsTheApp) {
+TEST_F(Map, TheBackKeyClosesTheStartPopupThenLeadsToTheTitle) {
     Start();
     OpenMap();
     Do("click Level 1; wait 1; back; wait 0.1");
     EXPECT_FALSE(IsOpen("LevelPopup(Clone)"));
     EXPECT_FALSE(driver->ended());
-    Do("wait 1; back");
-    EXPECT_TRUE(driver->ended());
+    Do("wait 1; back; wait 2");
+    EXPECT_FALSE(driver->ended()) << "nothing quits without a question";
+    EXPECT_EQ(Dump()["scene"], "Title");
 }
 
 TEST_F(Map, AnUnloadableLevelShowsAMessageAndNothingElse) {

@@ -194,7 +194,8 @@ TEST_F(SettingsPopupTest, GoToMapFadesFromTheLevelToTheMapScene) {
     GameStart game("Level");
     game.world.RunFor(2.5);  // the level's goal has shown and gone
     game.Tap("SettingsButton");
-    game.Tap("GoToMapButton", 0);
+    game.Tap("GoToMapButton");
+    game.Tap("LeaveButton", 0);  // leaving a level in play is asked first
     EXPECT_TRUE(game.world.RunUntil([&] { return game.world.sceneName() == "Map"; }, 2.0));
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/DateTime.h"
@@ -81,10 +85,12 @@ TEST_F(Prefs_, ValuesSurviveARestartAndKeepTheirKinds) {
     EXPECT_FALSE(fs::exists(Prefs::FilePath() + ".tmp"));
 }
 
-// Not JSON; a value nested far deeper than any setting (writing it back would recurse once per level).
+// Not JSON; a value nested far deeper than any setting (writing it back would recurse once per
+// level); a file larger than any data file the game reads (the memory it would take).
 TEST_F(Prefs_, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
     for (const std::string& text :
-         {std::string("{not json"), "{\"sound_on\":" + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+         {std::string("{not json"), "{\"sound_on\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+          "{\"sound_on\":0,\"pad\":\"" + std::string(Files::kMostDataFileBytes, 'x') + "\"}"}) {
         fs::remove(Prefs::FilePath() + ".unreadable");
         Files::WriteAtomic(Prefs::FilePath(), text);
         Prefs::Reload();
@@ -112,6 +118,58 @@ TEST_F(Files_, AtomicWriteReplacesWholeAndMoveAsideNeverOverwrites) {
     EXPECT_FALSE(Files::ReadAll(path));
 }
 
+// A link planted under the temporary name must not carry the write outside the data folder.
+TEST_F(Files_, AWriteNeverFollowsALinkAtItsTemporaryName) {
+    const fs::path outside = dir_.parent_path() / ("tapfall-outside-" + std::to_string(::getpid()));
+    for (const std::string& name : {std::string("prefs.json"), std::string("sandbox_receipts.json")}) {
+        SCOPED_TRACE(name);
+        { std::ofstream(outside) << "keep me"; }
+        const std::string path = (dir_ / name).string();
+        fs::remove(Files::TemporaryPath(path));
+        fs::create_symlink(outside, Files::TemporaryPath(path));
+        if (name == "prefs.json") {
+            Prefs::Reload();
+            Prefs::SetInt("sound_on", 0);
+        } else {
+            ASSERT_TRUE(Files::WriteAtomic(path, "{}"));
+        }
+        EXPECT_EQ(Files::ReadAll(outside.string()), "keep me");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Files::TemporaryPath(path))));
+    }
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("sound_on", 1), 0);
+    fs::remove(outside);
+}
+
+// The text is an instant: summer time ending, or another zone, between writing and reading
+// changes no duration. The local form once written is read as local time, as it always was.
+TEST(DateTime_, TextIsAnInstantAndTheOldLocalFormStillReads) {
+    const std::string zone = std::getenv("TZ") ? std::getenv("TZ") : "";
+    const auto inZone = [](const char* tz) {
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    };
+    inZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const auto before = *DateTime::FromText("2026-10-25T00:15:00Z");  // 02:15 summer time, 45 min before it ends
+    EXPECT_EQ(DateTime::ToText(before), "2026-10-25T00:15:00Z");
+    const std::string text = DateTime::ToText(before);
+    EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(text, before + std::chrono::minutes(90)), 5400.0);
+    inZone("EST5");
+    EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(text, before + std::chrono::hours(3)), 10800.0);
+    // "2026-06-01 12:00:00" is noon where the game runs.
+    const auto noon = DateTime::FromText("2026-06-01 12:00:00");
+    ASSERT_TRUE(noon);
+    EXPECT_EQ(*noon, *DateTime::FromText("2026-06-01T17:00:00Z"));
+    for (const char* bad : {"2026-06-01T12:00:00", "2026-06-01 12:00:00Z", "2026-06-01T12:00:00z"})
+        EXPECT_FALSE(DateTime::FromText(bad)) << bad;
+    if (zone.empty())
+        ::unsetenv("TZ");
+    else
+        ::setenv("TZ", zone.c_str(), 1);
+    ::tzset();
+}
+
 TEST(Resources_, TextResourcesStayInsideTheAssetFolder) {
     EXPECT_FALSE(Resources::Text("../CMakeLists"));
     EXPECT_FALSE(Resources::Text("/etc/passwd"));
@@ -131,7 +189,6 @@ TEST(DateTime_, TextRoundTripsToTheSecondAndTheUnsetDateIsFixed) {
     for (const char* bad : {"", "yesterday", "2026-13-01 00:00:00", "2026-12-22 10:00:00 extra"})
         EXPECT_FALSE(DateTime::FromText(bad)) << bad;
     DateTime::SetNowForTests(now);
-    EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(DateTime::ToText(now - std::chrono::seconds(90)), DateTime::Now()),
-                     90.0);
+    EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(DateTime::ToText(now - std::chrono::seconds(90)), DateTime::Now()), 90.0);
     DateTime::SetNowForTests(std::nullopt);
 }

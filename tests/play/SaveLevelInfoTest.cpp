@@ -2,6 +2,10 @@
 // next level opened, and the star bonus in coins.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
+#include "platform/Files.h"
 #include "progress/CoreData.h"
 #include "support/BoardFixture.h"
 
@@ -61,3 +65,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"a level below the highest opened", 4, 150, 9, 0, 0, 1, 150, 1, 9, 3},
                       SaveCase{"the last level", 200, 150, 200, 0, 0, 1, 150, 1, 200, 3}),
     CaseName<SaveCase>);
+
+// A game ended at any point of a win (here: the save's replacement refused, one at a time) finds
+// either all of the win in the save or none of it, and a purse near its most is not wrapped.
+using WinSave = BoardFixture;
+
+TEST_F(WinSave, AWinReachesTheSaveInOneWrite) {
+    Play(LevelBuilder("R G R / Y B Y").Set("score_star_1", "100").Set("score_star_2", "200").Set("score_star_3", "300"),
+         1, 4);
+    config->bonus3Star = 10;
+    config->maxLevel = 200;
+    CoreData& data = *CoreData::instance;
+    data.SaveOpendedLevel(4);
+    data.SavePlayerCoin(INT_MAX - 5);
+    const std::string before = *Files::ReadAll(CoreData::SavePath());
+    int replaced = 0;
+    Files::SetChangeGate([&](Files::Change change, const std::string& path) {
+        if (change == Files::Change::Rename && path == CoreData::SavePath()) ++replaced;
+        return true;
+    });
+    board().score = 300;
+    board().SaveLevelInfo();
+    Files::SetChangeGate({});
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(data.GetPlayerCoin(), INT_MAX);
+
+    // Refused: the file is the one from before the win, whole.
+    Files::WriteAtomic(CoreData::SavePath(), before);
+    Files::SetChangeGate([&](Files::Change change, const std::string& path) {
+        return !(change == Files::Change::Rename && path == CoreData::SavePath());
+    });
+    board().SaveLevelInfo();
+    Files::SetChangeGate({});
+    EXPECT_EQ(*Files::ReadAll(CoreData::SavePath()), before);
+}

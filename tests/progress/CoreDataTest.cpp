@@ -10,9 +10,11 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/World.h"
 #include "progress/CoreData.h"
 #include "progress/SaveFile.h"
+#include "progress/SaveNotice.h"
 
 namespace fs = std::filesystem;
 
@@ -272,6 +274,7 @@ std::vector<Unreadable> UnreadableFiles() {
         {"nested deeper than 16", text(With(kExample, "player_coin", Nested(16))), "too deep: line 1, column 31"},
         {"purse nested 47708 deep", text(With(kExample, "player_coin", Nested(47708))), "too deep"},
         {"deep extra key in an entry", text(With(kExample, "level_star", "3,\"note\":" + Nested(50000))), "too deep"},
+        {"larger than any data file", text(kExample + std::string(Files::kMostDataFileBytes, ' ')), "larger than"},
     };
 }
 
@@ -448,3 +451,30 @@ TEST_F(CoreDataTest, TheFirstInstanceIsKeptAndSurvivesSceneChanges) {
     EXPECT_EQ(CoreData::instance->GetPlayerCoin(), 42);
 }
 }  // namespace
+
+// A save that cannot be written says so to its caller and to the player, once for a run of
+// failures; the next save tries again, and a failure after a good save is told again.
+TEST_F(CoreDataTest, AFailedSaveIsToldOnceAndTheNextSaveTriesAgain) {
+    Resources::RegisterTemplate(SaveNotice::kTemplate, [](SceneObject& o) { o.AddComponent<SaveNotice>(); });
+    Game game;
+    bool full = true;
+    Files::SetChangeGate([&](Files::Change, const std::string& path) { return !full || path != CoreData::SavePath(); });
+    const auto notices = [&] {
+        int n = 0;
+        for (const auto& o : game.world.roots()) n += o->name == SaveNotice::kShownName ? 1 : 0;
+        return n;
+    };
+    EXPECT_FALSE(game.data->SavePlayerCoin(10));
+    EXPECT_EQ(notices(), 1);
+    game.world.RunFor(SaveNotice::kShownSeconds + 0.5);
+    EXPECT_EQ(notices(), 0) << "it goes by itself";
+    EXPECT_FALSE(game.data->SaveOpendedLevel(2));
+    EXPECT_EQ(notices(), 0) << "told once";
+    full = false;
+    EXPECT_TRUE(game.data->SaveSingleBreaker(3));
+    EXPECT_EQ(SavedText(),
+              With(With(With(kDefaults, "player_coin", "10"), "opened_level", "2"), "single_breaker", "3"));
+    full = true;
+    EXPECT_FALSE(game.data->SavePlayerCoin(11));
+    EXPECT_EQ(notices(), 1);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "content/Tuning.h"
@@ -133,6 +135,36 @@ TEST_F(Lives, AnUnreadableOrFarDateCountsAsUnset) {
         EXPECT_NEAR(config->timer, 120, 1.0);
         EXPECT_EQ(config->exitDateTime, DateTime::ToText(now));
     }
+}
+
+// The stored clock is an instant: a move to another zone between two games changes nothing.
+TEST_F(Lives, ThreeHoursAwayAfterAMoveWestGiveTheirLives) {
+    const std::string zone = std::getenv("TZ") ? std::getenv("TZ") : "";
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    Stored(0, 0, DateTime::ToText(now));
+    ::setenv("TZ", "EST5", 1);  // three hours later, five hours west
+    ::tzset();
+    MoveClock(3 * 3600);
+    StartGame(36);
+    ShowBar();
+    EXPECT_EQ(config->life, 5);
+    if (zone.empty())
+        ::unsetenv("TZ");
+    else
+        ::setenv("TZ", zone.c_str(), 1);
+    ::tzset();
+}
+
+// A clock in the store beyond any life's wait (a hand-edited file) holds one wait at most.
+TEST_F(Lives, AHugeStoredClockHoldsOneLifesWaitAtMost) {
+    Stored(3, 3e38f, DateTime::ToText(now));
+    StartGame();
+    ShowBar();
+    EXPECT_EQ(config->life, 3);
+    EXPECT_LE(config->timer, 600.0f);
+    EXPECT_EQ(Timer(), "09:59");
+    EXPECT_EQ(Life::CountdownText(3e38f, true), "99:00:00");
 }
 
 TEST_F(Lives, TheCountdownShowsMinutesOrHoursAndEndsFull) {

@@ -19,10 +19,10 @@ protected:
     }
 
     // Plays `level` as level `stage` for a player whose highest open level is `opened`.
-    itemGrid& Visit(const LevelBuilder& level, int stage, int opened = 0, std::uint64_t seed = 1) {
+    itemGrid& Visit(const LevelBuilder& level, int stage, int opened = 0, std::uint64_t seed = 1, int stock = 1) {
         itemGrid& b = Play(level, seed, stage, /*start=*/false);
         CoreData::instance->SaveOpendedLevel(opened ? opened : stage);
-        for (int k = 0; k < kBoosterKinds; ++k) AllBoosters()[k]->SaveStock(1);
+        for (const BoosterKind& kind : AllBoosters()) kind.SaveStock(stock);
         EXPECT_TRUE(world.RunUntil([this] { return StartSequenceOver(); }, kStartSeconds));
         world.RunFrames(2);
         return b;

@@ -142,11 +142,8 @@ bool SdlBackend::Open(const std::string& title) {
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // Made for OpenGL from the start: the renderer would otherwise replace the window to get it.
     const bool software = PreferSoftware(SDL_GetCurrentVideoDriver());
-    if (!software)
-        window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h,
-                                   flags | SDL_WINDOW_OPENGL);
-    if (!window_)
-        window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h, flags);
+    if (!software) window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h, flags | SDL_WINDOW_OPENGL);
+    if (!window_) window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h, flags);
     if (!window_) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());
         return false;
@@ -361,7 +358,7 @@ void GatherSprites(SceneObject* o, const Camera& cam, int screenW, int screenH, 
         const float cx = p.x, cy = float(screenH) - p.y, reach = 0.5f * std::hypot(w, h);
         if (cx + reach < 0 || cx - reach > screenW || cy + reach < 0 || cy - reach > screenH) continue;
         if (masked && (cx + reach < clip->x || cx - reach > clip->x + clip->w || cy + reach < clip->y ||
-                     cy - reach > clip->y + clip->h))
+                       cy - reach > clip->y + clip->h))
             continue;
         DrawItem d;
         d.layer = SortingLayerIndex(s->sortingLayerName);
@@ -454,9 +451,9 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
                 d.ticket = pictures_->Want(RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
             } else if (img->sprite.empty()) {
                 d.kind = DrawItem::Kind::Flat;
-                d.wholeWindow = Boxed() && !margins && d.angle == 0 && d.fillAmount >= 1 &&
-                                d.cx - d.w / 2 <= 0.5f && d.cx + d.w / 2 >= float(pixelW_) - 0.5f &&
-                                d.cy - d.h / 2 <= 0.5f && d.cy + d.h / 2 >= float(pixelH_) - 0.5f;
+                d.wholeWindow = Boxed() && !margins && d.angle == 0 && d.fillAmount >= 1 && d.cx - d.w / 2 <= 0.5f &&
+                                d.cx + d.w / 2 >= float(pixelW_) - 0.5f && d.cy - d.h / 2 <= 0.5f &&
+                                d.cy + d.h / 2 >= float(pixelH_) - 0.5f;
             } else {
                 if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), d.w, d.h);
                 d.kind = DrawItem::Kind::Picture;
@@ -645,8 +642,12 @@ void SdlBackend::RenderUnclipped(const DrawItem& d) {
                 // An opaque fill needs no blending: the software renderer then just writes pixels.
                 SDL_SetRenderDrawBlendMode(renderer_, d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
-                const SDL_FRect rect{d.cx - d.w / 2, d.cy - d.h / 2, d.w, d.h};
-                SDL_RenderFillRectF(renderer_, &rect);
+                // Whole pixels from rounded edges: fills that meet share their edge, with no seam
+                // between them and no doubled strip where both would blend.
+                const int x0 = int(std::lround(d.cx - d.w / 2)), x1 = int(std::lround(d.cx + d.w / 2));
+                const int y0 = int(std::lround(d.cy - d.h / 2)), y1 = int(std::lround(d.cy + d.h / 2));
+                const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+                if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(renderer_, &rect);
             } else {
                 DrawFan(renderer_, nullptr, d, FillFan(d.fill, d.fillAmount));
             }
@@ -675,8 +676,8 @@ struct SdlBackend::Shown {
 
     auto key() const {
         const DrawItem& d = item;
-        return std::make_tuple(d.overlay, d.layer, d.order, d.tie, int(d.kind), texture, texW, texH, d.cx, d.cy, d.w, d.h,
-                               d.angle, d.flipX, d.flipY, d.color.r, d.color.g, d.color.b, d.color.a, int(d.fill),
+        return std::make_tuple(d.overlay, d.layer, d.order, d.tie, int(d.kind), texture, texW, texH, d.cx, d.cy, d.w,
+                               d.h, d.angle, d.flipX, d.flipY, d.color.r, d.color.g, d.color.b, d.color.a, int(d.fill),
                                d.fillAmount, int(d.align), d.textPixels);
     }
     bool operator<(const Shown& o) const { return key() < o.key(); }
@@ -800,7 +801,8 @@ std::vector<SDL_Rect> SdlBackend::Changed(const std::vector<Shown>& now) {
             marks.push_back(before[i].bounds);
             marks.push_back(after[i].bounds);
         }
-    std::vector<SDL_Rect> areas = marks.size() <= kFewMarks ? Merged(marks, pixelW_, pixelH_) : Tiled(marks, pixelW_, pixelH_);
+    std::vector<SDL_Rect> areas =
+        marks.size() <= kFewMarks ? Merged(marks, pixelW_, pixelH_) : Tiled(marks, pixelW_, pixelH_);
     double area = 0;
     for (const SDL_Rect& r : areas) area += Area(r);
     if (area > 0.6 * Area(whole)) return {whole};
@@ -808,8 +810,8 @@ std::vector<SDL_Rect> SdlBackend::Changed(const std::vector<Shown>& now) {
 }
 
 void SdlBackend::Redraw(const Frame& frame, const std::vector<Shown>& now, const std::vector<SDL_Rect>& areas) {
-    const bool whole = areas.size() == 1 && areas[0].x == 0 && areas[0].y == 0 && areas[0].w >= pixelW_ &&
-                       areas[0].h >= pixelH_;
+    const bool whole =
+        areas.size() == 1 && areas[0].x == 0 && areas[0].y == 0 && areas[0].w >= pixelW_ && areas[0].h >= pixelH_;
     (void)frame;
     const size_t first = layers_ ? layerCount_ : 0;
     for (const SDL_Rect& area : areas) {
@@ -918,7 +920,6 @@ void SdlBackend::Draw(World& world) {
             changed_ = true;
             areas = {SDL_Rect{0, 0, windowPixelW_, windowPixelH_}};
         } else {
-
             std::vector<Shown> now;
             now.reserve(frame.items.size());
             for (const DrawItem& d : frame.items) {
@@ -945,7 +946,6 @@ void SdlBackend::Draw(World& world) {
             changed_ = !areas.empty();
             fullRedraw_ = false;
             shown_ = std::move(now);
-
         }
         const bool complete = pictures_->complete() && labels_->complete();
         lastFrameComplete_ = complete;

@@ -56,7 +56,8 @@ void SdlBackend::PlaceWindow(bool headless, SDL_Rect& place) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200)
         FittedWindowSize(usable.w, usable.h, kShareOfScreen, place.w, place.h);
-    const auto text = Files::ReadAll(StatePath());
+    bool tooLarge = false;
+    const auto text = Files::ReadAll(StatePath(), Files::kMostDataFileBytes, tooLarge);
     const auto kept = text ? ParseWindowPlace(*text) : std::nullopt;
     if (!kept) return;
     const SDL_Rect saved{kept->x, kept->y, kept->width, kept->height};
@@ -95,10 +96,18 @@ void SdlBackend::SetFullscreen(bool on) {
 
 void SdlBackend::PlayKey(int key, int mods, bool repeat, InputState::Keys& keys) {
     switch (key) {
-        case SDLK_LEFT: keys.moveX = -1; break;
-        case SDLK_RIGHT: keys.moveX = 1; break;
-        case SDLK_UP: keys.moveY = -1; break;
-        case SDLK_DOWN: keys.moveY = 1; break;
+        case SDLK_LEFT:
+            keys.moveX = -1;
+            break;
+        case SDLK_RIGHT:
+            keys.moveX = 1;
+            break;
+        case SDLK_UP:
+            keys.moveY = -1;
+            break;
+        case SDLK_DOWN:
+            keys.moveY = 1;
+            break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
@@ -108,7 +117,8 @@ void SdlBackend::PlayKey(int key, int mods, bool repeat, InputState::Keys& keys)
         case SDLK_TAB:
             if (!repeat) keys.focusStep = (mods & KMOD_SHIFT) ? -1 : 1;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
