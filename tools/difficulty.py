@@ -19,7 +19,7 @@ choices do not depend on the moves left, so a seed won after n moves is won by a
 more, and one sweep tells the win rate of every budget.
 
 A sweep is a list of (level, first seed, seeds) jobs. Each job's lines are kept under
-build/sweeps/BOT/, named by the level file's contents: a sweep that stopped goes on where it was,
+build/sweeps/BOT/, named by the simulator's and the level file's contents: a sweep that stopped goes on where it was,
 and a level that did not change is not played again. Jobs run on this machine (--jobs at a time) or,
 given a GNU parallel login file, across its hosts; every host needs this checkout at the same path.
 """
@@ -64,13 +64,23 @@ def jobs(levels, first_seed, seeds, block=BLOCK):
             for s in range(first_seed, first_seed + seeds, block)]
 
 
-def job_file(folder, bot, job):
-    """Where a job's lines are kept: named by the level file's contents, so a changed level is
-    played again and an unchanged one never is."""
+_SIM_DIGESTS = {}
+
+
+def sim_digest(sim):
+    if sim not in _SIM_DIGESTS:
+        with open(sim, "rb") as f:
+            _SIM_DIGESTS[sim] = hashlib.sha1(f.read()).hexdigest()[:12]
+    return _SIM_DIGESTS[sim]
+
+
+def job_file(sim, folder, bot, job):
+    """Where a job's lines are kept: named by the simulator's and the level file's contents, so a
+    changed level or rule is played again and what did not change never is."""
     n, first, count = job
     with open(levelgen.level_path(folder, n), "rb") as f:
         digest = hashlib.sha1(f.read()).hexdigest()[:12]
-    return os.path.join(SWEEPS, bot, os.path.basename(os.path.normpath(folder)),
+    return os.path.join(SWEEPS, bot, os.path.basename(os.path.normpath(folder)), sim_digest(sim),
                         "%d-%s-%d-%d.jsonl" % (n, digest, first, count))
 
 
@@ -96,7 +106,7 @@ def run_local(sim, folder, bot, todo, workers, rollouts):
         out = subprocess.run(sim_words(sim, folder, bot, job, rollouts), capture_output=True, text=True)
         if out.returncode != 0:
             raise RuntimeError("level %d: %s" % (job[0], out.stderr.strip()))
-        keep(job_file(folder, bot, job), out.stdout)
+        keep(job_file(sim, folder, bot, job), out.stdout)
 
     with ThreadPoolExecutor(max_workers=workers) as pool:
         for f in [pool.submit(one, j) for j in todo]:
@@ -131,7 +141,7 @@ def run_parallel(sim, folder, bot, todo, sshloginfile, rollouts):
     for job in todo:
         if job not in by_job:
             raise RuntimeError("parallel: no lines for level %d seeds %d+%d" % job)
-        keep(job_file(folder, bot, job), "\n".join(by_job[job]))
+        keep(job_file(sim, folder, bot, job), "\n".join(by_job[job]))
 
 
 def sweep(sim, folder, seeds, bot, workers, only=None, first_seed=1, sshloginfile=None, rollouts=None):
@@ -140,14 +150,14 @@ def sweep(sim, folder, seeds, bot, workers, only=None, first_seed=1, sshloginfil
     doc = levelgen.load_curriculum()
     levels = [e["level"] for e in doc["levels"] if not only or e["level"] in only]
     every = jobs(levels, first_seed, seeds)
-    todo = [j for j in every if not os.path.exists(job_file(folder, bot, j))]
+    todo = [j for j in every if not os.path.exists(job_file(sim, folder, bot, j))]
     if todo and sshloginfile:
         run_parallel(sim, folder, bot, todo, sshloginfile, rollouts)
     elif todo:
         run_local(sim, folder, bot, todo, workers, rollouts)
     runs = {}
     for job in every:
-        with open(job_file(folder, bot, job), encoding="utf-8") as f:
+        with open(job_file(sim, folder, bot, job), encoding="utf-8") as f:
             runs.setdefault(job[0], []).extend(json.loads(l) for l in f if l.strip())
     return doc, runs
 
