@@ -1,21 +1,35 @@
-# The two commands: `make play` and `make test`. Each installs what is missing, then builds.
+# The two commands: `make play` and `make test`. Each installs what is missing, then builds: `make play`
+# the game alone, quietly; `make test` (and every target below it) everything, the tests and tools too.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-asan soak fuzz bench deps build clean format package check-layers
+.PHONY: play test test-asan soak fuzz bench deps deps-game configure-game build clean format package check-layers
 
 deps:
 	@./scripts/install-deps.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+deps-game:
+	@./scripts/install-deps.sh game
 
-build: deps $(BUILD)/CMakeCache.txt
+# A build folder of its own is made for the game alone; one made for everything is used as it is.
+configure-game:
+	@mkdir -p $(BUILD)
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DTAPFALL_TESTS=OFF $(CMAKE_FLAGS) \
+	  >$(BUILD)/play.log 2>&1 || { cat $(BUILD)/play.log; exit 1; }
+
+build: deps
+	cmake -S . -B $(BUILD) -DTAPFALL_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
-	./$(BUILD)/tapfall $(ARGS)
+play:
+	@./scripts/install-deps.sh game
+	@$(MAKE) --no-print-directory configure-game
+	@echo "Building the game (its log: $(BUILD)/play.log) ..."
+	@cmake --build $(BUILD) -j $(JOBS) --target tapfall >>$(BUILD)/play.log 2>&1 || \
+	  { tail -n 40 $(BUILD)/play.log; echo "The build failed; the whole log is $(BUILD)/play.log"; exit 1; }
+	@echo "Tapfall is starting. To quit, close its window, or press Escape on the title and say yes."
+	@$(abspath $(BUILD))/tapfall $(ARGS)
 
 test: build
 	$(MAKE) check-layers

@@ -754,13 +754,14 @@ def loading_picture():
     return svg("\n".join(parts), 720, 1280, defs)
 
 
-def hint_panel():
+def hint_panel(w=620, h=280):
+    # A tutorial step's or a map message's card: a stitched border with a sparkle in two corners.
     defs = lin("p", [(0, "#fffaf2"), (100, "#f3e6ff")])
-    return svg(f'''  <rect x="10" y="14" width="580" height="200" rx="36" fill="#000000" opacity="0.25"/>
-  <rect x="8" y="8" width="584" height="196" rx="36" fill="url(#p)" stroke="{INK}" stroke-width="6"/>
-  <rect x="20" y="20" width="560" height="172" rx="26" fill="none" stroke="#c9b3f0" stroke-width="4" stroke-dasharray="14 10"/>
+    return svg(f'''  <rect x="10" y="14" width="{w - 20}" height="{h - 20}" rx="36" fill="#000000" opacity="0.25"/>
+  <rect x="8" y="8" width="{w - 16}" height="{h - 24}" rx="36" fill="url(#p)" stroke="{INK}" stroke-width="6"/>
+  <rect x="20" y="20" width="{w - 40}" height="{h - 48}" rx="26" fill="none" stroke="#c9b3f0" stroke-width="4" stroke-dasharray="14 10"/>
   <path d="{star_path(40, 36, 16, 6, 4)}" fill="#ffc53d"/>
-  <path d="{star_path(560, 176, 12, 5, 4)}" fill="#ffc53d"/>''', 600, 220, defs)
+  <path d="{star_path(w - 40, h - 44, 12, 5, 4)}" fill="#ffc53d"/>''', w, h, defs)
 
 
 def gallery_plate():
@@ -938,6 +939,7 @@ def main():
     files["star_gold"] = star_gold()
     files["loading"] = loading_picture()
     files["hint_panel"] = hint_panel()
+    files["message_panel"] = hint_panel(620, 130)
     files["gallery_plate"] = gallery_plate()
     files.update(map_sprites.pictures())
 

@@ -284,6 +284,17 @@ def heart():
                 '\n  <ellipse cx="30" cy="30" rx="10" ry="6" fill="#ffffff" opacity="0.7" transform="rotate(-30 30 30)"/>', 100, 100, defs)
 
 
+def heart_empty():
+    return _svg(f'  <path d="M50 90 C10 62 4 40 14 24 C26 6 46 12 50 28 C54 12 74 6 86 24 C96 40 90 62 50 90 Z" fill="#e6dcef" stroke="{INK}" stroke-width="5" stroke-linejoin="round" stroke-dasharray="10 7"/>'
+                '\n  <ellipse cx="30" cy="30" rx="10" ry="6" fill="#ffffff" opacity="0.5" transform="rotate(-30 30 30)"/>', 100, 100)
+
+
+def title_sky():
+    # The title's sky: pale at the top to the menu's blue at the bottom, one smooth gradient.
+    defs = _lin("s", [(0, "#c0e6ff", 1), (100, "#8cd1ff", 1)])
+    return _svg('  <rect x="0" y="0" width="90" height="160" fill="url(#s)"/>', 90, 160, defs)
+
+
 def slot_plate():
     defs = _lin("s", [(0, "#fff8ec", 1), (100, "#f0dcff", 1)])
     return _svg(f'  <rect x="6" y="10" width="138" height="136" rx="30" fill="#000000" opacity="0.18"/>'
@@ -333,6 +344,8 @@ def pictures():
     files["coin"] = coin()
     files["coin_pile"] = coin_pile()
     files["heart"] = heart()
+    files["heart_empty"] = heart_empty()
+    files["title_sky"] = title_sky()
     files["slot_plate"] = slot_plate()
     files["slot_locked"] = slot_locked()
     files["count_badge"] = badge("#8a3fd1")

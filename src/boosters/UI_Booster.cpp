@@ -33,6 +33,17 @@ void UI_Booster::Start() {
     if (!kind) return;
     if (cost1) cost1->text = std::to_string(kind->Price(1));
     if (cost2) cost2->text = std::to_string(kind->Price(2));
+    ShowPurse();
+}
+
+void UI_Booster::Update() { ShowPurse(); }
+
+void UI_Booster::ShowPurse() {
+    const int coins = CoreData::instance ? CoreData::instance->GetPlayerCoin() : 0;
+    const std::string line = "You have " + std::to_string(coins) + (coins == 1 ? " coin" : " coins");
+    if (purse && purse->text != line) purse->text = line;
+    if (shortFor_ > 0 && coins >= shortFor_) shortFor_ = 0;
+    if (notEnough && notEnough->activeSelf() != (shortFor_ > 0)) notEnough->SetActive(shortFor_ > 0);
 }
 
 void UI_Booster::ButtonClickAudio() { BlastEffects::Play(&SFXManager::ButtonClickAudio); }
@@ -53,6 +64,8 @@ void UI_Booster::BuyButtonClick(int package) {
     const int amount = kind->Amount(package);
     const int price = kind->Price(package);
     if (purse->GetPlayerCoin() < price) {
+        shortFor_ = price;
+        ShowPurse();
         if (shopPopup && shopPopup->OpenPopup()) return;
         Log::Debug("Not enough coins for " + std::string(kind->word) + " package " + std::to_string(package) +
                    " and no coin shop to open");

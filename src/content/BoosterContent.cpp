@@ -18,7 +18,6 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
-#include "progress/CoreData.h"
 #include "ui/AnimatedButton.h"
 #include "ui/BackKey.h"
 #include "ui/Popup.h"
@@ -134,25 +133,20 @@ std::function<void(SceneObject&)> PurchasePopup(BOOSTER_TYPE type) {
         Paint(icon, kWhite, Svg(kind.picture));
         Bob(world, icon, 8, 1.2f);
         Label(world, &root, "Tells", kind.tells, {0, 30, 0}, 540, 90, 32, kInk);
-        const int coins = CoreData::instance ? CoreData::instance->GetPlayerCoin() : 0;
-        Label(world, &root, "Purse", "You have " + std::to_string(coins) + " coins", {0, -45, 0}, 540, 44, 28,
-              Shade(kInk, 1.2f));
+        shop->purse = Label(world, &root, "Purse", "", {0, -45, 0}, 540, 44, 28, Shade(kInk, 1.2f));
         auto* shortOf = Label(world, &root, "NotEnoughCoins", "Not enough coins", {0, -290, 0}, 540, 50, 34, kRed, 2);
         shortOf->gameObject->SetActive(false);
+        shop->notEnough = shortOf->gameObject;
 
         Ref<UI_Booster> self = shop;
-        Ref<SceneObject> warn = shortOf->gameObject;
         for (int package : {1, 2}) {
             Ref<Text>& cost = package == 1 ? shop->cost1 : shop->cost2;
             auto* buy = PackageButton(world, &root, package, kind.Amount(package),
                                       {package == 1 ? -130.0f : 130.0f, -160, 0}, cost);
-            buy->m_OnClick.push_back([self, warn, package] {
+            buy->m_OnClick.push_back([self, package] {
                 if (!self) return;
-                const bool couldPay = !CoreData::instance || !FindBooster(self->booster) ||
-                                      CoreData::instance->GetPlayerCoin() >= FindBooster(self->booster)->Price(package);
                 self->ButtonClickAudio();
                 self->BuyButtonClick(package);
-                if (!couldPay && warn) warn->SetActive(true);
             });
         }
         auto* close = ToyButton(world, &root, "CloseButton", "X", {280, 320, 0}, 96, 96, kRed, 50);

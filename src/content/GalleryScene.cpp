@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/Content.h"
@@ -285,7 +286,8 @@ std::vector<std::vector<Row>> Pages(const std::vector<Section>& sections) {
         for (size_t i = 0; i < s.entries.size(); i += size_t(perRow)) {
             Row row;
             row.startsSection = i == 0;
-            for (size_t k = i; k < std::min(s.entries.size(), i + size_t(perRow)); ++k) row.entries.push_back(&s.entries[k]);
+            for (size_t k = i; k < std::min(s.entries.size(), i + size_t(perRow)); ++k)
+                row.entries.push_back(&s.entries[k]);
             // A section's first row starts a new page when it could not show with a row after it.
             const int room = kRowsPerPage - int(pages.back().size());
             if (room <= 0 || (row.startsSection && room < 2 && s.entries.size() > size_t(perRow)))
@@ -364,5 +366,5 @@ void BuildGallery(World& world) {
 
 void RegisterGalleryScene() { World::RegisterScene("Gallery", BuildGallery); }
 
-void SetGalleryPage(int page) { gPage = page; }
+int SetGalleryPage(int page) { return std::exchange(gPage, page); }
 int GalleryPages() { return int(Pages(Catalogue()).size()); }

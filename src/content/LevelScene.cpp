@@ -7,6 +7,7 @@
 
 #include "blast/BlastEffects.h"
 #include "blast/BoardCursor.h"
+#include "blast/GroupOutline.h"
 #include "board/TargetKind.h"
 #include "board/itemGrid.h"
 #include "content/BoosterContent.h"
@@ -207,6 +208,7 @@ void BuildLevel(World& world) {
     board->mapScene = kMapScene;
     camera->gameObject->AddComponent<BoardFit>()->board = board;
     board->gameObject->AddComponent<BoardCursor>();
+    board->gameObject->AddComponent<GroupOutline>();
 
     auto* canvasObject = CreateMainCanvas(world);
     // Among the sprites rather than over them, so the collected pieces fly above the interface.

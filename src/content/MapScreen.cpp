@@ -11,6 +11,7 @@
 #include "content/Content.h"
 #include "content/SceneKit.h"
 #include "level/StageLoader.h"
+#include "map/FindCurrentArrow.h"
 #include "map/LifePopup.h"
 #include "map/MapScene.h"
 #include "map/UILevel.h"
@@ -169,28 +170,33 @@ void Hud(World& world, SceneObject* parent, MapScene& map) {
 
     map.starText = Pill(world, hud, "Stars", {0, -58, 0}, 180, "star_gold", "StarText", "0/3", 100);
 
-    Text* timer = Pill(world, hud, "LifeBar", {245, -58, 0}, 200, "heart", "TimerText", "5/5", 96);
+    // Wider than the others: "29:45" must end clear of its plus.
+    constexpr float kLifeBar = 232;
+    Text* timer = Pill(world, hud, "LifeBar", {232, -58, 0}, kLifeBar, "heart", "TimerText", "5/5", kLifeBar - 122);
     // A countdown with hours has three fields to fit where two usually go.
     if (Configuration::instance && Configuration::instance->lifeRecoveryHour >= 1) timer->fontSize = 22;
     SceneObject* bar = timer->gameObject->parent();
     auto* life = bar->AddComponent<Life>();
     life->timerText = timer;
     life->lifeText = Label(world, bar->FindChild("Icon"), "LifeText", "5", {0, 2, 0}, 60, 50, 32, kWhite, 3);
-    auto* lives = PlusButton(world, bar, "LivesButton", 200);
+    auto* lives = PlusButton(world, bar, "LivesButton", kLifeBar);
     lives->m_OnClick.push_back(ClickSound);
     lives->m_OnClick.push_back([m] {
         if (m) m->LifeButtonClick();
     });
 
-    auto* find = ToyButton(world, hud, "FindCurrentButton", "", {-86, 96, 0}, 120, 120, kOrange, 30, {1, 0, 0});
-    Paint(Rect(world, find->gameObject, "Icon", {0, 6, 0}, 80, 80), kWhite, Svg("map_pointer"));
+    auto* find = ToyButton(world, hud, "FindCurrentButton", "", {-58, 58, 0}, 92, 92, kOrange, 30, {1, 0, 0});
+    auto* arrow = Rect(world, find->gameObject, "Icon", {0, 5, 0}, 62, 62);
+    Paint(arrow, kWhite, Svg("map_pointer"));
+    find->gameObject->AddComponent<FindCurrentArrow>()->arrow = arrow;
     find->m_OnClick.push_back([m] {
         if (m) m->FoundTargetButtonClick();
     });
 
     auto* box = Rect(world, hud, "MapMessage", {0, 120, 0}, 620, 130);
-    Paint(box, kWhite, Svg("hint_panel"))->preserveAspect = false;
-    map.messageText = Label(world, box, "MessageText", "", {0, 0, 0}, 560, 100, 40, kInk);
+    Paint(box, kWhite, Svg("message_panel"));
+    // Clear of the card's corner sparkles.
+    map.messageText = Label(world, box, "MessageText", "", {0, 0, 0}, 480, 90, 36, kInk);
     box->SetActive(false);
 }
 
@@ -289,7 +295,9 @@ void BuildLifePopup(SceneObject& root) {
     auto* popup = root.AddComponent<LifePopup>();
     PopupRibbon(world, &root, "Lives", {0, 265, 0});
     auto* heart = Rect(world, &root, "Heart", {0, 120, 0}, 170, 170);
-    Paint(heart, kWhite, Svg("heart"));
+    popup->heart = Paint(heart, kWhite, Svg("heart"));
+    popup->heartSprite = Svg("heart");
+    popup->emptyHeartSprite = Svg("heart_empty");
     popup->lifeRemain = Label(world, &root, "LifeRemain", "Life: 5/5", {0, -10, 0}, 500, 64, 46, kInk, 0);
     popup->nextLife = Label(world, &root, "NextLife", "", {0, -62, 0}, 500, 40, 28, kPink, 0);
 
@@ -313,8 +321,7 @@ void BuildShopPopup(SceneObject& root) {
     World& world = *root.world();
     PopupCard(root, 600, 860);
     auto* shop = root.AddComponent<UI_MapShop>();
-    // The heading sits along the top of the screen, over the map's bar.
-    auto* bar = Rect(world, &root, "TopBar", {0, 560, 0}, 600, 110);
+    auto* bar = Rect(world, &root, "TopBar", {0, 430 - UI_MapShop::kRibbonInset, 0}, 520, 110);
     shop->topBar = Paint(bar, kWhite, Svg("ribbon"));
     shop->topBar->preserveAspect = false;
     Label(world, bar, "Title", "Coin Shop", {0, 8, 0}, 420, 80, 48, kWhite, 5);
@@ -340,7 +347,8 @@ void BuildShopPopup(SceneObject& root) {
 
 MapSpot LevelSpot(int level) {
     const float k = static_cast<float>(level - 1);
-    return {215.0f * std::sin(k * 0.5f) + 30.0f * std::sin(k * 0.17f), kFirstLevelY + k * kLevelGap};
+    // Narrow enough that no button reaches under the corner buttons.
+    return {175.0f * std::sin(k * 0.5f) + 25.0f * std::sin(k * 0.17f), kFirstLevelY + k * kLevelGap};
 }
 
 void BuildMapScreen(World& world, SceneObject* parent) {

@@ -42,7 +42,9 @@ namespace {
 using kit::Rect;  // the builder, not the rectangle type of the same name
 const char* const kSettingsPopup = "Prefabs/Popups/SettingsPopup";
 // On the map the settings button keeps to the bottom-left corner, clear of the bar of coins and lives.
-constexpr Vec3 kMapSettingsAt{150, 96, 0};
+// In the map's corner, clear of the road's level buttons.
+constexpr Vec3 kMapSettingsAt{58, 58, 0};
+constexpr float kMapCornerButton = 92;
 const char* const kQuitPopup = "Prefabs/Popups/QuitPopup";
 
 void CreateCamera(World& world) {
@@ -50,8 +52,10 @@ void CreateCamera(World& world) {
     cam->orthographicSize = 5.0f;
 }
 
-void SettingsButton(World& world, SceneObject* parent, Vec3 pos, Vec3 anchor) {
-    auto* button = ToyButton(world, parent, "SettingsButton", "Settings", pos, 250, 96, kViolet, 38, anchor);
+void SettingsButton(World& world, SceneObject* parent, Vec3 pos, Vec3 anchor, bool icon = false) {
+    auto* button = icon
+                       ? IconButton(world, parent, "SettingsButton", "settings", pos, kMapCornerButton, kViolet, anchor)
+                       : ToyButton(world, parent, "SettingsButton", "Settings", pos, 250, 96, kViolet, 38, anchor);
     auto* opener = button->gameObject->AddComponent<PopupOpener>();
     opener->popupPrefab = Resources::Template(kSettingsPopup);
     auto* settings = button->gameObject->AddComponent<UISettings>();
@@ -66,12 +70,8 @@ void SettingsButton(World& world, SceneObject* parent, Vec3 pos, Vec3 anchor) {
 
 void Sky(World& world, SceneObject* canvas) {
     auto* sky = Stretched(world, canvas, "Background");
-    Paint(sky, kSky);
-    // Bands from pale to deep blue: a soft gradient in flat colour.
-    constexpr int kBands = 8;
-    for (int i = 0; i < kBands; ++i)
-        Block(world, sky, "Sky Band", {0, -80.0f - 160.0f * i, 0}, 4000, 161,
-              Tint(kSky, 0.45f * (1.0f - float(i) / kBands)), {0.5f, 1, 0});
+    // Pale at the top to deep blue, one smooth gradient over the whole window.
+    Paint(sky, kWhite, "sprites/title_sky.svg")->preserveAspect = false;
     // Confetti tumbling slowly in the sky.
     struct Bit {
         Vec3 pos;
@@ -131,12 +131,20 @@ public:
     }
 };
 
+// The settings' rows: every name the same size, from the same left edge; the controls in one column.
+constexpr float kRowWidth = 520, kControlX = 165, kRowFont = 34;
+void RowLabel(World& world, SceneObject* row, const std::string& text, float h) {
+    constexpr float w = 250;
+    Label(world, row, "Label", text, {-kRowWidth / 2 + w / 2, 0, 0}, w, h, kRowFont, kInk)->alignment =
+        Text::Align::Left;
+}
+
 template <class SwitchButton>
 void SwitchRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y,
                const Ref<UISettingsPopup>& settings) {
-    auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 100);
-    Label(world, row, "Label", text, {-100, 0, 0}, 240, 90, 44, kInk)->alignment = Text::Align::Left;
-    auto* press = ToyButton(world, row, name + "Button", "On", {130, 0, 0}, 170, 90, kGreen, 40);
+    auto* row = Rect(world, card, name + "Row", {0, y, 0}, kRowWidth, 100);
+    RowLabel(world, row, text, 90);
+    auto* press = ToyButton(world, row, name + "Button", "On", {kControlX, 0, 0}, 170, 90, kGreen, 40);
     SceneObject* o = press->gameObject;
 
     auto* icon = Rect(world, o, "Icon", {-52, 5, 0}, 56, 56);
@@ -195,9 +203,9 @@ public:
 void ToggleRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y,
                std::function<bool()> get, std::function<void(bool)> set, const char* onText = "On",
                const char* offText = "Off") {
-    auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 90);
-    Label(world, row, "Label", text, {-95, 0, 0}, 270, 84, 35, kInk)->alignment = Text::Align::Left;
-    auto* press = ToyButton(world, row, name + "Button", onText, {130, 0, 0}, 170, 84, kGreen, 36);
+    auto* row = Rect(world, card, name + "Row", {0, y, 0}, kRowWidth, 90);
+    RowLabel(world, row, text, 84);
+    auto* press = ToyButton(world, row, name + "Button", onText, {kControlX, 0, 0}, 170, 84, kGreen, 36);
     SceneObject* o = press->gameObject;
     auto* look = o->AddComponent<ToggleLook>();
     look->on = get;
@@ -218,10 +226,10 @@ void ToggleRow(World& world, SceneObject* card, const std::string& name, const s
 // A level's row: its name, a track to press along, and the level in per cent.
 void SliderRow(World& world, SceneObject* card, const std::string& name, const std::string& text, float y, float value,
                std::function<void(float)> set) {
-    constexpr float kTrack = 200;
-    auto* row = Rect(world, card, name + "Row", {0, y, 0}, 460, 76);
-    Label(world, row, "Label", text, {-100, 0, 0}, 260, 70, 34, kInk)->alignment = Text::Align::Left;
-    auto* track = Rect(world, row, name + "Slider", {95, 0, 0}, kTrack, 44);
+    constexpr float kTrack = 150;
+    auto* row = Rect(world, card, name + "Row", {0, y, 0}, kRowWidth, 76);
+    RowLabel(world, row, text, 70);
+    auto* track = Rect(world, row, name + "Slider", {kControlX - 55, 0, 0}, kTrack, 44);
     auto* trackImage = track->AddComponent<Image>();  // takes the presses
     trackImage->color = Tint(kInk, 0.55f);
     trackImage->cornerRadius = 22;
@@ -231,7 +239,8 @@ void SliderRow(World& world, SceneObject* card, const std::string& name, const s
     auto* knob = Block(world, track, "Knob", {0, 0, 0}, 54, 54, kWhite);
     knob->GetComponent<Image>()->cornerRadius = 27;
     knob->GetComponent<Image>()->raycastTarget = false;
-    auto* percent = Label(world, row, "Percent", "", {248, 0, 0}, 80, 60, 26, kInk);
+    // "100%" on one line, inside the card.
+    auto* percent = Label(world, row, "Percent", "", {kRowWidth / 2 - 45, 0, 0}, 90, 60, 26, kInk);
     auto* slider = track->AddComponent<VolumeSlider>();
     slider->trackWidth = kTrack;
     slider->value = value;
@@ -249,7 +258,8 @@ void SliderRow(World& world, SceneObject* card, const std::string& name, const s
 void BuildSettingsPopup(SceneObject& root) {
     World& world = *root.world();
     const bool inLevel = world.Find("Board") != nullptr;
-    const float w = 600, h = inLevel ? 940 : 700;
+    // Room under the last row for the card's corner sparkles.
+    const float w = 600, h = inLevel ? 940 : 760;
     PopupCard(root, w, h);
     auto* popup = root.GetComponent<Popup>();
     PopupRibbon(world, &root, "Settings", {0, h / 2 - 10, 0});
@@ -388,7 +398,7 @@ void BuildTitle(World& world) {
     auto* map = Stretched(world, canvas, "MapCanvas");
     BuildMapScreen(world, map);
     auto* extra = Stretched(world, canvas, "AdditionalCanvas");
-    SettingsButton(world, extra, kMapSettingsAt, {0, 0, 0});
+    SettingsButton(world, extra, kMapSettingsAt, {0, 0, 0}, true);
     map->SetActive(false);
     extra->SetActive(false);
 
@@ -404,7 +414,7 @@ void BuildMap(World& world) {
     CreateCamera(world);
     auto* canvas = CreateMainCanvas(world);
     BuildMapScreen(world, Stretched(world, canvas, "MapCanvas"));
-    SettingsButton(world, canvas, kMapSettingsAt, {0, 0, 0});
+    SettingsButton(world, canvas, kMapSettingsAt, {0, 0, 0}, true);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "boosters/BoosterKinds.h"
 #include "content/SceneKit.h"
 #include "model/Configuration.h"
 #include "monetisation/AdSetting.h"
@@ -124,7 +125,8 @@ SceneObject* AdCard(SceneObject& root, HouseAdCard*& card, const std::string& ti
     auto* face = Rect(world, &root, "HouseAdCard", {0, 0, 0}, 620, 900);
     face->AddComponent<Image>()->sprite.path = Svg("popup_card");
     PopupRibbon(world, face, title, {0, 420, 0});
-    Label(world, face, "HouseAdTag", "Tapfall house ad", {0, -420, 0}, 500, 30, 20, kViolet, 0);
+    // Inside the card's stitched edge.
+    Label(world, face, "HouseAdTag", "Tapfall house ad", {0, -378, 0}, 500, 30, 20, kViolet, 0);
     return face;
 }
 
@@ -137,12 +139,18 @@ void BuildHouseInterstitial(SceneObject& root) {
     Label(world, face, "HouseAdLine2", "and a whole colour goes!", {0, -100, 0}, 580, 44, 28, kInk, 0);
     Paint(Rect(world, face, "HouseAdPieces", {0, -240, 0}, 360, 110), kWhite, Svg("colorcone"));
     auto* close = ToyButton(world, face, "HouseAdCloseButton", "X", {275, 400, 0}, 92, 92, kRed, 48);
+    // Where the close button comes: the seconds until it does.
+    auto* ring = Rect(world, face, "HouseAdTimer", {275, 400, 0}, 92, 92);
+    Paint(ring, kWhite, Svg("count_badge"));
+    card->countdown = Label(world, ring, "HouseAdCountdown", std::to_string(HouseAds::kCloseAfterSeconds), {0, 0, 0},
+                            80, 70, 48, kWhite, 4);
     Ref<HouseAdCard> c = card;
     close->m_OnClick.push_back([c] {
         if (c) c->CloseButtonClick();
     });
     close->gameObject->AddComponent<BackButton>();
     card->closeButton = close->gameObject;
+    close->gameObject->SetActive(false);  // until the count has run out
 }
 
 void BuildHouseRewarded(SceneObject& root) {
@@ -150,14 +158,15 @@ void BuildHouseRewarded(SceneObject& root) {
     HouseAdCard* card = nullptr;
     SceneObject* face = AdCard(root, card, "Keep Playing");
     card->rewarded = true;
-    Paint(Rect(world, face, "HouseAdPicture", {0, 170, 0}, 240, 240), kWhite, Svg("booster_moves"));
-    Label(world, face, "HouseAdLine", "+" + std::to_string(HouseAds::kReward) + " moves when the count ends", {0, 0, 0},
-          580, 50, 30, kInk, 0);
-    auto* ring = Rect(world, face, "HouseAdTimer", {0, -140, 0}, 170, 170);
+    Paint(Rect(world, face, "HouseAdPicture", {0, 190, 0}, 240, 240), kWhite, Svg("booster_moves"));
+    Label(world, face, "HouseAdLine", "+" + std::to_string(HouseAds::kReward) + " moves when the count ends",
+          {0, 30, 0}, 580, 50, 30, kInk, 0);
+    auto* ring = Rect(world, face, "HouseAdTimer", {0, -100, 0}, 170, 170);
     Paint(ring, kWhite, Svg("count_badge"));
-    card->countdown = Label(world, ring, "HouseAdCountdown", "", {0, 0, 0}, 150, 120, 84, kWhite, 6);
-    auto* skip = ToyButton(world, face, "HouseAdSkipButton", "Skip", {0, -310, 0}, 260, 96, kStone, 42);
-    Label(world, face, "HouseAdSkipNote", "Skipping gives no moves", {0, -372, 0}, 500, 34, 24, kViolet, 0);
+    card->countdown = Label(world, ring, "HouseAdCountdown", std::to_string(HouseAds::kRewardedSeconds), {0, 0, 0}, 150,
+                            120, 84, kWhite, 6);
+    auto* skip = ToyButton(world, face, "HouseAdSkipButton", "Skip", {0, -250, 0}, 260, 96, kStone, 42);
+    Label(world, face, "HouseAdSkipNote", "Skipping gives no moves", {0, -318, 0}, 500, 34, 24, kViolet, 0);
     Ref<HouseAdCard> c = card;
     skip->m_OnClick.push_back([c] {
         if (c) c->SkipButtonClick();
@@ -195,6 +204,16 @@ bool OpenSandboxDialog(const std::string& productId, const std::string& payload)
 }
 }  // namespace
 
+namespace {
+// The first level a booster unlocks at: the levels before it teach the board alone.
+int FirstBoosterLevel() {
+    int first = 0;
+    for (const BoosterKind& kind : InLevelBoosters())
+        if (first == 0 || kind.FirstLevel() < first) first = kind.FirstLevel();
+    return first;
+}
+}  // namespace
+
 void CreateMonetisationObjects(World& world) {
     const bool first = !INAPP::Instance;
     const ServiceSettings settings = first ? CurrentServiceSettings() : ServiceSettings{};
@@ -204,6 +223,7 @@ void CreateMonetisationObjects(World& world) {
     if (first) {
         ads->bannerAdUnit = settings.bannerAdUnit;
         ads->interstitialAdUnit = settings.interstitialAdUnit;
+        ads->firstInterstitialLevel = FirstBoosterLevel();
     }
     world.CreateObject("rewardedVideoAds")->AddComponent<rewardedVideoAds>();
     auto* network = world.CreateObject("InterstitialAdsSettings")->AddComponent<InterstitialAdsSettings>();

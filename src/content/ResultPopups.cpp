@@ -73,7 +73,7 @@ void BuildWinPopup(SceneObject& root) {
     close->m_OnClick.push_back(ClickSound);
     close->m_OnClick.push_back([p, toMap, self] {
         if (self) self->interactable = false;  // one scene change per press
-        if (p) p->MapAutoPopup();
+        if (p) p->LeaveToMap();
         if (toMap) toMap->PerformTransition();
     });
 }

@@ -67,15 +67,16 @@ kit::Build StepTemplate(StepLook look) {
         }
         focus->hand = holder;
 
-        auto* panel = kit::Rect(world, &root, "Panel", {0, 0, 0}, 600, 220);
-        kit::Paint(panel, kit::kWhite, "sprites/hint_panel.svg");
-        kit::Label(world, panel, "Hint", look.text, {0, 32, 0}, 540, 124, 32, kInk);
+        // The sentence inside the stitched border, clear of the sparkles in two corners.
+        auto* panel = kit::Rect(world, &root, "Panel", {0, 0, 0}, 620, 280);
+        kit::Paint(panel, kit::kWhite, "sprites/hint_panel.svg")->preserveAspect = false;
+        kit::Label(world, panel, "Hint", look.text, {0, 45, 0}, 480, 130, 32, kInk);
         auto* skip =
-            Control(world, panel, "SkipButton", {look.next ? -150.0f : 0.0f, -62, 0}, 175, 56, HelpControl::Kind::Skip);
+            Control(world, panel, "SkipButton", {look.next ? -150.0f : 0.0f, -80, 0}, 175, 56, HelpControl::Kind::Skip);
         kit::Paint(skip, kSkipFace, "sprites/tutorial_button.svg")->raycastTarget = true;
         kit::Label(world, skip, "SkipLabel", look.skip, {0, 2, 0}, 160, 50, 28, kit::kWhite, 2);
         if (look.next) {
-            auto* next = Control(world, panel, "NextButton", {150, -62, 0}, 200, 64, HelpControl::Kind::Next);
+            auto* next = Control(world, panel, "NextButton", {150, -80, 0}, 200, 64, HelpControl::Kind::Next);
             kit::Paint(next, kNextFace, "sprites/tutorial_button.svg")->raycastTarget = true;
             kit::Label(world, next, "NextLabel", "Next", {0, 2, 0}, 190, 54, 32, kit::kWhite, 2);
         }

@@ -58,6 +58,7 @@ void MapScene::Measure() {
 
 void MapScene::Start() {
     Measure();
+    AdSetting::ShowDueInterstitial();
     UpdateCoinAmountLabel();
     const Configuration* config = Config();
     if (config && config->autoPopup > 0 && config->autoPopup <= config->maxLevel) StartRoutine(OpenLevelPopup());

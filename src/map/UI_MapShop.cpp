@@ -2,7 +2,6 @@
 
 #include "audio/SFXManager.h"
 #include "monetisation/CoinPurchase.h"
-#include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
@@ -10,14 +9,10 @@
 #include "platform/Text.h"
 
 void UI_MapShop::Start() {
-    const Camera* cam = Camera::main.get();
-    const float w = cam ? static_cast<float>(cam->pixelWidth) : 720,
-                h = cam ? static_cast<float>(cam->pixelHeight) : 1280;
-    // Along the top edge of the screen, hanging down from it.
-    if (topBar) {
-        const auto* rect = topBar->gameObject->GetComponent<RectTransform>();
-        topBar->gameObject->localPosition = {0, 720 * h / w * 0.5f - (rect ? rect->height * 0.5f : 0), 0};
-    }
+    // On the card's top edge, as every popup wears its ribbon: at the top of the screen it floated
+    // far above the card.
+    const auto* card = gameObject->GetComponent<RectTransform>();
+    if (topBar && card) topBar->gameObject->localPosition = {0, card->height * 0.5f - kRibbonInset, 0};
     CoinPurchase::ShowPackages({coin1.get(), coin2.get(), coin3.get(), coin4.get(), coin5.get()},
                                {cost1.get(), cost2.get(), cost3.get(), cost4.get(), cost5.get()});
 }

@@ -9,7 +9,8 @@ class Text;
 
 class UI_MapShop : public Component {
 public:
-    Ref<Image> topBar;
+    Ref<Image> topBar;  // the ribbon, its centre this far below the card's top edge
+    static constexpr float kRibbonInset = 40;
     Ref<Text> coin1, cost1, coin2, cost2, coin3, cost3, coin4, cost4, coin5, cost5;
 
     void Start() override;

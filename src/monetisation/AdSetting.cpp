@@ -1,7 +1,10 @@
 #include "monetisation/AdSetting.h"
 
+#include <algorithm>
+
 #include "platform/Advertising.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/SingleInstance.h"
 #include "ui/SceneTransition.h"
 
@@ -23,6 +26,8 @@ void AdSetting::OnAdLeavingApplication(AdKind k) { Log::Debug(std::string(AdKind
 
 void AdSetting::Start() {
     if (instance.get() != this) return;
+    earlierSessions_ = std::max(0, Prefs::GetInt(kSessionsKey, 0));
+    Prefs::SetInt(kSessionsKey, earlierSessions_ + 1);
     Log::Debug("Initialize & Request ++++++++++++++++++");
     RequestBanner();
     RequestInterstitial();
@@ -63,18 +68,29 @@ bool AdSetting::isbannerloaded() {
 }
 
 void AdSetting::ShowBannerNow() {
-    if (instance) instance->Showbanner();
-    else Ads::Current().ShowBanner();
+    if (instance)
+        instance->Showbanner();
+    else
+        Ads::Current().ShowBanner();
 }
 
 void AdSetting::HideBannerNow() {
-    if (instance) instance->Hidebanner();
-    else Ads::Current().HideBanner();
+    if (instance)
+        instance->Hidebanner();
+    else
+        Ads::Current().HideBanner();
 }
 
-void AdSetting::InterstitialAtLevelEnd() {
-    if (instance) instance->ShowInterstitialAds();
-    else if (Ads::Current().IsInterstitialLoaded()) Ads::Current().ShowInterstitial();
+void AdSetting::InterstitialAfterResult(int level) {
+    AdSetting* ads = instance.get();
+    if (ads && ads->earlierSessions_ > 0 && level >= ads->firstInterstitialLevel) ads->due_ = true;
+}
+
+void AdSetting::ShowDueInterstitial() {
+    AdSetting* ads = instance.get();
+    if (!ads || !ads->due_) return;
+    ads->due_ = false;
+    ads->ShowInterstitialAds();
 }
 
 void rewardedVideoAds::Awake() {

@@ -1,6 +1,8 @@
 // The game's side of the banner and the interstitial: asks for both when the game starts, shows
-// the banner in levels and hides it on the map, and shows the interstitial when a level ends.
-// Nothing asks for a second interstitial, so a run shows at most one.
+// the banner in levels and hides it on the map, and shows the interstitial once the player has
+// left a level's result for the map: never over the result itself, never after the first levels a
+// new player meets, never in a player's first session. Nothing asks for a second interstitial, so
+// a run shows at most one.
 #pragma once
 
 #include <functional>
@@ -13,8 +15,10 @@
 class AdSetting : public Component, public AdListener {
 public:
     static inline Ref<AdSetting> instance;
-    std::string bannerAdUnit;        // settings, filled in before it starts
+    std::string bannerAdUnit;  // settings, filled in before it starts
     std::string interstitialAdUnit;
+    int firstInterstitialLevel = 1;  // a level below it is left without an ad (the first booster's)
+    static inline const std::string kSessionsKey = "sessions_started";
 
     void Awake() override;
     void Start() override;
@@ -37,7 +41,15 @@ public:
     // For the screens: through the controller when there is one, straight to the service if not.
     static void ShowBannerNow();
     static void HideBannerNow();
-    static void InterstitialAtLevelEnd();
+    // The player leaves the result of `level`; the interstitial, if the player is past the first
+    // levels and the first session, waits for the map.
+    static void InterstitialAfterResult(int level);
+    // The map has come: the interstitial a left result asked for, if any.
+    static void ShowDueInterstitial();
+
+private:
+    int earlierSessions_ = 0;
+    bool due_ = false;
 };
 
 // The game's side of the rewarded video: a completed one gives a lost level its moves.
@@ -65,7 +77,7 @@ public:
 class InterstitialAdsSettings : public Component {
 public:
     static inline Ref<InterstitialAdsSettings> instance;
-    std::string appId;  // a setting, filled in before it starts
+    std::string appId;            // a setting, filled in before it starts
     bool interstitialAd = false;  // an ad is ready to show
     int ad = 0;
 

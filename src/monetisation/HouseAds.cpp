@@ -70,21 +70,22 @@ void HouseAds::ShowRewardedVideo(std::function<void(bool, int)> ended) {
 
 void HouseAdCard::Start() {
     if (closeButton) closeButton->SetActive(false);
-    if (countdown) countdown->text = std::to_string(HouseAds::kRewardedSeconds);
     StartRoutine(Run());
 }
 
+// Both cards count their wait down where the player looks for the way out.
 Routine HouseAdCard::Run() {
-    if (!rewarded) {
-        co_await WaitSeconds(HouseAds::kCloseAfterSeconds);
-        if (closeButton) closeButton->SetActive(true);
-        co_return;
-    }
-    for (int left = HouseAds::kRewardedSeconds; left > 0; --left) {
+    const int seconds = rewarded ? HouseAds::kRewardedSeconds : HouseAds::kCloseAfterSeconds;
+    for (int left = seconds; left > 0; --left) {
         if (countdown) countdown->text = std::to_string(left);
         co_await WaitSeconds(1.0);
     }
-    Finish(true);
+    if (rewarded) {
+        Finish(true);
+        co_return;
+    }
+    if (countdown && countdown->gameObject->parent()) countdown->gameObject->parent()->SetActive(false);
+    if (closeButton) closeButton->SetActive(true);
 }
 
 void HouseAdCard::CloseButtonClick() {

@@ -18,7 +18,7 @@ class Text;
 
 class HouseAds : public AdService {
 public:
-    static constexpr double kCloseAfterSeconds = 3.0;
+    static constexpr int kCloseAfterSeconds = 3;
     static constexpr int kRewardedSeconds = 5;
     static constexpr int kReward = 5;
 

@@ -13,5 +13,10 @@ public:
     Ref<Text> coin1, cost1, coin2, cost2, coin3, cost3, coin4, cost4, coin5, cost5;
 
     void Start() override;
+    // Once coins come in, the shortage it opened with gives way to the purse.
+    void Update() override;
     void BuyButtonClick(int package);
+
+private:
+    int openedWith_ = 0;
 };

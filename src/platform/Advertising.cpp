@@ -1,6 +1,7 @@
 #include "platform/Advertising.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 std::unique_ptr<AdService>& Installed() {
@@ -15,9 +16,12 @@ std::unique_ptr<InterstitialNetwork>& InstalledNetwork() {
 
 const char* AdKindName(AdKind kind) {
     switch (kind) {
-        case AdKind::Banner: return "banner";
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::RewardedVideo: return "rewarded video";
+        case AdKind::Banner:
+            return "banner";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::RewardedVideo:
+            return "rewarded video";
     }
     return "ad";
 }
@@ -38,10 +42,14 @@ InterstitialNetwork& Network() {
     static InterstitialNetwork none;
     return InstalledNetwork() ? *InstalledNetwork() : none;
 }
-void InstallNetwork(std::unique_ptr<InterstitialNetwork> network) { InstalledNetwork() = std::move(network); }
+std::unique_ptr<InterstitialNetwork> InstallNetwork(std::unique_ptr<InterstitialNetwork> network) {
+    return std::exchange(InstalledNetwork(), std::move(network));
+}
 AdService& Current() {
     static AdService nothingLoaded;
     return Installed() ? *Installed() : nothingLoaded;
 }
-void Install(std::unique_ptr<AdService> service) { Installed() = std::move(service); }
+std::unique_ptr<AdService> Install(std::unique_ptr<AdService> service) {
+    return std::exchange(Installed(), std::move(service));
+}
 }  // namespace Ads

@@ -89,9 +89,10 @@ public:
 namespace Ads {
 // The further interstitial network; one that never has an ad until another is installed.
 InterstitialNetwork& Network();
-void InstallNetwork(std::unique_ptr<InterstitialNetwork> network);
+// Each install hands back the one it replaces (null for the default).
+std::unique_ptr<InterstitialNetwork> InstallNetwork(std::unique_ptr<InterstitialNetwork> network);
 // The installed service; the nothing-loaded default until one is installed.
 AdService& Current();
 // Replaces the service; null goes back to the default.
-void Install(std::unique_ptr<AdService> service);
+std::unique_ptr<AdService> Install(std::unique_ptr<AdService> service);
 }  // namespace Ads

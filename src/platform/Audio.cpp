@@ -1,6 +1,7 @@
 #include "platform/Audio.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/World.h"
 
@@ -57,10 +58,10 @@ AudioDevice& Device() {
     return s.installed ? *s.installed : s.silence;
 }
 
-void InstallDevice(std::unique_ptr<AudioDevice> device) {
+std::unique_ptr<AudioDevice> InstallDevice(std::unique_ptr<AudioDevice> device) {
     DeviceSlot& s = Slot();
-    s.installed = std::move(device);
     ++s.generation;
+    return std::exchange(s.installed, std::move(device));
 }
 
 std::uint64_t DeviceGeneration() { return Slot().generation; }

@@ -92,7 +92,7 @@ namespace Audio {
 // The installed device, else the shared headless recorder.
 AudioDevice& Device();
 // Replaces the device; nullptr goes back to the recorder.
-void InstallDevice(std::unique_ptr<AudioDevice> device);
+std::unique_ptr<AudioDevice> InstallDevice(std::unique_ptr<AudioDevice> device);
 // Changes whenever a device is installed, so sources can re-send their music.
 std::uint64_t DeviceGeneration();
 }  // namespace Audio

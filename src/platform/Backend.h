@@ -15,13 +15,16 @@ struct InputState {
         bool pressed = false;   // went down in this frame
         bool released = false;  // went up in this frame
         bool held = false;
-        Vec3 screenPosition;    // pixels, origin bottom-left
+        Vec3 screenPosition;  // pixels, origin bottom-left
+        // A mouse over the screen with no button down, and where (a touch never hovers).
+        bool hovering = false;
+        Vec3 hoverPosition;
     } pointer;
     bool back = false;  // the back key went down in this frame
     // The app went to the background (true: minimised, out of focus) or came back (false) in this
     // frame; the frame loop tells every component's OnApplicationPause.
     std::optional<bool> pauseChange;
-    float wheel = 0;    // mouse-wheel notches in this frame, positive away from the player
+    float wheel = 0;  // mouse-wheel notches in this frame, positive away from the player
     // The keyboard's way to play, each for a key that went down in this frame: the arrows (x right,
     // y down, -1 0 or 1), Enter or Space, and Tab (Shift+Tab goes back).
     struct Keys {

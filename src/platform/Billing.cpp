@@ -1,6 +1,7 @@
 #include "platform/Billing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr const char* kNoStore = "no billing service on this device";
@@ -44,5 +45,7 @@ BillingService& Current() {
     static BillingService noStore;
     return Installed() ? *Installed() : noStore;
 }
-void Install(std::unique_ptr<BillingService> service) { Installed() = std::move(service); }
+std::unique_ptr<BillingService> Install(std::unique_ptr<BillingService> service) {
+    return std::exchange(Installed(), std::move(service));
+}
 }  // namespace Billing

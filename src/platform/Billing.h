@@ -15,7 +15,7 @@ struct BillingPurchase {
 };
 
 struct BillingOptions {
-    bool checkInventory = false;         // during initialisation
+    bool checkInventory = false;  // during initialisation
     int checkInventoryTimeoutMs = 20000;
     int discoveryTimeoutMs = 10000;
     std::vector<std::string> preferredStores;  // in order
@@ -73,6 +73,7 @@ private:
 namespace Billing {
 // The installed service; the no-store default until one is installed.
 BillingService& Current();
-// Replaces the service; null goes back to the default. Listeners of the old one are not moved.
-void Install(std::unique_ptr<BillingService> service);
+// Replaces the service and hands back the one it replaces; null goes back to the default.
+// Listeners of the old one are not moved.
+std::unique_ptr<BillingService> Install(std::unique_ptr<BillingService> service);
 }  // namespace Billing

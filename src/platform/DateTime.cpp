@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 std::optional<DateTime::TimePoint>& Fixed() {
@@ -25,8 +26,8 @@ TimePoint Now() {
     if (Fixed()) return *Fixed();
     return Source() ? Source()() : std::chrono::system_clock::now();
 }
-void SetNowForTests(std::optional<TimePoint> fixed) { Fixed() = fixed; }
-void SetNowSource(NowSource source) { Source() = std::move(source); }
+std::optional<TimePoint> SetNowForTests(std::optional<TimePoint> fixed) { return std::exchange(Fixed(), fixed); }
+NowSource SetNowSource(NowSource source) { return std::exchange(Source(), std::move(source)); }
 
 std::string ToText(TimePoint t) {
     if (t == TimePoint::min()) return UnsetText();

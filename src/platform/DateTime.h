@@ -22,10 +22,10 @@ bool Holds(double secondsSinceEpoch);
 const std::string& UnsetText();
 // Seconds from `from` to `to`, with fractions; the unset date counts as `to`.
 double SecondsBetween(const std::string& from, TimePoint to);
-// Tests pin the clock; nullopt restores the real one.
-void SetNowForTests(std::optional<TimePoint> fixed);
+// Tests pin the clock; nullopt restores the real one. Hands back the pin it replaces.
+std::optional<TimePoint> SetNowForTests(std::optional<TimePoint> fixed);
 // The wall clock itself is replaceable, so tests and `tapfall drive` can run it on game time and
 // move it; an empty source restores the system clock. A pinned time (above) wins over both.
 using NowSource = std::function<TimePoint()>;
-void SetNowSource(NowSource source);
+NowSource SetNowSource(NowSource source);  // hands back the source it replaces
 }  // namespace DateTime

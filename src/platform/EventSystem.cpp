@@ -68,37 +68,47 @@ void EventSystem::StepFocus(int step) {
     focused_ = candidates[static_cast<size_t>(at)];
 }
 
+namespace {
+SceneObject* FocusBand(World& world, const char* name, Color color) {
+    SceneObject* band = world.CreateObject(name);
+    band->AddComponent<RectTransform>();
+    auto* image = band->AddComponent<Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    return band;
+}
+
+// Right behind `target` (or behind `before`), `margin` larger, wherever the button moves or springs.
+void PlaceBand(SceneObject* band, SceneObject* target, SceneObject* before, float margin) {
+    if (band->parent() != target->parent()) band->SetParent(target->parent(), false);
+    band->SetActive(true);
+    const int index = before->GetSiblingIndex();
+    if (band->GetSiblingIndex() != index - 1)
+        band->SetSiblingIndex(band->GetSiblingIndex() < index ? index - 1 : index);
+    const auto* rt = target->GetComponent<RectTransform>();
+    auto* own = band->GetComponent<RectTransform>();
+    own->anchor = rt->anchor;
+    own->width = rt->width + margin;
+    own->height = rt->height + margin;
+    band->localPosition = target->localPosition;
+    band->localScale = target->localScale;
+    band->localRotation = target->localRotation;
+    band->GetComponent<Image>()->cornerRadius = std::min(own->width, own->height) * 0.4f;
+}
+}  // namespace
+
 void EventSystem::PlaceGlow() {
     SceneObject* target = focused_.get();
     if (!target || !target->activeInHierarchy() || !target->GetComponent<RectTransform>()) {
         if (glow_) glow_->SetActive(false);
+        if (ring_) ring_->SetActive(false);
         return;
     }
-    if (!glow_) {
-        SceneObject* glow = world().CreateObject("FocusGlow");
-        glow->AddComponent<RectTransform>();
-        auto* image = glow->AddComponent<Image>();
-        image->color = {1.0f, 0.93f, 0.45f, 0.85f};
-        image->raycastTarget = false;
-        glow_ = glow;
-    }
-    SceneObject* glow = glow_.get();
-    if (glow->parent() != target->parent()) glow->SetParent(target->parent(), false);
-    glow->SetActive(true);
-    // Right behind the button, a little larger, wherever the button moves or springs.
-    const int index = target->GetSiblingIndex();
-    if (glow->GetSiblingIndex() != index - 1)
-        glow->SetSiblingIndex(glow->GetSiblingIndex() < index ? index - 1 : index);
-    const auto* rt = target->GetComponent<RectTransform>();
-    auto* own = glow->GetComponent<RectTransform>();
-    constexpr float kMargin = 14;
-    own->anchor = rt->anchor;
-    own->width = rt->width + kMargin;
-    own->height = rt->height + kMargin;
-    glow->localPosition = target->localPosition;
-    glow->localScale = target->localScale;
-    glow->localRotation = target->localRotation;
-    glow->GetComponent<Image>()->cornerRadius = std::min(own->width, own->height) * 0.4f;
+    // A bright band inside a dark one, so the focus shows on every colour.
+    if (!glow_) glow_ = FocusBand(world(), "FocusGlow", {1.0f, 0.93f, 0.45f, 1.0f});
+    if (!ring_) ring_ = FocusBand(world(), "FocusRing", {0.15f, 0.08f, 0.25f, 0.95f});
+    PlaceBand(glow_.get(), target, target, 22);
+    PlaceBand(ring_.get(), target, glow_.get(), 36);
 }
 
 void EventSystem::Update() {

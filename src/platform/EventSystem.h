@@ -47,4 +47,5 @@ private:
     bool confirmTaken_ = false;
     Ref<SceneObject> focused_;
     Ref<SceneObject> glow_;
+    Ref<SceneObject> ring_;  // a dark band round the glow: the focus shows on pale and bright faces alike
 };

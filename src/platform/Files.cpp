@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -88,7 +89,7 @@ const std::string& PersistentDataPath() {
     return DataDir();
 }
 
-void SetFlushToDisk(bool flush) { FlushToDisk() = flush; }
+bool SetFlushToDisk(bool flush) { return std::exchange(FlushToDisk(), flush); }
 
 void SetDataDir(const std::string& dir) {
     DataDir() = dir;
@@ -106,7 +107,7 @@ std::string CacheDir() {
     return (fs::temp_directory_path() / "tapfall-cache").string();
 }
 
-void SetCacheDir(const std::string& dir) { CacheDirOverride() = dir; }
+std::string SetCacheDir(const std::string& dir) { return std::exchange(CacheDirOverride(), dir); }
 
 bool Exists(const std::string& path) {
     std::error_code ec;
@@ -183,5 +184,5 @@ std::string MoveAside(const std::string& path, const std::string& suffix) {
     return "";
 }
 
-void SetChangeGate(ChangeGate gate) { Gate() = std::move(gate); }
+ChangeGate SetChangeGate(ChangeGate gate) { return std::exchange(Gate(), std::move(gate)); }
 }  // namespace Files

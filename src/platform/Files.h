@@ -14,7 +14,7 @@ void SetDataDir(const std::string& dir);
 // Where files the game can make again are kept (the synthesised sounds): $XDG_CACHE_HOME/tapfall,
 // else ~/.cache/tapfall. Not created until something is written there. SetCacheDir overrides it.
 std::string CacheDir();
-void SetCacheDir(const std::string& dir);
+std::string SetCacheDir(const std::string& dir);  // hands back the override it replaces ("" for none)
 
 // The most any file of the data folder is read at (the save, the settings, the receipts ...): far
 // beyond what the game writes, and small enough that a file grown wild cannot fill the memory.
@@ -31,7 +31,7 @@ bool WriteAtomic(const std::string& path, const std::string& bytes);
 std::string TemporaryPath(const std::string& path);
 // Off for a data folder that is thrown away afterwards (the simulator's runs): writes stay atomic
 // but are not flushed to disk, which costs a sweep of many runs most of its time.
-void SetFlushToDisk(bool flush);
+bool SetFlushToDisk(bool flush);  // hands back the setting it replaces
 // Moves a file out of the way under a name that is not taken yet; returns the new path or "".
 std::string MoveAside(const std::string& path, const std::string& suffix);
 // True when the file is gone afterwards (also when it never was there).
@@ -42,5 +42,5 @@ bool Remove(const std::string& path);
 // gate (the default) lets everything through.
 enum class Change { Write, Rename, Remove };
 using ChangeGate = std::function<bool(Change, const std::string& path)>;
-void SetChangeGate(ChangeGate gate);
+ChangeGate SetChangeGate(ChangeGate gate);  // hands back the gate it replaces
 }  // namespace Files

@@ -1,11 +1,11 @@
 #include "platform/Letterbox.h"
 
-#include "platform/JsonText.h"
-
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <nlohmann/json.hpp>
+#include <numeric>
+
+#include "platform/JsonText.h"
 
 Viewport FitReference(int w, int h) {
     if (w <= 0 || h <= 0) return {};
@@ -55,6 +55,18 @@ std::optional<WindowPlace> ParseWindowPlace(const std::string& text) {
 
 // Whole steps of the layout's exact shape (9 x 16 pixels), so the first window has no margins: a
 // window one pixel off is letterboxed, which costs a whole redraw of every changed frame.
+WindowPlace PlaceOnScreen(int width, int height, const WindowPlace& usable) {
+    WindowPlace place{0, 0, std::max(1, width), std::max(1, height)};
+    if (usable.width > 0 && usable.height > 0 && (place.width > usable.width || place.height > usable.height)) {
+        const double scale = std::min(double(usable.width) / place.width, double(usable.height) / place.height);
+        place.width = std::max(1, static_cast<int>(place.width * scale));
+        place.height = std::max(1, static_cast<int>(place.height * scale));
+    }
+    place.x = usable.x + (usable.width - place.width) / 2;
+    place.y = usable.y + (usable.height - place.height) / 2;
+    return place;
+}
+
 void FittedWindowSize(int usableWidth, int usableHeight, float share, int& width, int& height) {
     const int g = std::gcd(kReferenceWidth, kReferenceHeight);
     const int stepW = kReferenceWidth / g, stepH = kReferenceHeight / g;

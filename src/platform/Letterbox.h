@@ -30,6 +30,10 @@ struct WindowPlace {
     bool fullscreen = false;
     bool operator==(const WindowPlace&) const = default;
 };
+// A window of `width` x `height` on a screen whose usable area is `usable` (x, y, width, height):
+// as big as asked where it fits, else shrunk to fit with its shape kept; centred on the area, so no
+// part of it lands off the screen or under a panel.
+WindowPlace PlaceOnScreen(int width, int height, const WindowPlace& usable);
 std::string WindowPlaceText(const WindowPlace& place);
 // Nothing for a file that is not one we wrote or holds an unusable size: the window then opens fitted.
 std::optional<WindowPlace> ParseWindowPlace(const std::string& text);

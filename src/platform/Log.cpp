@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 // Players see what went wrong, not the game talking to itself; TAPFALL_LOG=debug says more.
@@ -22,6 +23,6 @@ void Warning(const std::string& line) { Write(Level::Warning, line); }
 void Error(const std::string& line) { Write(Level::Error, line); }
 void SetLevel(Level level) { gLevel = level; }
 Level GetLevel() { return gLevel; }
-void SetQuiet(bool quiet) { gQuiet = quiet; }
-void SetListener(Listener listener) { gListener = std::move(listener); }
+bool SetQuiet(bool quiet) { return std::exchange(gQuiet, quiet); }
+Listener SetListener(Listener listener) { return std::exchange(gListener, std::move(listener)); }
 }  // namespace Log

@@ -14,9 +14,9 @@ void Error(const std::string& line);
 // Lines below this level are not written to stderr (listeners still see them).
 void SetLevel(Level level);
 Level GetLevel();
-void SetQuiet(bool quiet);
+bool SetQuiet(bool quiet);  // hands back whether it was quiet
 
 // One listener at a time; tests use it to assert what was logged. Empty function removes it.
 using Listener = std::function<void(Level, const std::string&)>;
-void SetListener(Listener listener);
+Listener SetListener(Listener listener);  // hands back the one it replaces
 }  // namespace Log

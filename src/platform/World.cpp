@@ -326,8 +326,13 @@ void World::RunDestruction() {
 }
 
 void World::Step() {
-    // 1. Clock and fixed steps
     const double dt = clock_->NextDelta() * timeScale;
+    const int steps = std::max(1, stepsPerFrame);
+    for (int k = 0; k < steps && !quitRequested(); ++k) StepOnce(dt, k == 0, k == steps - 1);
+}
+
+void World::StepOnce(double dt, bool poll, bool draw) {
+    // 1. Clock and fixed steps
     deltaTime_ = static_cast<float>(dt);
     time_ += dt;
     ++frame_;
@@ -347,7 +352,7 @@ void World::Step() {
     input_.pauseChange.reset();
     input_.wheel = 0;
     input_.keys = {};
-    if (inputSource_ && !inputSource_->Poll(input_) && !(closeGuard_ && closeGuard_())) Quit();
+    if (poll && inputSource_ && !inputSource_->Poll(input_) && !(closeGuard_ && closeGuard_())) Quit();
     if (input_.pauseChange) SetPaused(*input_.pauseChange);
 
     // 3. Start and Update
@@ -358,7 +363,7 @@ void World::Step() {
     tweens_.Advance(deltaTime_, frame_);
 
     // 5. Draw
-    if (renderer_) renderer_->Draw(*this);
+    if (draw && renderer_) renderer_->Draw(*this);
 
     // 6. End of frame: routines, destruction, scene change
     scheduler_.ResumeEndOfFrame();

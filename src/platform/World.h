@@ -67,12 +67,16 @@ public:
     float deltaTime() const { return deltaTime_; }
     // Game time runs this much faster than the clock (the players' "fast" animation speed).
     double timeScale = 1.0;
+    // Hurrying: each frame runs this many whole steps of the frame's time, drawing only the last,
+    // so what happens is what would have happened frame by frame, only sooner.
+    int stepsPerFrame = 1;
     long frameCount() const { return frame_; }
     static constexpr double kFixedDeltaTime = 0.02;
 
     // Input of the current frame
     const InputState& input() const { return input_; }
     void SetInputSource(InputSource* source) { inputSource_ = source; }
+    InputSource* inputSource() const { return inputSource_; }
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
     // Whether frames are drawn at all: purely visual work is skipped when they are not.
     bool drawing() const { return renderer_ != nullptr; }
@@ -105,6 +109,9 @@ private:
     void WakeUpdates(Component* c);
     void Awake(Component* c);
     void StartAndUpdate();
+    // One step of the frame order; input is polled on the first of a frame's steps, the screen
+    // drawn on the last.
+    void StepOnce(double dt, bool poll, bool draw);
     static bool Live(const Component* c);
     void RunDestruction();
     void DestroyTree(SceneObject* obj);

@@ -16,6 +16,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "play/BonusSpeedUp.h"
 #include "play/UITop.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
@@ -61,6 +62,9 @@ Routine itemGrid::FlyStar(Ref<SceneObject> star, Vec3 from, Vec3 to) {
 }
 
 Routine itemGrid::PreWinAutoPlay() {
+    // A tap from here to the win popup hurries the bonus play to the same end.
+    Ref<SceneObject> hurry(world().CreateObject("BonusSpeedUp", gameObject));
+    hurry->AddComponent<BonusSpeedUp>();
     HideHint();
     dropTime = 1;
     state = GAME_STATE::OPENING_POPUP;
@@ -110,6 +114,8 @@ Routine itemGrid::PreWinAutoPlay() {
     co_await Poll(&itemGrid::droppingItems);
     co_await WaitSeconds(0.5);
 
+    if (hurry) world().Destroy(hurry.get());
+    world().stepsPerFrame = 1;  // the win popup's stars at their own pace
     state = GAME_STATE::OPENING_POPUP;
     SaveLevelInfo();
     OpenWinPopup();

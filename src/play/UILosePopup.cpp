@@ -36,7 +36,6 @@ bool UILosePopup::CanKeepPlaying() {
 }
 
 void UILosePopup::Start() {
-    AdSetting::InterstitialAtLevelEnd();
     if (coinText) coinText->text = std::to_string(Coins());
     if (skipCost && Configuration::instance) skipCost->text = std::to_string(Configuration::instance->skipLevelCost);
     if (keepButton) keepButton->SetActive(CanKeepPlaying());
@@ -44,6 +43,7 @@ void UILosePopup::Start() {
 
 void UILosePopup::Leave() {
     leaving_ = true;
+    AdSetting::InterstitialAfterResult(StageLoader::instance ? StageLoader::instance->Stage : 0);
     if (toMap) toMap->PerformTransition();  // the transition asks for the banner
 }
 

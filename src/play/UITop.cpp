@@ -71,30 +71,28 @@ Routine UITop::StartUpdateScore(int target) {
     Show(scoreText, target);
 }
 
-// Only the star mark of the segment the score lands in can turn gold in one call.
+// Every mark the score has reached turns gold, the ones a single big tap jumps over too.
 void UITop::UpdateProgressBar(int score) {
     const float s = static_cast<float>(score);
-    if (score < star1) {
+    if (score < star1)
         progress = s / static_cast<float>(star1) * progress1;
-    } else if (score < star2) {
+    else if (score < star2)
         progress = progress1 + (s - star1) / static_cast<float>(star2 - star1) * (progress2 - progress1);
-        if (!greeting1) {
-            greeting1 = true;
-            StartRoutine(Star2Gold(progressStar1));
-        }
-    } else if (score < star3) {
+    else if (score < star3)
         progress = progress2 + (s - star2) / static_cast<float>(star3 - star2) * (progress3 - progress2);
-        if (!greeting2) {
-            greeting2 = true;
-            StartRoutine(Star2Gold(progressStar2));
-        }
-    } else {
+    else
         progress = progress3;
-        if (!greeting3) {
-            greeting3 = true;
-            StartRoutine(Star2Gold(progressStar3));
+    const struct {
+        int threshold;
+        bool& greeted;
+        Ref<Image>& mark;
+    } marks[] = {
+        {star1, greeting1, progressStar1}, {star2, greeting2, progressStar2}, {star3, greeting3, progressStar3}};
+    for (const auto& m : marks)
+        if (score >= m.threshold && !m.greeted) {
+            m.greeted = true;
+            StartRoutine(Star2Gold(m.mark));
         }
-    }
     StartRoutine(StartUpdateProgress(progress));
 }
 

@@ -27,7 +27,6 @@ void UIWinPopup::Start() {
         }
     const int stage = StageLoader::instance ? StageLoader::instance->Stage : 0;
     if (levelText) levelText->text = "Level " + std::to_string(stage);
-    AdSetting::InterstitialAtLevelEnd();
     SetShown(star1, false);
     SetShown(star2, false);
     SetShown(star3, false);
@@ -75,6 +74,11 @@ Routine UIWinPopup::ShowStars() {
     co_await WaitSeconds(1.0);
     co_await WaitSeconds(1.0);
     ShowButtonRow(true);
+}
+
+void UIWinPopup::LeaveToMap() {
+    MapAutoPopup();
+    AdSetting::InterstitialAfterResult(StageLoader::instance ? StageLoader::instance->Stage : 0);
 }
 
 void UIWinPopup::MapAutoPopup() {

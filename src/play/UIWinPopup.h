@@ -24,6 +24,8 @@ public:
     void Start() override;
     Routine ShowStars();
     void MapAutoPopup();
+    // The button's way out: the next level's popup, and the interstitial after the result.
+    void LeaveToMap();
 
 private:
     void Burst(const Ref<Image>& on);

@@ -9,7 +9,43 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
-void Popup::Open() { AddBackground(); }
+void Popup::Open() {
+    AddBackground();
+    if (Popup* below = OpenPopupBelow()) {
+        below->Cover(true);
+        covering_ = below;
+    }
+}
+
+// The last popup still open among this one's siblings before it: the one it opens over.
+Popup* Popup::OpenPopupBelow() const {
+    SceneObject* parent = gameObject->parent();
+    if (!parent) return nullptr;
+    Popup* below = nullptr;
+    for (size_t k = 0; k < parent->childCount(); ++k) {
+        SceneObject* o = parent->GetChild(k);
+        if (o == gameObject) break;
+        if (auto* p = o->GetComponent<Popup>(); p && !p->closing_ && o->activeSelf()) below = p;
+    }
+    return below;
+}
+
+void Popup::Cover(bool covered) {
+    if (!covered) {
+        for (const Ref<SceneObject>& o : hidden_)
+            if (o) o->SetActive(true);
+        hidden_.clear();
+        return;
+    }
+    for (size_t k = 0; k < gameObject->childCount(); ++k) {
+        SceneObject* o = gameObject->GetChild(k);
+        for (const char* name : kChrome)
+            if (o->name == name && o->activeSelf()) {
+                o->SetActive(false);
+                hidden_.push_back(o);
+            }
+    }
+}
 
 void Popup::AddBackground() {
     // An image without a sprite draws its flat colour: our one-pixel texture of the dim colour.
@@ -41,6 +77,8 @@ void Popup::AddBackground() {
 void Popup::Close() {
     if (closing_) return;  // one close per popup: a second would only restart its removal
     closing_ = true;
+    if (covering_) covering_->Cover(false);
+    covering_ = Ref<Popup>();
     // On its way out it takes no more presses, nor does its dimmer: the screen behind answers the
     // next tap at once instead of half a second later.
     std::vector<Image*> pictures;

@@ -2,6 +2,8 @@
 // its "Close" animation, fades the dimmer out and removes both half a second later.
 #pragma once
 
+#include <vector>
+
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -27,7 +29,14 @@ public:
     void AddBackground();
     void RemoveBackground();
     Routine RunPopupDestroy();
+    // Opened over another popup, this one hides that one's ribbon and close button until it closes:
+    // one heading and one way out on screen.
+    void Cover(bool covered);
+    static constexpr const char* kChrome[] = {"Ribbon", "TopBar", "CloseButton"};
 
 private:
+    Popup* OpenPopupBelow() const;
     bool closing_ = false;
+    Ref<Popup> covering_;                   // the popup this one hides the chrome of
+    std::vector<Ref<SceneObject>> hidden_;  // this one's chrome, hidden while covered
 };

@@ -41,10 +41,10 @@ void Transition::Awake() {
     world().DontDestroyOnLoad(canvasObject);
 }
 
-// The picture shows only over a cover already half dark, so the screen fades out fully before the
-// loading picture comes, and the next screen appears only after the picture has gone: never two
-// bright screens blended at once.
-float Transition::PictureAlpha(float coverAlpha) { return std::clamp(2.0f * coverAlpha - 1.0f, 0.0f, 1.0f); }
+// The picture shows only over a cover four fifths dark, so the screen has faded out before the
+// loading picture comes, and the next screen appears only after the picture has gone: the start
+// popup and the picture were seen blended through a half-dark cover.
+float Transition::PictureAlpha(float coverAlpha) { return std::clamp(5.0f * coverAlpha - 4.0f, 0.0f, 1.0f); }
 
 void Transition::SetAlphas(float alpha, const Ref<Image>& picture) {
     if (m_overlay)

@@ -10,6 +10,7 @@
 #include "app/Drive.h"
 #include "support/LevelBuilder.h"
 #include "support/RunBinary.h"
+#include "support/Tuned.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -38,8 +39,8 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
     EXPECT_TRUE(state["popups"].empty());
     EXPECT_EQ(state["texts"]["CoinText"], "0");
     EXPECT_EQ(state["texts"]["StarText"], "0/3");
-    EXPECT_EQ(state["texts"]["TimerText"], "5/5");
-    EXPECT_EQ(state["life"], 5);
+    EXPECT_EQ(state["texts"]["TimerText"], LivesText(Tuned(&Configuration::maxLife)));
+    EXPECT_EQ(state["life"], Tuned(&Configuration::maxLife));
     EXPECT_EQ(state["coins"], 0);
     EXPECT_EQ(state["openedLevel"], 1);
 
@@ -52,7 +53,7 @@ TEST_F(DriveCommand, PlayLeadsToTheMapWhoseStateOneDumpPrints) {
     const Json map = Json::parse(again.out[1]);
     EXPECT_EQ(map["coins"], 250);
     EXPECT_EQ(map["popups"], Json::array({"LifePopup(Clone)"}));
-    EXPECT_EQ(map["texts"]["LifeRemain"], "Life: 5/5");
+    EXPECT_EQ(map["texts"]["LifeRemain"], "Life: " + LivesText(Tuned(&Configuration::maxLife)));
 }
 
 // A fresh player through level 1's tutorial by its controls' names: the first step, the next
@@ -144,7 +145,7 @@ TEST_F(DriveCommand, QuitEndsTheRunAndTheLivesAreKept) {
     const BinaryRun later =
         Drive({"--data-dir", data(), "--now", "2026-06-01T12:00:05", "click PlayButton; wait 2; dump"});
     ASSERT_EQ(later.out.size(), 1u);
-    EXPECT_EQ(Json::parse(later.out[0])["life"], 5);
+    EXPECT_EQ(Json::parse(later.out[0])["life"], Tuned(&Configuration::maxLife));
 }
 
 // The player's first story, as a script would tell it: level 1 won, and level 2's popup waiting.
@@ -174,9 +175,9 @@ TEST_F(DriveCommand, ANewPlayerWinsLevelOneAndFindsLevelTwoWaiting) {
     EXPECT_EQ(popup["popups"], Json::array({"LevelPopup(Clone)"}));
     EXPECT_EQ(popup["texts"]["Title"], "Level 1");
     EXPECT_EQ(level1["scene"], "Level");
-    EXPECT_EQ(level1["life"], 4);
+    EXPECT_EQ(level1["life"], Tuned(&Configuration::maxLife) - 1);
     EXPECT_EQ(won["popups"], Json::array({"WinPopup(Clone)"}));
-    EXPECT_EQ(won["life"], 5);
+    EXPECT_EQ(won["life"], Tuned(&Configuration::maxLife));
     EXPECT_EQ(back["scene"], "Map");
     EXPECT_EQ(back["popups"], Json::array({"LevelPopup(Clone)"}));
     EXPECT_EQ(back["texts"]["Title"], "Level 2");

@@ -293,6 +293,22 @@ TEST_F(Screenshot, ALevelOpenedAtOnceShowsAPicture) {
     ExpectAPicture(ReadPng(*png));
 }
 
+// The title's sky runs smoothly from pale to blue: no step between neighbouring rows (it was eight
+// flat bands, 160 pixels each).
+TEST_F(Screenshot, TheTitleSkyIsOneSmoothGradient) {
+    const auto png = Take("", "sky.png");
+    ASSERT_TRUE(png);
+    const Picture p = ReadPng(*png);
+    const auto channel = [&](int y, int shift) {
+        return int((p.rgb[size_t(y) * size_t(p.width) + 2] >> shift) & 0xff);
+    };
+    int steepest = 0;
+    for (int y = 1; y < p.height / 2; ++y)
+        for (int shift : {8, 16}) steepest = std::max(steepest, std::abs(channel(y, shift) - channel(y - 1, shift)));
+    EXPECT_LE(steepest, 2) << "a band's edge";
+    EXPECT_GT(channel(0, 16) - channel(p.height / 2, 16), 10) << "pale at the top, bluer below";
+}
+
 // A landscape window shows the whole portrait layout in its middle and the scene's sky beside it.
 TEST_F(Screenshot, AWideWindowShowsTheWholeLevelLetterboxedWithTheSkyBeside) {
     const auto png = Take("--level 999 --window 1366x768", "wide.png");

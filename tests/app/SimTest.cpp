@@ -336,13 +336,9 @@ TEST_F(Sim, ABotOnABoardThatCanNeverPairEndsLostWithoutTapping) {
 
 class SimDriver : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir);
-        savedDataDir = Files::PersistentDataPath();
-    }
+    void SetUp() override { fs::create_directories(dir); }
     void TearDown() override {
         sim.reset();
-        Files::SetDataDir(savedDataDir);
         fs::remove_all(dir);
     }
     Simulation& Load(const LevelBuilder& level, std::uint64_t seed = 1, double stuckSeconds = 0) {
@@ -359,7 +355,6 @@ protected:
     }
 
     const fs::path dir = fs::temp_directory_path() / ("tapfall-sim-driver-" + std::to_string(::getpid()));
-    std::string savedDataDir;
     std::unique_ptr<Simulation> sim;
 };
 

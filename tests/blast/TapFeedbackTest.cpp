@@ -20,10 +20,6 @@ protected:
         audio = recorder.get();
         Audio::InstallDevice(std::move(recorder));
     }
-    void TearDown() override {
-        Audio::InstallDevice(nullptr);
-        BoardFixture::TearDown();
-    }
     // The largest turn the piece shows over the next frames.
     float LargestTurn(const Ref<Item>& piece, int frames) {
         float most = 0;

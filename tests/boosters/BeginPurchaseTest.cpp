@@ -10,6 +10,7 @@
 #include "model/Configuration.h"
 #include "platform/Text.h"
 #include "progress/CoreData.h"
+#include "support/BoardFixture.h"
 
 namespace {
 class BeginPurchase : public GameFixture {
@@ -28,21 +29,46 @@ protected:
 };
 }  // namespace
 
-TEST_F(BeginPurchase, ASpentSlotSellsItsBoosterAndTicksItself) {
-    const BoosterKind& bomb = *FindBooster(BOOSTER_TYPE::BEGIN_BOMB_BREAKER);
-    OpenStartPopup(bomb, 1, 7);
-    Do("click BeginBooster3Button; wait 0.6");
-    ASSERT_TRUE(IsOpen("BeginBooster3Popup(Clone)")) << Dump().dump();
-    EXPECT_EQ(TextOf("Cost1"), std::to_string(bomb.Price(1)));
-    EXPECT_EQ(TextOf("Cost2"), std::to_string(bomb.Price(2)));
-    Do("click BuyPackage1Button; wait 1");
-    EXPECT_FALSE(IsOpen("BeginBooster3Popup(Clone)"));
+// Every package of the three begin boosters, pinned on purpose to the prices and amounts the
+// tuning writes down: the popup shows them, the purse pays the price, the stock gets the amount.
+struct BeginPackage {
+    const char* what;
+    BOOSTER_TYPE type;
+    int slot, package, price, amount;
+};
+void PrintTo(const BeginPackage& c, std::ostream* os) { *os << c.what; }
+class BuyBeginPackage : public BeginPurchase, public ::testing::WithParamInterface<BeginPackage> {};
+
+TEST_P(BuyBeginPackage, ASpentSlotSellsItsBoosterAndTicksItself) {
+    const BeginPackage& c = GetParam();
+    const BoosterKind& kind = *FindBooster(c.type);
+    const std::string slot = std::to_string(c.slot), package = std::to_string(c.package);
+    OpenStartPopup(kind, c.package, 7);
+    ASSERT_EQ(CoreData::instance->GetPlayerCoin(), c.price + 7);
+    Do("click BeginBooster" + slot + "Button; wait 0.6");
+    const std::string popup = "BeginBooster" + slot + "Popup(Clone)";
+    ASSERT_TRUE(IsOpen(popup)) << Dump().dump();
+    const SceneObject* button = InPopup(popup, "BuyPackage" + package + "Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->FindChild("Amount")->GetComponent<Text>()->text, "x" + std::to_string(c.amount));
+    EXPECT_EQ(TextOf("Cost" + package), std::to_string(c.price));
+    Do("click BuyPackage" + package + "Button; wait 1");
+    EXPECT_FALSE(IsOpen(popup));
     EXPECT_EQ(CoreData::instance->GetPlayerCoin(), 7);
-    EXPECT_EQ(bomb.Stock(), bomb.Amount(1));
-    EXPECT_TRUE(Configuration::instance->beginBombBreaker) << "the slot is ticked";
-    EXPECT_TRUE(Find("Tick3") && Find("Tick3")->activeSelf());
-    EXPECT_FALSE(Find("Add3") && Find("Add3")->activeSelf());
+    EXPECT_EQ(kind.Stock(), c.amount);
+    EXPECT_TRUE(Find("Tick" + slot) && Find("Tick" + slot)->activeSelf()) << "the slot is ticked";
+    EXPECT_FALSE(Find("Add" + slot) && Find("Add" + slot)->activeSelf());
 }
+
+using B = BOOSTER_TYPE;
+INSTANTIATE_TEST_SUITE_P(Packages, BuyBeginPackage,
+                         ::testing::Values(BeginPackage{"moves package 1", B::BEGIN_FIVE_MOVES, 1, 1, 30, 3},
+                                           BeginPackage{"moves package 2", B::BEGIN_FIVE_MOVES, 1, 2, 70, 8},
+                                           BeginPackage{"rainbow package 1", B::BEGIN_RAINBOW_BREAKER, 2, 1, 45, 3},
+                                           BeginPackage{"rainbow package 2", B::BEGIN_RAINBOW_BREAKER, 2, 2, 105, 8},
+                                           BeginPackage{"bomb package 1", B::BEGIN_BOMB_BREAKER, 3, 1, 36, 3},
+                                           BeginPackage{"bomb package 2", B::BEGIN_BOMB_BREAKER, 3, 2, 84, 8}),
+                         CaseName<BeginPackage>);
 
 TEST_F(BeginPurchase, ShortOfCoinsTheSlotStaysAsItWas) {
     const BoosterKind& moves = *FindBooster(BOOSTER_TYPE::BEGIN_FIVE_MOVES);

@@ -26,7 +26,9 @@ TEST_P(BarAtLevel, ShowsTheBoostersUnlockedSoFar) {
     for (B type : kInLevel) {
         const bool expected = std::find(c.shown.begin(), c.shown.end(), type) != c.shown.end();
         EXPECT_EQ(Bar().Button(type)->activeSelf(), expected) << FindBooster(type)->word;
-        if (expected) EXPECT_EQ(Label(type), "2") << FindBooster(type)->word;
+        if (expected) {
+            EXPECT_EQ(Label(type), "2") << FindBooster(type)->word;
+        }
     }
 }
 

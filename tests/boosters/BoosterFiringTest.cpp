@@ -225,10 +225,6 @@ protected:
         audio = recorder.get();
         Audio::InstallDevice(std::move(recorder));
     }
-    void TearDown() override {
-        Audio::InstallDevice(nullptr);
-        BoosterFixture::TearDown();
-    }
     int Played(const std::string& clip) const {
         int n = 0;
         for (const auto& shot : audio->shots) n += shot.clip == clip ? 1 : 0;

@@ -1,35 +1,56 @@
 // Buying boosters with coins, and the begin boosters spent as the board is built.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "boosters/BoosterFixture.h"
+#include "platform/Text.h"
 
 namespace {
 using B = BOOSTER_TYPE;
 
+// Every package of every booster of the bar, pinned on purpose to the prices and amounts the
+// tuning writes down: what the popup shows is what the purse pays and the stock gets.
 struct PackageCase {
     const char* what;
     B type;
-    int package;
+    int package, price, amount;
 };
 void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.what; }
+
+// The text of a package button's part ("Amount", "Cost1" ...), as the open popup shows it.
+const Text* PartOf(const SceneObject* o, const std::string& name) {
+    if (o->name == name) return o->GetComponent<Text>();
+    for (size_t k = 0; k < o->childCount(); ++k)
+        if (const Text* found = PartOf(o->GetChild(k), name)) return found;
+    return nullptr;
+}
+std::string PackageText(const World& world, int package, const std::string& part) {
+    const SceneObject* button = world.Find("BuyPackage" + std::to_string(package) + "Button");
+    const Text* text = button ? PartOf(button, part) : nullptr;
+    return text ? text->text : "<none>";
+}
 }  // namespace
 
 class BuyPackage : public BoosterFixture, public ::testing::WithParamInterface<PackageCase> {};
 
 // Exactly the price buys: the purse is empty, the stock is the package, the booster is armed and
 // the board handed back, and the next touch fires it.
-TEST_P(BuyPackage, WithExactlyThePriceArmsTheBooster) {
+TEST_P(BuyPackage, WithExactlyTheShownPriceArmsTheBooster) {
     const PackageCase& c = GetParam();
     const BoosterKind& kind = *FindBooster(c.type);
     PlayWith(LevelBuilder(Checkerboard(4, 4)), 30, 0, 0);
-    CoreData::instance->SavePlayerCoin(kind.Price(c.package));
+    CoreData::instance->SavePlayerCoin(c.price);
     PressButton(c.type);
     ASSERT_EQ(Open(kind.PopupName()), 1);
-    PressNamed("BuyPackage" + std::to_string(c.package) + "Button");
+    const std::string package = std::to_string(c.package);
+    EXPECT_EQ(PackageText(world, c.package, "Amount"), "x" + std::to_string(c.amount));
+    EXPECT_EQ(PackageText(world, c.package, "Cost" + package), std::to_string(c.price));
+    PressNamed("BuyPackage" + package + "Button");
     EXPECT_EQ(CoreData::instance->GetPlayerCoin(), 0);
-    EXPECT_EQ(Stock(c.type), kind.Amount(c.package));
-    EXPECT_EQ(SavedStock(c.type), kind.Amount(c.package));
-    EXPECT_EQ(Label(c.type), std::to_string(kind.Amount(c.package)));
+    EXPECT_EQ(Stock(c.type), c.amount);
+    EXPECT_EQ(SavedStock(c.type), c.amount);
+    EXPECT_EQ(Label(c.type), std::to_string(c.amount));
     EXPECT_TRUE(Armed(c.type));
     EXPECT_EQ(board().state, GAME_STATE::WAITING_USER_SWAP);
     world.RunFor(1.0);
@@ -39,16 +60,21 @@ TEST_P(BuyPackage, WithExactlyThePriceArmsTheBooster) {
     if (c.type == B::OVEN_BREAKER) Touch(2, 2);
     ASSERT_TRUE(SettleBooster());
     EXPECT_EQ(board().booster, B::NONE);
-    EXPECT_EQ(Stock(c.type), kind.Amount(c.package) - 1);
-    EXPECT_EQ(Label(c.type), std::to_string(kind.Amount(c.package) - 1));
+    EXPECT_EQ(Stock(c.type), c.amount - 1);
+    EXPECT_EQ(Label(c.type), std::to_string(c.amount - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, BuyPackage,
-                         ::testing::Values(PackageCase{"single package 1", B::SINGLE_BREAKER, 1},
-                                           PackageCase{"row package 2", B::ROW_BREAKER, 2},
-                                           PackageCase{"column package 1", B::COLUMN_BREAKER, 1},
-                                           PackageCase{"rainbow package 2", B::RAINBOW_BREAKER, 2},
-                                           PackageCase{"oven package 1", B::OVEN_BREAKER, 1}),
+                         ::testing::Values(PackageCase{"single package 1", B::SINGLE_BREAKER, 1, 24, 3},
+                                           PackageCase{"single package 2", B::SINGLE_BREAKER, 2, 56, 8},
+                                           PackageCase{"row package 1", B::ROW_BREAKER, 1, 30, 3},
+                                           PackageCase{"row package 2", B::ROW_BREAKER, 2, 70, 8},
+                                           PackageCase{"column package 1", B::COLUMN_BREAKER, 1, 30, 3},
+                                           PackageCase{"column package 2", B::COLUMN_BREAKER, 2, 70, 8},
+                                           PackageCase{"rainbow package 1", B::RAINBOW_BREAKER, 1, 45, 3},
+                                           PackageCase{"rainbow package 2", B::RAINBOW_BREAKER, 2, 105, 8},
+                                           PackageCase{"oven package 1", B::OVEN_BREAKER, 1, 30, 3},
+                                           PackageCase{"oven package 2", B::OVEN_BREAKER, 2, 70, 8}),
                          CaseName<PackageCase>);
 
 using Purchase = BoosterFixture;

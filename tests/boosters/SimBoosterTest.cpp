@@ -88,13 +88,9 @@ TEST(SimArgsSteps, KeepTheirBoosterAndCells) {
 
 class SimBoosters : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir);
-        savedDataDir = Files::PersistentDataPath();
-    }
+    void SetUp() override { fs::create_directories(dir); }
     void TearDown() override {
         sim.reset();
-        Files::SetDataDir(savedDataDir);
         fs::remove_all(dir);
     }
     Simulation& Load(const LevelBuilder& level, int stage, int boosters, std::vector<B> begin = {}) {
@@ -121,7 +117,6 @@ protected:
     int Colour(int r, int c) const { return sim->board()->GetNode(r, c)->item->color; }
 
     const fs::path dir = fs::temp_directory_path() / ("tapfall-sim-boosters-" + std::to_string(::getpid()));
-    std::string savedDataDir;
     std::unique_ptr<Simulation> sim;
 };
 

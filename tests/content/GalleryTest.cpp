@@ -65,10 +65,6 @@ protected:
         ASSERT_GT(pages, 1);
         Show(0);
     }
-    void TearDown() override {
-        Log::SetListener({});
-        SetGalleryPage(0);
-    }
     void Show(int page) {
         SetGalleryPage(page);
         world = std::make_unique<World>();

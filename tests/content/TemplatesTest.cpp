@@ -2,6 +2,7 @@
 // and every picture it names is an SVG file that the window's renderer can draw as sized.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -117,6 +118,44 @@ std::map<std::string, Expect> Expectations() {
     for (const auto& [name, path] : Configuration::AllResourcePaths())
         if (path.rfind("Prefabs/Play/Help/", 0) == 0) m[name] = {Role::Hint};
     return m;
+}
+
+// A box in its parent's units: its centre and half sizes.
+struct Box {
+    float x, y, hw, hh;
+    bool Overlaps(const Box& b) const { return std::abs(x - b.x) < hw + b.hw && std::abs(y - b.y) < hh + b.hh; }
+};
+Box BoxOf(const SceneObject* o) {
+    const auto* r = o->GetComponent<RectTransform>();
+    return {o->localPosition.x, o->localPosition.y, r ? r->width / 2 : 0, r ? r->height / 2 : 0};
+}
+
+// A step's sentence stays inside its panel's stitched border, off the sparkles in two corners and
+// the buttons, with the lines its words need (bold letters about 0.55 of the size wide, lines 1.2
+// high): it ran over the border and under the sparkle.
+void ExpectTheSentenceFitsItsPanel(const SceneObject* panel) {
+    ASSERT_NE(panel, nullptr);
+    const SceneObject* hint = nullptr;
+    std::vector<const SceneObject*> buttons;
+    for (size_t k = 0; k < panel->childCount(); ++k) {
+        const SceneObject* c = panel->GetChild(k);
+        if (c->name == "Hint")
+            hint = c;
+        else if (c->GetComponent<RectTransform>())
+            buttons.push_back(c);
+    }
+    ASSERT_NE(hint, nullptr);
+    const Box p = BoxOf(panel), h = BoxOf(hint);
+    constexpr float kBorder = 24, kSparkle = 60;
+    EXPECT_LE(std::abs(h.x) + h.hw, p.hw - kBorder);
+    EXPECT_LE(std::abs(h.y) + h.hh, p.hh - kBorder);
+    EXPECT_FALSE(h.Overlaps({-p.hw + kSparkle / 2, p.hh - kSparkle / 2, kSparkle / 2, kSparkle / 2})) << "top left";
+    EXPECT_FALSE(h.Overlaps({p.hw - kSparkle / 2, -p.hh + kSparkle / 2, kSparkle / 2, kSparkle / 2})) << "bottom right";
+    for (const SceneObject* b : buttons) EXPECT_FALSE(h.Overlaps(BoxOf(b))) << b->name;
+    const Text& t = *hint->GetComponent<Text>();
+    const float perLine = 2 * h.hw / (0.55f * t.fontSize);
+    const int lines = static_cast<int>(std::ceil(static_cast<float>(t.text.size()) / perLine));
+    EXPECT_LE(lines * 1.2f * t.fontSize, 2 * h.hh) << t.text;
 }
 
 std::string LastPart(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -300,6 +339,7 @@ void ExpectRole(SceneObject* o, const Expect& e) {
             auto* text = o->GetComponentInChildren<Text>();
             ASSERT_NE(text, nullptr);
             EXPECT_FALSE(text->text.empty());
+            ExpectTheSentenceFitsItsPanel(FindDeep(o, "Panel"));
             break;
         }
         case Role::Folder:

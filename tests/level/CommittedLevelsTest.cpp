@@ -113,25 +113,32 @@ TEST_F(CommittedLevels, EveryTargetCanBeMet) {
                     EXPECT_LE(t.amount, Count(l, IsRock));
                     for (size_t k = 0; k < l.itemLayerData.size(); ++k) {
                         const ITEM_TYPE rock = l.itemLayerData[k];
-                        if (IsRock(rock) && rock != ITEM_TYPE::ROCK_CANDY_RANDOM)
+                        if (IsRock(rock) && rock != ITEM_TYPE::ROCK_CANDY_RANDOM) {
                             EXPECT_TRUE(uses(ToInt(rock) - ToInt(ITEM_TYPE::ROCK_CANDY_1) + 1));
+                        }
                     }
                     break;
                 case TARGET_TYPE::BREAKABLE:
-                    if (l.marshmallowMoreThanTarget == 0) EXPECT_LE(t.amount, Count(l, IsMarsh));
+                    if (l.marshmallowMoreThanTarget == 0) {
+                        EXPECT_LE(t.amount, Count(l, IsMarsh));
+                    }
                     break;
                 case TARGET_TYPE::COLLECTIBLE: {
                     const auto toy = static_cast<ITEM_TYPE>(ToInt(ITEM_TYPE::COLLECTIBLE_1) + t.colour - 1);
                     const int placed =
                         static_cast<int>(std::count(l.itemLayerData.begin(), l.itemLayerData.end(), toy));
-                    if (l.collectibleMaxOnBoard == 0) EXPECT_LE(t.amount, placed);
+                    if (l.collectibleMaxOnBoard == 0) {
+                        EXPECT_LE(t.amount, placed);
+                    }
                     // A toy leaves at the bottom of its column; every column it can end in has an exit.
-                    for (int c = 0; c < l.column; ++c)
-                        if (BottomIsFloor(l, c))
+                    for (int c = 0; c < l.column; ++c) {
+                        if (BottomIsFloor(l, c)) {
                             EXPECT_NE(std::find(l.collectibleCollectColumnMarkers.begin(),
                                                 l.collectibleCollectColumnMarkers.end(), c),
                                       l.collectibleCollectColumnMarkers.end())
                                 << "column " << c;
+                        }
+                    }
                     break;
                 }
                 case TARGET_TYPE::ROCKET:

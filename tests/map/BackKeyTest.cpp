@@ -27,10 +27,9 @@ protected:
     }
 };
 
-class BackKeyOnTitle : public FreshDataDir {
+class BackKeyOnTitle : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshDataDir::SetUp();
         RegisterContent();
         world.SetInputSource(&input);
         ASSERT_TRUE(world.LoadSceneNow("Title"));

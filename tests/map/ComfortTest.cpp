@@ -3,22 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "content/Content.h"
 #include "map/MapTestSupport.h"
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/ParticlePool.h"
+#include "platform/Prefs.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
 #include "ui/ComfortSettings.h"
 #include "ui/VolumeSlider.h"
 
 namespace {
-class Comfort : public FreshDataDir {
+class Comfort : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshDataDir::SetUp();
         RegisterContent();
         world.SetInputSource(&input);
         ASSERT_TRUE(world.LoadSceneNow("Title"));
@@ -26,12 +29,6 @@ protected:
         TapOn(input, world.Find("SettingsButton"));
         world.RunFor(0.7);
         ASSERT_TRUE(world.Find("SettingsPopup(Clone)"));
-    }
-    void TearDown() override {
-        // Process-wide levels back to a first run's.
-        AudioListener::musicVolume = AudioListener::effectsVolume = 1.0f;
-        ParticleBurst::shownShare = 1.0f;
-        FreshDataDir::TearDown();
     }
     void Press(const char* name, double settle = 0.3) {
         SceneObject* o = world.Find(name);
@@ -100,4 +97,32 @@ TEST_F(Comfort, AVolumeSliderSetsItsLevelWhereItIsPressedAndTheLevelIsKept) {
     EXPECT_NEAR(source->effectiveVolume(), 1.0f, 1e-4f);
     Prefs::Reload();  // kept on disk
     EXPECT_NEAR(ComfortSettings::EffectsVolume(), 0.3f, 1e-4f);
+}
+
+// Every row's name is drawn at one size from one left edge, and the level in per cent has the
+// width of "100%" and stays on the card (it wrapped and ran past the card's edge).
+TEST_F(Comfort, TheSettingsRowsShareOneLookAndEveryLabelFitsOnTheCard) {
+    SceneObject* popup = world.Find("SettingsPopup(Clone)");
+    const Rect card = CanvasRectOf(popup);
+    std::vector<float> sizes, lefts;
+    for (const char* row :
+         {"SoundRow", "EffectsVolumeRow", "MusicRow", "MusicVolumeRow", "ReducedMotionRow", "SpeedRow"}) {
+        SCOPED_TRACE(row);
+        SceneObject* label = world.Find(row)->FindChild("Label");
+        const Rect r = CanvasRectOf(label);
+        sizes.push_back(label->GetComponent<Text>()->fontSize);
+        lefts.push_back(r.x - r.width / 2);
+    }
+    for (size_t k = 1; k < sizes.size(); ++k) {
+        EXPECT_EQ(sizes[k], sizes[0]);
+        EXPECT_NEAR(lefts[k], lefts[0], 0.5f);
+    }
+    for (const char* row : {"EffectsVolumeRow", "MusicVolumeRow"}) {
+        SCOPED_TRACE(row);
+        SceneObject* percent = world.Find(row)->FindChild("Percent");
+        const Rect r = CanvasRectOf(percent);
+        // Bold digits are about 0.7 of the size wide: "100%" needs four of them.
+        EXPECT_GE(r.width, 4 * 0.7f * percent->GetComponent<Text>()->fontSize);
+        EXPECT_LE(r.x + r.width / 2, card.x + card.width / 2 - 20) << "inside the card's border";
+    }
 }

@@ -95,5 +95,5 @@ TEST_F(LevelPopup, ASlotWithStockTicksAndUnticksWithoutSpending) {
 TEST_F(LevelPopup, PlaySpendsOneLifeHoweverOftenItIsPressed) {
     OpenPopup(1);
     Do("click PlayButton; click PlayButton; wait 0.2");
-    EXPECT_EQ(Dump()["life"], 4);
+    EXPECT_EQ(Dump()["life"], Configuration::instance->maxLife - 1);
 }

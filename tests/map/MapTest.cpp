@@ -166,6 +166,54 @@ TEST_F(Map, FindingTheCurrentLevelScrollsThereInAboutASecondAndNeverPastTheBotto
     EXPECT_EQ(ContentY(), 0.0f);
 }
 
+// The coin shop's ribbon sits on its card's top edge, as on every popup.
+TEST_F(Map, TheCoinShopWearsItsRibbonOnItsCard) {
+    Start();
+    OpenMap();
+    Do("click ShopButton; wait 1");
+    const Rect card = CanvasRectOf(Find("ShopPopupMap(Clone)"));
+    const Rect ribbon = CanvasRectOf(InPopup("ShopPopupMap(Clone)", "TopBar"));
+    const float cardTop = card.y + card.height / 2;
+    EXPECT_LT(ribbon.y - ribbon.height / 2, cardTop);
+    EXPECT_GT(ribbon.y + ribbon.height / 2, cardTop);
+}
+
+TEST_F(Map, TheFindCurrentArrowPointsTheWayTheCurrentLevelLies) {
+    Start();
+    CoreData::instance->SaveOpendedLevel(60);
+    OpenMap();
+    const auto rotation = [this] { return Find("FindCurrentButton")->FindChild("Icon")->localRotation.z; };
+    map().scrollContent->localPosition.y = map().lowestContentY;  // the player went to the top
+    Do("wait 0.1");
+    EXPECT_EQ(rotation(), 0.0f) << "level 60 is below: down";
+    map().scrollContent->localPosition.y = 0;  // and to the bottom
+    Do("wait 0.1");
+    EXPECT_EQ(rotation(), 180.0f) << "level 60 is above: up";
+}
+
+// Wherever the map is scrolled, no level's button passes under the corner buttons, and the lives
+// bar's clock ends clear of its plus.
+TEST_F(Map, TheBarAndTheCornerButtonsLeaveTheLevelsAndTheClockTheirRoom) {
+    Start();
+    OpenMap();
+    const auto span = [](SceneObject* o) {
+        const Rect r = CanvasRectOf(o);
+        return std::pair{r.x - r.width / 2, r.x + r.width / 2};
+    };
+    const auto [settingsLeft, settingsRight] = span(Find("SettingsButton"));
+    const auto [findLeft, findRight] = span(Find("FindCurrentButton"));
+    for (int n = 1; n <= 200; ++n) {
+        const auto [left, right] = span(map().LevelButton(n));
+        EXPECT_GT(left, settingsRight) << "level " << n;
+        EXPECT_LT(right, findLeft) << "level " << n;
+    }
+    (void)settingsLeft;
+    (void)findRight;
+    const auto [clockLeft, clockRight] = span(Find("TimerText"));
+    EXPECT_LT(clockRight, span(Find("LivesButton")).first);
+    EXPECT_GE(clockRight - clockLeft, 110.0f) << "room for \"29:45\"";
+}
+
 TEST_F(Map, ADragScrollsAFlingGlidesToAStopAndAPressThatDragsOpensNothing) {
     for (int n = 9; n <= 60; ++n) WriteLevel(n, OneTapWin());
     Start();

@@ -49,9 +49,9 @@ struct GameStart {
     MenuController& controller() { return *world.FindObjectOfType<MenuController>(); }
 };
 
-using MenuControllerTest = FreshDataDir;
-using SettingsPopupTest = FreshDataDir;
-using TitleSceneTest = FreshDataDir;
+using MenuControllerTest = ::testing::Test;
+using SettingsPopupTest = ::testing::Test;
+using TitleSceneTest = ::testing::Test;
 }  // namespace
 
 TEST_F(MenuControllerTest, OnlyAStoredOneSkipsTheTitleMenu) {

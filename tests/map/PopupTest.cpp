@@ -28,10 +28,9 @@ void BuildTestPopup(SceneObject& root, bool opens) {
 }
 
 // Registers the test popups; each case builds its own world.
-class PopupTest : public FreshDataDir {
+class PopupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshDataDir::SetUp();
         Resources::RegisterTemplate(kWithOpen, [](SceneObject& o) { BuildTestPopup(o, true); });
         Resources::RegisterTemplate(kWithoutOpen, [](SceneObject& o) { BuildTestPopup(o, false); });
     }

@@ -32,10 +32,9 @@ struct SeenAtLoad {
 };
 SeenAtLoad seen;
 
-class TransitionTest : public FreshDataDir {
+class TransitionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshDataDir::SetUp();
         seen = {};
         World::RegisterScene(kFrom, [](World& w) {
             w.CreateObject("Main Camera")->AddComponent<Camera>();
@@ -133,8 +132,8 @@ TEST_F(TransitionTest, CoversTheScreenAtHalfTimeLoadsUnderTheCoverAndRemovesItsC
     }
 }
 
-// Out fully, then in: the loading picture shows only over a darkened screen, so neither scene is
-// ever seen at full brightness together with the picture.
+// Out fully, then in: the loading picture shows only over a screen four fifths covered, so neither
+// scene is ever seen blended with the picture.
 TEST_F(TransitionTest, TheLoadingPictureShowsOnlyOverADarkenedScreen) {
     RegisterContent();
     World world;
@@ -154,7 +153,7 @@ TEST_F(TransitionTest, TheLoadingPictureShowsOnlyOverADarkenedScreen) {
         const float cover = CoverAlpha(), shown = picture ? picture->color.a : 0;
         if (shown > 0) {
             ++framesWithPicture;
-            EXPECT_GE(cover, 0.5f) << "the picture came over a screen still bright";
+            EXPECT_GE(cover, 0.8f) << "the picture came over a screen still showing";
         }
         brightest = std::max(brightest, shown);
         world.Step();

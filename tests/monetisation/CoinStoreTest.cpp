@@ -1,5 +1,6 @@
 // Buying coins through the test store, the whole game headless: what is credited, what is saved,
 // what a failure leaves, and a payment that outlives the game that never credited it.
+// The packages' coins (60, 128, 218, 400, 600) are pinned on purpose: they are what the shop promises.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -16,8 +17,10 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "progress/CoreData.h"
 #include "progress/SaveNotice.h"
+#include "tutorial/Help.h"
 #include "ui/PopupOpener.h"
 
 namespace {
@@ -26,11 +29,6 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         Log::SetListener([this](Log::Level, const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override {
-        Files::SetChangeGate({});
-        Log::SetListener({});
-        GameFixture::TearDown();
     }
     // The game on the map, its store answering as told, billing started and its inventory read.
     void StartOnMap(std::optional<std::string> answer) {
@@ -84,6 +82,33 @@ TEST_F(CoinStore, BuyingProductThreeWithAHundredCoinsLeaves318SavedAndShown) {
     EXPECT_EQ(Coins(), 536) << "saved at once, and nothing credited twice on the next start";
 }
 
+// Every coin package, pinned on purpose to the amounts and prices the tuning writes down: the shop
+// shows them, and buying each once credits exactly what it showed.
+TEST_F(CoinStore, EachPackageBoughtOnceCreditsWhatTheShopShows) {
+    const struct {
+        int coins;
+        const char* price;
+    } packages[] = {{60, "$0.99"}, {128, "$1.99"}, {218, "$2.99"}, {400, "$4.99"}, {600, "$6.99"}};
+    StartOnMap("succeed");
+    int purse = 100;
+    CoreData::instance->SavePlayerCoin(purse);
+    for (int k = 1; k <= 5; ++k) {
+        const std::string n = std::to_string(k);
+        SCOPED_TRACE("package " + n);
+        Do("click ShopButton; wait 1");
+        ASSERT_TRUE(IsOpen("ShopPopupMap(Clone)"));
+        EXPECT_EQ(TextOf("Coin" + n), std::to_string(packages[k - 1].coins));
+        const SceneObject* buy = InPopup("ShopPopupMap(Clone)", "BuyProduct" + n + "Button");
+        ASSERT_NE(buy, nullptr);
+        EXPECT_EQ(buy->FindChild("Label")->GetComponent<Text>()->text, packages[k - 1].price);
+        Do("click BuyProduct" + n + "Button; wait 0.2");
+        purse += packages[k - 1].coins;
+        EXPECT_EQ(Coins(), purse);
+        EXPECT_EQ(TextOf("CoinText"), std::to_string(purse)) << "the map's label";
+        Do("click CloseButton; wait 1");
+    }
+}
+
 TEST_F(CoinStore, AFailedOrCancelledPurchaseChangesNothingAndLogsWhy) {
     const struct {
         const char* answer;
@@ -135,6 +160,30 @@ TEST_F(CoinStore, TheInLevelShopShowsThePackagesAndBuysThem) {
               "$4.99");
     Do("click BuyProduct3Button; wait 0.2");
     EXPECT_EQ(Coins(), 318);
+}
+
+// Short of coins for a booster, the player buys coins in the level's shop: both popups show the
+// new purse at once, and the warning goes.
+TEST_F(CoinStore, CoinsBoughtOverABoosterPopupShowInItAndInTheShop) {
+    WriteLevel(7, SmallLevel().Set("moves", 20).Set("target_1", "2,90,5"));
+    Help::enabled = false;
+    StartOnMap("succeed");
+    CoreData::instance->SaveOpendedLevel(7);
+    CoreData::instance->SavePlayerCoin(10);
+    StartOnMap("succeed");  // the map of a player at level 7
+    Do("click Level 7; wait 1; click PlayButton; wait 3.5; click SingleBoosterButton; wait 1");
+    ASSERT_TRUE(IsOpen("SingleBoosterPopup(Clone)"));
+    EXPECT_EQ(TextOf("Purse"), "You have 10 coins");
+    Do("click BuyPackage1Button; wait 1");
+    ASSERT_TRUE(IsOpen("ShopPopupPlay(Clone)"));
+    EXPECT_NE(Find("NotEnoughCoins"), nullptr);
+    EXPECT_EQ(TextOf("CoinAmount"), "Insufficient Coins!");
+    Do("click BuyProduct1Button; wait 0.5");
+    Help::enabled = true;
+    ASSERT_EQ(Coins(), 70);
+    EXPECT_EQ(TextOf("CoinAmount"), "You have 70 coins");
+    EXPECT_EQ(TextOf("Purse"), "You have 70 coins");
+    EXPECT_EQ(Find("NotEnoughCoins"), nullptr) << "70 pays for the package now";
 }
 
 TEST_F(CoinStore, AnIdentifierOfNoProductCreditsNothing) {

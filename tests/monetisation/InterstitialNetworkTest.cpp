@@ -41,6 +41,5 @@ TEST(InterstitialAdsSettings, KeepsTheOfferedInterstitialAndShowsItOnce) {
         EXPECT_EQ(network.shown, std::vector<int>{42});
         EXPECT_FALSE(ads->interstitialAd);
     }
-    Ads::InstallNetwork(nullptr);
 }
 }  // namespace

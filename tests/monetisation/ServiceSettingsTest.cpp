@@ -15,21 +15,10 @@
 namespace {
 namespace fs = std::filesystem;
 
+// Each test starts in a data folder of its own (support/ProcessState.h).
 class ServiceSettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = Files::PersistentDataPath();
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("tapfall-services-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::remove_all(dir_);
-        Files::SetDataDir(dir_.string());
-    }
-    void TearDown() override {
-        Files::SetDataDir(previous_);
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
-    std::string previous_;
+    fs::path dir_ = Files::PersistentDataPath();
 };
 
 TEST_F(ServiceSettingsFile, AMissingFileIsWrittenWithTheDefaultsAndReadBack) {
@@ -74,9 +63,10 @@ TEST(DriveServiceOptions, TheSandboxAnswerAndTheAdsSwitch) {
     EXPECT_FALSE(ParseDriveArgs({"dump"}, o));
     EXPECT_FALSE(o.sandbox);
     EXPECT_FALSE(o.noAds);
-    for (const auto& bad : std::vector<std::vector<std::string>>{
-             {"--sandbox", "dialog", "dump"}, {"--sandbox", "maybe", "dump"}, {"--sandbox"},
-             {"--sandbox", "fail", "--sandbox", "fail", "dump"}})
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"--sandbox", "dialog", "dump"},
+                                                                 {"--sandbox", "maybe", "dump"},
+                                                                 {"--sandbox"},
+                                                                 {"--sandbox", "fail", "--sandbox", "fail", "dump"}})
         EXPECT_TRUE(ParseDriveArgs(bad, o)) << bad.back();
 }
 }  // namespace

@@ -17,6 +17,14 @@ else
   echo "lintian is not installed: skipped (scripts/install-deps.sh installs it)"
 fi
 
+# Every line under the summary is indented by exactly one space: two make front-ends show it verbatim.
+description=$(dpkg-deb -f "$deb" Description)
+if tail -n +2 <<<"$description" | grep -qv '^ [^ ]'; then
+  echo "the package's Description has a line not indented by exactly one space:"
+  echo "$description"
+  exit 1
+fi
+
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/games/tapfall ./usr/share/games/tapfall/Levels/999.json ./usr/share/games/tapfall/sprites/bluebox.svg \
             ./usr/share/applications/org.tapfall.Tapfall.desktop ./usr/share/metainfo/org.tapfall.Tapfall.metainfo.xml \

@@ -2,6 +2,8 @@
 // measured inside the fitted area.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Letterbox.h"
 
 namespace {
@@ -55,6 +57,31 @@ TEST(Letterbox, TheFirstWindowIsTheLargestPortraitOneWithinNinetyPercentOfTheScr
         EXPECT_EQ(v.height, h) << "the first window shows no margins";
     }
 }
+// An asked window is kept on the screen's usable area: where it fits as asked, centred; too big,
+// shrunk with its shape kept, never above the top (a 540 x 960 window on a 768-pixel screen once
+// opened at y = -96).
+TEST(Letterbox, AWindowIsPlacedWhollyOnTheUsableArea) {
+    struct Case {
+        const char* what;
+        int w, h;
+        WindowPlace usable, placed;
+    };
+    const Case cases[] = {
+        {"fits", 360, 640, {0, 0, 1024, 768}, {332, 64, 360, 640}},
+        {"taller than the screen", 540, 960, {0, 0, 1366, 768}, {467, 0, 432, 768}},
+        {"under a top panel", 540, 960, {0, 32, 1366, 736}, {476, 32, 414, 736}},
+        {"wider than a second screen", 2000, 500, {1920, 0, 1280, 1024}, {1920, 352, 1280, 320}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowPlace p = PlaceOnScreen(c.w, c.h, c.usable);
+        EXPECT_EQ((std::vector<int>{p.x, p.y, p.width, p.height}),
+                  (std::vector<int>{c.placed.x, c.placed.y, c.placed.width, c.placed.height}));
+        EXPECT_GE(p.y, c.usable.y);
+        EXPECT_LE(p.y + p.height, c.usable.y + c.usable.height);
+    }
+}
+
 // The window's last place is read back as written; a damaged or strange file is ignored, never a
 // crash at start.
 TEST(Letterbox, TheWindowsPlaceIsReadBackAndAnyOtherFileIsIgnored) {

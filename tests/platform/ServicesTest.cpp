@@ -53,21 +53,10 @@ TEST_F(Random_, ASavedStateDrawsTheSameNumbersAgain) {
     EXPECT_EQ(Random::Next(), first[0]);
 }
 
+// Each test starts in a data folder of its own (support/ProcessState.h).
 class DataDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = Files::PersistentDataPath();
-        dir_ = fs::path(previous_) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        Files::SetDataDir(dir_.string());
-        Prefs::Reload();
-    }
-    void TearDown() override {
-        Files::SetDataDir(previous_);
-        Prefs::Reload();
-    }
-    std::string previous_;
-    fs::path dir_;
+    fs::path dir_ = Files::PersistentDataPath();
 };
 
 using Prefs_ = DataDirTest;
@@ -190,5 +179,4 @@ TEST(DateTime_, TextRoundTripsToTheSecondAndTheUnsetDateIsFixed) {
         EXPECT_FALSE(DateTime::FromText(bad)) << bad;
     DateTime::SetNowForTests(now);
     EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(DateTime::ToText(now - std::chrono::seconds(90)), DateTime::Now()), 90.0);
-    DateTime::SetNowForTests(std::nullopt);
 }

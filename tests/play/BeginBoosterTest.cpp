@@ -14,7 +14,6 @@ protected:
     // The choices and stocks as the start popup leaves them, then the level.
     void Take(bool moves, bool rainbow, bool bomb, const LevelBuilder& level) {
         RegisterContent();
-        UseOwnDataDir();
         kit::CreateProcessObjects(world);
         CoreData& data = *CoreData::instance;
         data.SaveBeginFiveMoves(2);

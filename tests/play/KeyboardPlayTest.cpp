@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "blast/BoardCursor.h"
+#include "blast/GroupOutline.h"
+#include "board/Node.h"
 #include "platform/EventSystem.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -68,9 +73,9 @@ TEST_F(KeyboardPlay, EnterOnAFocusedButtonDoesNotTapTheBoardToo) {
     EXPECT_EQ(Open("SettingsPopup(Clone)"), 1);
     EXPECT_EQ(board().moveLeft, moves);
     // With the popup open, Tab goes round its own buttons only.
-    const std::set<std::string> popupButtons{"SoundButton",         "EffectsVolumeSlider", "MusicButton",
-                                             "MusicVolumeSlider",   "ReducedMotionButton", "SpeedButton",
-                                             "ReplayButton",        "GoToMapButton",       "CloseButton"};
+    const std::set<std::string> popupButtons{"SoundButton",       "EffectsVolumeSlider", "MusicButton",
+                                             "MusicVolumeSlider", "ReducedMotionButton", "SpeedButton",
+                                             "ReplayButton",      "GoToMapButton",       "CloseButton"};
     std::set<std::string> reached;
     for (int k = 0; k < 12; ++k) {
         Tab();
@@ -90,4 +95,64 @@ TEST_F(KeyboardPlay, APointerPressHidesTheFrameAndEndsTheFocus) {
     world.RunFrames(2);
     EXPECT_FALSE(cursor().shown);
     EXPECT_TRUE(Focused().empty());
+}
+
+namespace {
+// The cells the outline goes round, as "row,column" words.
+std::vector<std::string> Outlined(const itemGrid& board) {
+    std::vector<std::string> cells;
+    for (const Node* n : board.gameObject->GetComponent<GroupOutline>()->cells())
+        cells.push_back(std::to_string(n->i) + "," + std::to_string(n->j));
+    return cells;
+}
+int EdgesShown(const itemGrid& board) {
+    int n = 0;
+    for (size_t k = 0; k < board.gameObject->childCount(); ++k) {
+        const SceneObject* c = board.gameObject->GetChild(k);
+        n += c->name == "GroupEdge" && c->activeSelf() ? 1 : 0;
+    }
+    return n;
+}
+}  // namespace
+
+// Under a resting mouse or the keyboard's frame the group a tap would clear is outlined: its outer
+// sides only, none while a button is down or the board takes no taps.
+TEST_F(KeyboardPlay, TheGroupATapWouldClearIsOutlinedUnderTheMouseAndTheFrame) {
+    Play(LevelBuilder(kRedPair).Set("moves", 5));
+    input.Hover(ScreenPoint(0, 1));
+    world.RunFor(0.1);
+    EXPECT_EQ(Outlined(board()), (std::vector<std::string>{"0,0", "0,1"}));
+    EXPECT_EQ(EdgesShown(board()), 6) << "two cells side by side: three sides each";
+    input.Hover(ScreenPoint(1, 1));  // a blue piece alone: a tap there clears nothing
+    world.RunFor(0.1);
+    EXPECT_TRUE(Outlined(board()).empty());
+    EXPECT_EQ(EdgesShown(board()), 0);
+    input.Leave();
+    Arrow(-1, 0);  // the frame shows in the middle, then goes to the top left
+    Arrow(-1, 0);
+    Arrow(0, -1);
+    world.RunFor(0.1);
+    EXPECT_EQ(Outlined(board()), (std::vector<std::string>{"0,0", "0,1"}));
+    Enter();
+    EXPECT_TRUE(Outlined(board()).empty()) << "none while the tap is resolved";
+}
+
+// The focused button wears a bright band inside a dark one, so the focus shows on a pale card and
+// a bright button alike (a pale glow alone was lost on the yellow and white faces).
+TEST_F(KeyboardPlay, TheFocusShowsABrightBandInsideADarkOne) {
+    Play(LevelBuilder(kRedPair));
+    Tab();
+    ASSERT_FALSE(Focused().empty());
+    const SceneObject* glow = world.Find("FocusGlow");
+    const SceneObject* ring = world.Find("FocusRing");
+    ASSERT_NE(glow, nullptr);
+    ASSERT_NE(ring, nullptr);
+    const auto luma = [](const SceneObject* o) {
+        const Color c = o->GetComponent<Image>()->color;
+        return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b;
+    };
+    EXPECT_GT(luma(glow), 0.8f);
+    EXPECT_LT(luma(ring), 0.2f);
+    EXPECT_GT(ring->GetComponent<RectTransform>()->width, glow->GetComponent<RectTransform>()->width);
+    EXPECT_LT(ring->GetSiblingIndex(), glow->GetSiblingIndex()) << "the dark band behind the bright one";
 }

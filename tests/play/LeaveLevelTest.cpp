@@ -14,10 +14,6 @@ protected:
         GameFixture::SetUp();
         Help::enabled = false;
     }
-    void TearDown() override {
-        Help::enabled = true;
-        GameFixture::TearDown();
-    }
     void IntoLevelOne() {
         WriteLevel(1, SmallLevel().Set("moves", 5));
         Start();

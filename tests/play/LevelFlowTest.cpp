@@ -224,7 +224,6 @@ INSTANTIATE_TEST_SUITE_P(ResultButtons, ResultButton,
 
 TEST_F(LevelFlow, WithNoLevelChosenTheTestLevelIsPlayed) {
     RegisterContent();
-    UseOwnDataDir();
     world.SetInputSource(&input);
     ASSERT_TRUE(world.LoadSceneNow("Level"));
     world.RunFor(2.1);
@@ -248,7 +247,6 @@ TEST_F(LevelFlow, ALevelThatCannotBeLoadedIsReportedAndLeadsBackToTheMap) {
     } cases[] = {{"no such level file", 4321, "", "Level 4321"},
                  {"a layer shorter than the board", 5, shortLayer.dump(), "\"items\" layer has 3 values for 4 cells"}};
     RegisterContent();
-    UseOwnDataDir();
     world.SetInputSource(&input);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -269,7 +267,6 @@ TEST_F(LevelFlow, ALevelThatCannotBeLoadedIsReportedAndLeadsBackToTheMap) {
 // A level without its file is "coming soon" on the map: a tap says so, and no level starts.
 TEST_F(LevelFlow, AMapLevelWithoutItsFileNeverStartsTheTestLevel) {
     RegisterContent();
-    UseOwnDataDir();
     Resources::SetAssetRoot(std::filesystem::temp_directory_path().string());  // no level files here
     world.SetInputSource(&input);
     ASSERT_TRUE(world.LoadSceneNow("Map"));

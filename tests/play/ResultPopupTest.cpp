@@ -41,11 +41,6 @@ protected:
         audio = recorder.get();
         Audio::InstallDevice(std::move(recorder));
     }
-    void TearDown() override {
-        Ads::Install(nullptr);
-        Audio::InstallDevice(nullptr);
-        BoardFixture::TearDown();
-    }
     // Plays the red pair as the level's one move; `win` decides the outcome. Returns the time
     // the result popup opened.
     double EndLevel(bool win, int stage = 7, const char* thresholds = nullptr) {
@@ -107,7 +102,7 @@ struct StarCase {
     const char* thresholds;  // the pair scores 20
     int stars;
     double buttonAt;
-    const char* bonus;
+    int Configuration::*bonus;  // the tuning's pay for the stars; none without a star
 };
 void PrintTo(const StarCase& c, std::ostream* os) { *os << c.stars << " stars"; }
 class WinStars : public ResultPopups, public ::testing::WithParamInterface<StarCase> {};
@@ -118,7 +113,7 @@ TEST_P(WinStars, RevealOneByOneWithTheirSoundsAndTheButtonAtTheEnd) {
     const double opened = EndLevel(true, 7, c.thresholds);
     EXPECT_EQ(board().star, c.stars);
     world.RunFrames(1);
-    EXPECT_EQ(TextIn("WinPopup(Clone)", "BonusText"), c.bonus);
+    EXPECT_EQ(TextIn("WinPopup(Clone)", "BonusText"), std::to_string(c.bonus ? config->*c.bonus : 0));
     EXPECT_EQ(TextIn("WinPopup(Clone)", "ScoreText"), "Score: 20");
     EXPECT_EQ(TextIn("WinPopup(Clone)", "Title"), "Level 7");
     world.RunUntil([&] { return world.time() >= opened + c.buttonAt - 0.05; }, 10);
@@ -138,23 +133,26 @@ TEST_P(WinStars, RevealOneByOneWithTheirSoundsAndTheButtonAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StarCounts, WinStars,
-                         ::testing::Values(StarCase{"30,40,50", 0, 3.0, "0"}, StarCase{"20,30,40", 1, 3.0, "3"},
-                                           StarCase{"10,20,30", 2, 3.5, "6"}, StarCase{"5,10,20", 3, 4.0, "10"}));
+                         ::testing::Values(StarCase{"30,40,50", 0, 3.0, nullptr},
+                                           StarCase{"20,30,40", 1, 3.0, &Configuration::bonus1Star},
+                                           StarCase{"10,20,30", 2, 3.5, &Configuration::bonus2Star},
+                                           StarCase{"5,10,20", 3, 4.0, &Configuration::bonus3Star}));
 
 namespace {
+// How many lives short of the most the player is when the level is won.
 class WinLife : public ResultPopups, public ::testing::WithParamInterface<int> {};
 }  // namespace
 
 TEST_P(WinLife, GivesTheLifeBackButNoMoreThanTheMost) {
     Play(LevelBuilder(kRedPair).Set("moves", 1).Set("target_1", "2,2,5"), 1, 7);
-    config->life = GetParam();
+    config->life = config->maxLife - GetParam();
     ASSERT_TRUE(Tap(0, 0));
     ASSERT_EQ(Open("WinPopup(Clone)"), 1);
     world.RunFrames(2);
-    EXPECT_EQ(config->life, 5);
+    EXPECT_EQ(config->life, config->maxLife);
 }
 
-INSTANTIATE_TEST_SUITE_P(LivesBefore, WinLife, ::testing::Values(4, 5));
+INSTANTIATE_TEST_SUITE_P(LivesShort, WinLife, ::testing::Values(1, 0));
 
 TEST_F(ResultPopups, OnTheLastLevelTheButtonSaysClose) {
     EndLevel(true, 200);

@@ -59,17 +59,16 @@ TEST_P(TapScore, EveryDestroyedPieceScores) {
     EXPECT_EQ(top().scoreText->text, std::to_string(c.score)) << "the count-up has ended on the score";
 }
 
-INSTANTIATE_TEST_SUITE_P(TapScores, TapScore,
-                         ::testing::Values(TapScoreCase{"a lone piece", "R G R / Y B Y", 0, 0, 0},
-                                           TapScoreCase{"a pair", "R R G / Y B Y", 0, 0, 20},
-                                           TapScoreCase{"a group of four", "R R G / R R Y", 1, 1, 40},
-                                           TapScoreCase{"a column breaker and its column",
-                                                        "R G R / Y blue_column Y / G R G", 1, 1, 30},
-                                           TapScoreCase{"a pair then a toy at its exit", "R R G / Y collectible_1 Y",
-                                                        0, 0, 30, "1"},
-                                           TapScoreCase{"a column breaker then a toy at its exit at twice the points",
-                                                        "R G R / Y blue_column Y / collectible_1 R G", 1, 1, 50, "0"}),
-                         CaseName<TapScoreCase>);
+INSTANTIATE_TEST_SUITE_P(
+    TapScores, TapScore,
+    ::testing::Values(TapScoreCase{"a lone piece", "R G R / Y B Y", 0, 0, 0},
+                      TapScoreCase{"a pair", "R R G / Y B Y", 0, 0, 20},
+                      TapScoreCase{"a group of four", "R R G / R R Y", 1, 1, 40},
+                      TapScoreCase{"a column breaker and its column", "R G R / Y blue_column Y / G R G", 1, 1, 30},
+                      TapScoreCase{"a pair then a toy at its exit", "R R G / Y collectible_1 Y", 0, 0, 30, "1"},
+                      TapScoreCase{"a column breaker then a toy at its exit at twice the points",
+                                   "R G R / Y blue_column Y / collectible_1 R G", 1, 1, 50, "0"}),
+    CaseName<TapScoreCase>);
 
 namespace {
 struct MultiplierCase {
@@ -139,7 +138,7 @@ void PrintTo(const BarCase& c, std::ostream* os) { *os << c.what; }
 class ProgressBar : public Score, public ::testing::WithParamInterface<BarCase> {};
 }  // namespace
 
-TEST_P(ProgressBar, FillsBySegmentAndGildsTheMarkOfTheSegmentReached) {
+TEST_P(ProgressBar, FillsBySegmentAndGildsEveryMarkReached) {
     const BarCase& c = GetParam();
     PlayWithThresholds();
     for (int s : c.scores) {
@@ -157,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{"half way to one star", {50}, 0.165f, {"empty", "empty", "empty"}},
                       BarCase{"half way to two stars", {150}, 0.495f, {"gold", "empty", "empty"}},
                       BarCase{"one star then two", {100, 200}, 0.66f, {"gold", "gold", "empty"}},
-                      BarCase{"a jump over the first segment", {50, 250}, 0.83f, {"empty", "gold", "empty"}},
-                      BarCase{"exactly three stars", {300}, 1.0f, {"empty", "empty", "gold"}},
+                      BarCase{"a jump over the first segment", {50, 250}, 0.83f, {"gold", "gold", "empty"}},
+                      BarCase{"exactly three stars at once", {300}, 1.0f, {"gold", "gold", "gold"}},
                       BarCase{"beyond three stars", {100, 200, 900}, 1.0f, {"gold", "gold", "gold"}}),
     CaseName<BarCase>);
 

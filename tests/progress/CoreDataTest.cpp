@@ -51,18 +51,7 @@ struct Game {
 class CoreDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousDir_ = Files::PersistentDataPath();
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("tapfall-progress-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::remove_all(dir_);
-        Files::SetDataDir(dir_.string());
         Log::SetListener([this](Log::Level, const std::string& line) { log_.push_back(line); });
-    }
-    void TearDown() override {
-        Files::SetChangeGate({});
-        Log::SetListener({});
-        Files::SetDataDir(previousDir_);
-        fs::remove_all(dir_);
     }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -86,8 +75,7 @@ protected:
         return names;
     }
 
-    fs::path dir_;
-    std::string previousDir_;
+    fs::path dir_ = Files::PersistentDataPath();  // the test's own (support/ProcessState.h)
     std::vector<std::string> log_;
 };
 
@@ -406,7 +394,9 @@ TEST_F(CoreDataTest, ARestoreCutShortBeforeAnyFileChangeLosesNothing) {
                 EXPECT_EQ(next.data->GetOpendedLevel(), 3);
             }
             EXPECT_EQ(Read("items.dat"), backup);
-            if (mainThere) EXPECT_EQ(Read("items.dat.unreadable"), bad);
+            if (mainThere) {
+                EXPECT_EQ(Read("items.dat.unreadable"), bad);
+            }
             if (asked <= allowed) break;  // the restore ran whole: every point before it was tried
         }
     }

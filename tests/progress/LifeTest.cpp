@@ -19,18 +19,13 @@ using Clock = std::chrono::system_clock;
 const DateTime::TimePoint kNoon = *DateTime::FromText("2026-06-01 12:00:00");
 
 // A run of the game with the lives bar on screen; the wall clock stands still unless moved.
-class Lives : public FreshDataDir {
+class Lives : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FreshDataDir::SetUp();
-        DateTime::SetNowForTests(now);
-    }
-    void TearDown() override {
-        DateTime::SetNowForTests(std::nullopt);
-        FreshDataDir::TearDown();
-    }
+    void SetUp() override { DateTime::SetNowForTests(now); }
 
-    // A fresh process: the long-lived configuration with a recovery time of R seconds.
+    // A fresh process: the long-lived configuration with lives and a recovery time pinned on
+    // purpose (five lives, `minutes` and `hours` a life), so the clock arithmetic below reads plainly
+    // whatever the tuning says.
     void StartGame(int minutes = 10, int hours = 0) {
         world.reset();  // one world at a time
         world = std::make_unique<World>();

@@ -148,9 +148,7 @@ protected:
     static void SetUpTestSuite() {
         World::RegisterScene(kEmptyScene, [](World&) {});
     }
-    void SetUp() override { savedDataDir_ = Files::PersistentDataPath(); }
     void TearDown() override {
-        Files::SetDataDir(savedDataDir_);
         std::error_code ec;
         fs::remove_all(Scratch(), ec);
     }
@@ -187,11 +185,13 @@ protected:
         std::string broken;  // the first counter seen below zero, and when
         sim.onFrame = [&](const itemGrid& b) {
             if (!broken.empty()) return;
-            const std::pair<const char*, int> counters[] = {
-                {"destroyingItems", b.destroyingItems}, {"droppingItems", b.droppingItems},
-                {"flyingItems", b.flyingItems},         {"matching", b.matching},
-                {"checkHintCall", b.checkHintCall},     {"showHintCall", b.showHintCall},
-                {"boosterRoutinesRunning", b.boosterRoutinesRunning}};
+            const std::pair<const char*, int> counters[] = {{"destroyingItems", b.destroyingItems},
+                                                            {"droppingItems", b.droppingItems},
+                                                            {"flyingItems", b.flyingItems},
+                                                            {"matching", b.matching},
+                                                            {"checkHintCall", b.checkHintCall},
+                                                            {"showHintCall", b.showHintCall},
+                                                            {"boosterRoutinesRunning", b.boosterRoutinesRunning}};
             for (const auto& [name, value] : counters)
                 if (value < 0)
                     broken = std::string(name) + " = " + std::to_string(value) + " at " +
@@ -227,7 +227,6 @@ protected:
     }
 
 private:
-    std::string savedDataDir_;
 };
 
 TEST_P(Soak, EveryRunEndsCleanly) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cctype>
@@ -27,7 +26,6 @@
 #include "content/SceneKit.h"
 #include "content/Tuning.h"
 #include "level/StageLoader.h"
-#include "tutorial/Help.h"
 #include "level/TileNames.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
@@ -46,6 +44,7 @@
 #include "platform/headless/ScriptedInput.h"
 #include "support/LevelBuilder.h"
 #include "support/SharedState.h"
+#include "tutorial/Help.h"
 
 namespace board_fixture {
 
@@ -116,7 +115,6 @@ inline void PrintTo(GAME_STATE state, std::ostream* os) {
     *os << (v >= 0 && v < 6 ? names[v] : "GAME_STATE?");
 }
 
-// Every board test seeds the shared generator; the base puts it back afterwards.
 class BoardFixture : public SharedStateTest {
 protected:
     // Builds the process-wide objects, the camera and the board of `level`, drawing its random
@@ -141,12 +139,11 @@ protected:
     }
 
     // The same level in the game's own level scene (top bar, target panel, popups), opened as
-    // `tapfall --level` opens one, with a save of its own. The level is loaded as if the map had
-    // chosen level `stage`. With `start` false no frame has run yet.
+    // `tapfall --level` opens one, with the test's own save (support/ProcessState.h). The level is loaded as if the map
+    // had chosen level `stage`. With `start` false no frame has run yet.
     itemGrid& Play(const LevelBuilder& level, std::uint64_t seed = 1, int stage = 7, bool start = true) {
         RegisterContent();
         board_fixture::EnsureTemplates();
-        UseOwnDataDir();
         world.SetInputSource(&input);
         kit::CreateProcessObjects(world);
         config = Configuration::instance.get();
@@ -166,26 +163,6 @@ protected:
                 << "the start sequence did not end";
         }
         return *board_;
-    }
-
-    // The scene writes a save; each test keeps its own.
-    void UseOwnDataDir() {
-        static int counter = 0;
-        previousDataDir_ = Files::PersistentDataPath();
-        ownDataDir_ = (std::filesystem::temp_directory_path() /
-                       ("tapfall-play-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
-                          .string();
-        std::filesystem::remove_all(ownDataDir_);
-        Files::SetDataDir(ownDataDir_);
-        Prefs::Reload();
-    }
-
-    void TearDown() override {
-        if (ownDataDir_.empty()) return;
-        Files::SetDataDir(previousDataDir_);
-        Prefs::Reload();
-        std::error_code ec;
-        std::filesystem::remove_all(ownDataDir_, ec);
     }
 
     // Open popups by object name, anywhere in the scene.
@@ -300,7 +277,6 @@ private:
         for (size_t k = 0; k < obj.childCount(); ++k) n += CountNamed(*obj.GetChild(k), name);
         return n;
     }
-    std::string previousDataDir_, ownDataDir_;
 
     template <class Cell>
     std::string Picture(Cell cell) const {

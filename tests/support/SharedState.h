@@ -1,6 +1,6 @@
-// The process-wide things a test may change: the shared random generator and the log's one
-// listener. A fixture built on this puts both back as it found them, however the test ends (a
-// failed ASSERT included), so no test changes what a later one draws or hears.
+// A fixture that hears the log. The lines are kept in the base, so they outlive the derived
+// fixture's worlds and whatever those log as they go; the listener is put back with everything
+// else a test changes (support/ProcessState.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "platform/Random.h"
 
 class SharedStateTest : public ::testing::Test {
 protected:
-    // Constructor and destructor rather than SetUp and TearDown: fixtures below override those.
-    SharedStateTest() : randomState_(Random::SaveState()) {}
-    ~SharedStateTest() override {
-        Log::SetListener({});
-        Random::RestoreState(randomState_);
-    }
-
     // From now on every line logged at `least` or above lands in the returned list.
     std::vector<std::string>& CaptureLog(Log::Level least = Log::Level::Debug) {
         logged_.clear();
@@ -36,6 +28,5 @@ protected:
     }
 
 private:
-    std::string randomState_;
     std::vector<std::string> logged_;
 };

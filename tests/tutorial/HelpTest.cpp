@@ -124,10 +124,38 @@ TEST_P(WithoutCourse, EndsAtOnceAndStartsTheHintSearch) {
     EXPECT_TRUE(HintSearching());
 }
 
+// Next to every level that teaches, a level that does not: the course belongs to its own level.
 INSTANTIATE_TEST_SUITE_P(Levels, WithoutCourse,
                          ::testing::Values(NoCourse{"level 1 played again", 1, 2}, NoCourse{"level 8", 8, 8},
-                                           NoCourse{"level 10 teaches on the map", 10, 10}),
+                                           NoCourse{"level 10 teaches on the map", 10, 10},
+                                           NoCourse{"level 11", 11, 11}, NoCourse{"level 14", 14, 14},
+                                           NoCourse{"level 17", 17, 17}, NoCourse{"level 19", 19, 19},
+                                           NoCourse{"level 24", 24, 24}, NoCourse{"level 26", 26, 26},
+                                           NoCourse{"level 30", 30, 30}, NoCourse{"level 32", 32, 32},
+                                           NoCourse{"level 60", 60, 60}, NoCourse{"level 62", 62, 62},
+                                           NoCourse{"level 75", 75, 75}, NoCourse{"level 77", 77, 77}),
                          CaseName<NoCourse>);
+
+// Every level whose screen teaches, pinned on purpose to the curriculum: a new player's first
+// visit shows its first step at once, with the hint search held back.
+class WithCourse : public TutorialFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WithCourse, ShowsItsFirstStepOnTheFirstVisit) {
+    const int stage = GetParam();
+    Visit(LevelBuilder(kRedPair).Set("moves", 20), stage);
+    const std::string first = "Level " + std::to_string(stage) + " Step 1";
+    EXPECT_TRUE(Tutorial().help);
+    EXPECT_EQ(Tutorial().step, 1);
+    EXPECT_TRUE(Shown(first));
+    EXPECT_EQ(Made(), (Names{first}));
+    EXPECT_FALSE(HintSearching());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WithCourse,
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 9, 12, 13, 15, 16, 18, 25, 31, 61, 76),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 // The skip control at any step ends the course: every step object goes with the tutorial object.
 struct SkipCase {
@@ -158,17 +186,20 @@ INSTANTIATE_TEST_SUITE_P(Steps, Skip,
                                            SkipCase{"level 6 step 1", 6, false}),
                          CaseName<SkipCase>);
 
-// A press on the dimmed part of the screen is swallowed, press and release, and the board reacts
-// again once the finger is up.
+// A press on the dimmed part of the screen is swallowed, press and release, though it lands on a
+// group the board would take; the board reacts again once the finger is up.
 TEST_F(LevelTutorial, TheMaskKeepsItsTouchesFromTheBoard) {
-    Visit(LevelBuilder(kRedPair).Set("moves", 20), 1);
-    input.Press(ScreenPoint(3, 3));
+    Visit(LevelBuilder("R R G Y / Y G B B / G Y G Y / Y G Y G").Set("moves", 20), 1);
+    ASSERT_EQ(LitCell(), std::make_pair(0, 0)) << "the step lights the red pair, not the blue one";
+    input.Press(ScreenPoint(1, 3));
     world.RunFrames(1);
     EXPECT_TRUE(Configuration::instance->touchIsSwallowed);
-    input.Release(ScreenPoint(3, 3));
+    input.Release(ScreenPoint(1, 3));
     world.RunFrames(3);
     EXPECT_FALSE(Configuration::instance->touchIsSwallowed);
+    EXPECT_EQ(Tutorial().step, 1) << "the press was the mask's, not the next control's";
     EXPECT_EQ(board().moveLeft, 20);
+    EXPECT_EQ(KindAt(1, 3), ITEM_TYPE::BlueBox) << "the blue pair is still there";
     ASSERT_TRUE(TapLit());
     EXPECT_EQ(board().moveLeft, 19);
 }

@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 TEST(SimTutorial, ALevelIsTaughtOnlyWithTutorialOn) {
     const fs::path dir = fs::temp_directory_path() / ("tapfall-sim-tutorial-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string saved = Files::PersistentDataPath();
     std::ofstream(dir / "level.json") << LevelBuilder("R R G Y / Y G Y G / G Y G Y / Y G Y G").Text();
     const struct {
         std::vector<std::string> words;
@@ -37,6 +36,5 @@ TEST(SimTutorial, ALevelIsTaughtOnlyWithTutorialOn) {
     }
     SimOptions bad;
     EXPECT_NE(ParseSimArgs({"--level", "1", "--tutorial", "yes"}, bad), std::nullopt);
-    Files::SetDataDir(saved);
     fs::remove_all(dir);
 }

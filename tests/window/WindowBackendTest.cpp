@@ -18,6 +18,7 @@
 #include "platform/Canvas.h"
 #include "platform/EventSystem.h"
 #include "platform/Image.h"
+#include "platform/Letterbox.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -305,4 +306,37 @@ TEST_F(WindowBackend, MinimisingOrLosingFocusReachesThePauseHook) {
     EXPECT_EQ(second->calls, first->calls);
     world.RunFrames(3);
     EXPECT_EQ(first->calls.size(), 4u) << "each change is told once";
+}
+
+// Without a window manager (SDL on a bare X server: CTest runs this under Xvfb), F11 makes the
+// window cover the screen itself, and the game is laid out for the window it really has; F11
+// again puts the window back as it was. SDL's own request went to nobody: the window kept its size
+// and showed a corner of a screen-sized layout until it was resized.
+TEST_F(WindowBackend, FullscreenWithoutAWindowManagerCoversTheScreenAndComesBack) {
+    if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "needs SDL on X without a window manager";
+    const auto key = [this](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        Push(e);
+        world.RunFrames(5);
+    };
+    const auto rect = [](const SDL_Rect& r) { return std::vector<int>{r.x, r.y, r.w, r.h}; };
+    const SDL_Rect before = backend->RealWindowRect();
+    ASSERT_EQ(before.w, kWidth);
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+
+    key(SDLK_F11);
+    EXPECT_TRUE(backend->fullscreen());
+    const SDL_Rect covered = backend->RealWindowRect();
+    EXPECT_EQ(rect(covered), rect(display));
+    const Viewport fitted = FitReference(covered.w, covered.h);
+    EXPECT_EQ(backend->pixelWidth(), fitted.width);
+    EXPECT_EQ(backend->pixelHeight(), fitted.height);
+
+    key(SDLK_F11);
+    EXPECT_FALSE(backend->fullscreen());
+    EXPECT_EQ(rect(backend->RealWindowRect()), rect(before));
+    EXPECT_EQ(backend->pixelWidth(), kWidth);
 }

@@ -7,6 +7,8 @@ void ScriptedInput::Tap(Vec3 p) {
     Release(p);
 }
 void ScriptedInput::MoveTo(Vec3 p) { script_.push_back({Kind::Move, p}); }
+void ScriptedInput::Hover(Vec3 p) { script_.push_back({Kind::Hover, p}); }
+void ScriptedInput::Leave() { script_.push_back({Kind::Leave, {}}); }
 void ScriptedInput::Wheel(float notches) { script_.push_back({Kind::Wheel, {}, notches}); }
 void ScriptedInput::Back() { script_.push_back({Kind::Back, {}}); }
 void ScriptedInput::Pause(bool paused) { script_.push_back({paused ? Kind::Pause : Kind::Resume, {}}); }
@@ -27,13 +29,33 @@ bool ScriptedInput::Poll(InputState& state) {
             state.pointer.held = false;
             state.pointer.screenPosition = e.position;
             break;
-        case Kind::Move: state.pointer.screenPosition = e.position; break;
-        case Kind::Wheel: state.wheel += e.amount; break;
-        case Kind::Back: state.back = true; break;
-        case Kind::Pause: state.pauseChange = true; break;
-        case Kind::Resume: state.pauseChange = false; break;
-        case Kind::Keys: state.keys = e.keys; break;
-        case Kind::Close: return false;
+        case Kind::Move:
+            state.pointer.screenPosition = e.position;
+            break;
+        case Kind::Hover:
+            state.pointer.hovering = true;
+            state.pointer.hoverPosition = e.position;
+            break;
+        case Kind::Leave:
+            state.pointer.hovering = false;
+            break;
+        case Kind::Wheel:
+            state.wheel += e.amount;
+            break;
+        case Kind::Back:
+            state.back = true;
+            break;
+        case Kind::Pause:
+            state.pauseChange = true;
+            break;
+        case Kind::Resume:
+            state.pauseChange = false;
+            break;
+        case Kind::Keys:
+            state.keys = e.keys;
+            break;
+        case Kind::Close:
+            return false;
     }
     return true;
 }

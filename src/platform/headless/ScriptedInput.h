@@ -15,6 +15,9 @@ public:
     void Tap(Vec3 screenPosition);
     // The held pointer moves to a new place (a drag), and the mouse wheel turns by notches.
     void MoveTo(Vec3 screenPosition);
+    // A mouse with no button down comes to rest over a place, or leaves the screen.
+    void Hover(Vec3 screenPosition);
+    void Leave();
     void Wheel(float notches);
     void Back();
     // The app goes to the background (true) or comes back (false), as a minimised window does.
@@ -28,7 +31,7 @@ public:
     bool Poll(InputState& state) override;
 
 private:
-    enum class Kind { Press, Release, Move, Wheel, Back, Pause, Resume, Keys, Close };
+    enum class Kind { Press, Release, Move, Hover, Leave, Wheel, Back, Pause, Resume, Keys, Close };
     struct Event {
         Kind kind;
         Vec3 position;

@@ -194,6 +194,11 @@ void SdlBackend::SetFontPaths(const std::string& regular, const std::string& bol
 
 // The game sees only the letterboxed viewport: its size is the screen size for the camera and the
 // canvases, and pointer positions are measured inside it.
+void SdlBackend::SetSpareBudget(double ms) {
+    if (pictures_) pictures_->SetSpareBudget(ms);
+    if (labels_) labels_->SetSpareBudget(ms);
+}
+
 void SdlBackend::UpdateSize() {
     fullRedraw_ = true;
     DropStaticLayers();
@@ -266,6 +271,9 @@ bool SdlBackend::Poll(InputState& state) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         unfocused_ = true;
                         break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        state.pointer.hovering = false;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         unfocused_ = false;
                         break;
@@ -293,6 +301,13 @@ bool SdlBackend::Poll(InputState& state) {
                 break;
             case SDL_MOUSEMOTION:
                 if (state.pointer.held && primaryFinger_ < 0) at(e.motion.x * pointScaleX_, e.motion.y * pointScaleY_);
+                // Only a real mouse hovers: a finger's moves arrive as touches.
+                if (!state.pointer.held && e.motion.which != SDL_TOUCH_MOUSEID) {
+                    const Viewport v{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+                    state.pointer.hovering = true;
+                    state.pointer.hoverPosition =
+                        WindowToViewport(v, e.motion.x * pointScaleX_, e.motion.y * pointScaleY_);
+                }
                 break;
             case SDL_MOUSEWHEEL:
                 state.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
@@ -300,6 +315,7 @@ bool SdlBackend::Poll(InputState& state) {
             case SDL_FINGERDOWN:
                 if (primaryFinger_ >= 0) break;
                 primaryFinger_ = e.tfinger.fingerId;
+                state.pointer.hovering = false;  // touch: no outline under a resting mouse
                 press(e.tfinger.x * windowPixelW_, e.tfinger.y * windowPixelH_);
                 break;
             case SDL_FINGERUP:

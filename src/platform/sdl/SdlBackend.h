@@ -3,6 +3,9 @@
 // rasterised from SVG and labels from TrueType at the window's own pixel size.
 #pragma once
 
+#include <SDL_pixels.h>
+#include <SDL_rect.h>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -10,10 +13,6 @@
 #include <vector>
 
 #include "platform/Backend.h"
-
-#include <SDL_rect.h>
-#include <SDL_pixels.h>
-#include <vector>
 
 struct SDL_Window;
 struct SDL_Rect;
@@ -40,6 +39,10 @@ public:
     // Before Open: the window's size in pixels (--window WxH; not remembered) and fullscreen.
     void RequestWindow(int width, int height, bool fullscreen);
     void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // The window's place and size as the display server has them, in screen points; SDL's own
+    // answer where it cannot say.
+    SDL_Rect RealWindowRect() const;
 
     bool Poll(InputState& state) override;
     void Draw(World& world) override;
@@ -49,6 +52,9 @@ public:
     bool screenshotTaken() const { return screenshotTaken_; }
     // Without it frames follow each other as fast as they are drawn (scripted runs, screenshots).
     void SetPacing(bool paced) { paced_ = paced; }
+    // Milliseconds a frame may spend sharpening pictures and making them ahead (after Open). Runs
+    // that compare frames give it all the time it takes, so a frame does not depend on the machine.
+    void SetSpareBudget(double ms);
     void SetFontPaths(const std::string& regular, const std::string& bold);
 
     int pixelWidth() const { return pixelW_; }
@@ -66,8 +72,8 @@ public:
     void WaitForInput(double seconds);
     // What the last frame cost the renderer, for benchmarks and timing reports.
     struct FrameStats {
-        bool presented = false;  // anything on screen changed
-        int copies = 0;          // textures, rectangles and triangle fans drawn
+        bool presented = false;    // anything on screen changed
+        int copies = 0;            // textures, rectangles and triangle fans drawn
         double coveredPixels = 0;  // the pixels those covered, inside the redrawn area
         double redrawnPixels = 0;  // the area that was drawn again
     };
@@ -91,6 +97,9 @@ private:
     void PlaceWindow(bool headless, SDL_Rect& place);
     void NoteWindowPlace();
     void RememberWindow();
+    // Fullscreen by hand where no window manager would act on SDL's request: a borderless window
+    // over the display, then back to the place it had.
+    void CoverDisplay(bool on);
     void Render(const Frame& frame);
     void RenderItem(const DrawItem& d);
     void RenderUnclipped(const DrawItem& d);
@@ -121,8 +130,9 @@ private:
     SDL_Rect viewport_{0, 0, 0, 0};
     int requestedW_ = 0, requestedH_ = 0;
     bool startFullscreen_ = false, fullscreen_ = false;
-    bool remember_ = false;         // the window's place is kept for the next game
-    SDL_Rect windowed_{0, 0, 0, 0};  // its place when last not fullscreen
+    bool coveringDisplay_ = false;                   // fullscreen by hand, without a window manager
+    bool remember_ = false;                          // the window's place is kept for the next game
+    SDL_Rect windowed_{0, 0, 0, 0};                  // its place when last not fullscreen
     float pointScaleX_ = 1.0f, pointScaleY_ = 1.0f;  // drawable pixels per window point (high-DPI)
 
     std::unique_ptr<SvgLibrary> svg_;
@@ -141,16 +151,16 @@ private:
     long long primaryFinger_ = -1;  // the touch that drives the pointer; others are ignored
     std::string lastError_;         // a failing frame is reported once, not sixty times a second
 
-    bool software_ = false;     // the window's own pixels are drawn into and kept between frames
-    bool alwaysFull_ = false;   // TAPFALL_FULL_REDRAW=1: every changed frame is drawn whole
-    bool fullRedraw_ = true;    // the next frame is drawn whole (first frame, new size)
+    bool software_ = false;    // the window's own pixels are drawn into and kept between frames
+    bool alwaysFull_ = false;  // TAPFALL_FULL_REDRAW=1: every changed frame is drawn whole
+    bool fullRedraw_ = true;   // the next frame is drawn whole (first frame, new size)
     bool changed_ = true;
     bool texturesSettled_ = false;
     std::vector<Shown> shown_;  // the last frame on screen
     size_t head_ = 0;           // how many items this frame begins with unchanged since the last
     SDL_Texture* layers_ = nullptr;
-    size_t layerCount_ = 0;     // the items drawn into layers_
-    size_t steadyHead_ = 0;     // the fewest unchanged leading items over steadyFrames_ frames
+    size_t layerCount_ = 0;  // the items drawn into layers_
+    size_t steadyHead_ = 0;  // the fewest unchanged leading items over steadyFrames_ frames
     int steadyFrames_ = 0;
     FrameStats stats_;
     long presentedFrames_ = 0;

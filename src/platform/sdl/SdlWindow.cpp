@@ -1,6 +1,11 @@
 // The window's place on the desktop: its first size, the size and position it had when the game
 // last closed, fullscreen on F11 or Alt+Enter.
 #include <SDL.h>
+#if defined(TAPFALL_X11)
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -29,7 +34,76 @@ bool OnSomeDisplay(const SDL_Rect& r) {
     }
     return false;
 }
+#if defined(TAPFALL_X11)
+// The X display and window under an SDL window, when it is on X.
+bool X11Of(SDL_Window* window, Display*& display, Window& x11) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    x11 = info.info.x11.window;
+    return display != nullptr;
+}
+#endif
+
+// Whether a window manager is there to act on a fullscreen request. SDL sends the request to it
+// and believes it done: with none, the window keeps its size while the game is laid out for the
+// whole screen, and shows a corner of it until the window is resized.
+bool WindowManagerAnswers(SDL_Window* window) {
+#if defined(TAPFALL_X11)
+    Display* display = nullptr;
+    Window x11 = 0;
+    if (!X11Of(window, display, x11)) return true;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+#else
+    (void)window;
+    return true;
+#endif
+}
 }  // namespace
+
+SDL_Rect SdlBackend::RealWindowRect() const {
+    SDL_Rect r{0, 0, 0, 0};
+    if (!window_) return r;
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.w, &r.h);
+#if defined(TAPFALL_X11)
+    Display* display = nullptr;
+    Window x11 = 0;
+    XWindowAttributes a;
+    if (X11Of(window_, display, x11) && XGetWindowAttributes(display, x11, &a)) {
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates(display, x11, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        r = {x, y, a.width, a.height};
+    }
+#endif
+    return r;
+}
+
+void SdlBackend::CoverDisplay(bool on) {
+    if (on) {
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+}
 
 void SdlBackend::RequestWindow(int width, int height, bool fullscreen) {
     if (width > 0 && height > 0) {
@@ -46,16 +120,25 @@ void SdlBackend::PlaceWindow(bool headless, SDL_Rect& place) {
     if (requestedW_ <= 0)
         if (const char* size = std::getenv("TAPFALL_WINDOW"))
             if (int w = 0, h = 0; std::sscanf(size, "%dx%d", &w, &h) == 2) RequestWindow(w, h, startFullscreen_);
+    SDL_Rect usable{0, 0, 0, 0};
+    const bool screen = !headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200;
+    // On the usable area whatever its size: SDL's centring puts a window taller than the screen
+    // above its top, where its title bar cannot be reached.
+    const auto onScreen = [&] {
+        if (!screen) return;
+        const WindowPlace p = PlaceOnScreen(place.w, place.h, {usable.x, usable.y, usable.w, usable.h});
+        place = {p.x, p.y, p.width, p.height};
+    };
     if (requestedW_ > 0) {
         place.w = requestedW_;
         place.h = requestedH_;
+        onScreen();
         return;  // a size asked for is not remembered
     }
     if (headless) return;
     remember_ = true;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200)
-        FittedWindowSize(usable.w, usable.h, kShareOfScreen, place.w, place.h);
+    if (screen) FittedWindowSize(usable.w, usable.h, kShareOfScreen, place.w, place.h);
+    onScreen();
     bool tooLarge = false;
     const auto text = Files::ReadAll(StatePath(), Files::kMostDataFileBytes, tooLarge);
     const auto kept = text ? ParseWindowPlace(*text) : std::nullopt;
@@ -66,6 +149,8 @@ void SdlBackend::PlaceWindow(bool headless, SDL_Rect& place) {
     if (OnSomeDisplay(saved)) {
         place.x = saved.x;
         place.y = saved.y;
+    } else {
+        onScreen();
     }
     startFullscreen_ = startFullscreen_ || kept->fullscreen;
 }
@@ -86,6 +171,13 @@ void SdlBackend::RememberWindow() {
 void SdlBackend::SetFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
     if (on) NoteWindowPlace();
+    if (coveringDisplay_ || (on && !WindowManagerAnswers(window_))) {
+        coveringDisplay_ = on;
+        CoverDisplay(on);
+        fullscreen_ = on;
+        UpdateSize();
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot change to fullscreen: ") + SDL_GetError());
         return;
