@@ -1,22 +1,35 @@
 #!/usr/bin/python3
-"""Tapfall's difficulty report: the rating bot plays every level over K seeds on all cores.
+"""Tapfall's difficulty report: the rating bot plays every level over many seeds.
 
-    tools/difficulty.py                 docs/levels/difficulty.csv and .png, 100 seeds a level
-    tools/difficulty.py --seeds 30      fewer seeds, for a quick look
-    tools/difficulty.py --calibrate     choose each level's move budget for its intended rate,
-                                        write it into the curriculum and regenerate the levels
-    tools/difficulty.py --stars         take star scores from the last report into the levels
+    tools/difficulty.py                  docs/levels/difficulty.csv and .png: the rating bot over the
+                                         report seeds, greedy and random beside it, rollout on every
+                                         tenth level
+    tools/difficulty.py --seeds 30       fewer seeds, for a quick look
+    tools/difficulty.py --calibrate      choose each level's move budget for its intended rate on the
+                                         fitting seeds, write it into the curriculum, regenerate the levels
+    tools/difficulty.py --stars          take star scores from the last report into the levels
+    tools/difficulty.py --sshloginfile hosts.txt
+                                         the same jobs through GNU parallel on those hosts
 
-The bot is `tapfall-sim --bot lookahead` (build/tapfall-sim). Runs use seeds 1..K, so a report
-replays exactly. Calibration plays every level once with a generous budget: the bot's choices do
-not depend on the moves left, so a seed won after n moves is won by any budget of n or more, and
-one sweep tells the win rate of every budget.
+The rating bot is `tapfall-sim --bot lookahead` (build/tapfall-sim): it plays each of its best few
+taps forward in a copy of the run whose refills come from a seed of its own, as blind to what falls
+in as a player. Budgets are fitted on seeds 1.. (FIT_SEED) and reported on seeds from REPORT_SEED on,
+which the fit never saw. Calibration plays every level once with a generous budget: the bot's
+choices do not depend on the moves left, so a seed won after n moves is won by any budget of n or
+more, and one sweep tells the win rate of every budget.
+
+A sweep is a list of (level, first seed, seeds) jobs. Each job's lines are kept under
+build/sweeps/BOT/, named by the simulator's and the level file's contents: a sweep that stopped goes on where it was,
+and a level that did not change is not played again. Jobs run on this machine (--jobs at a time) or,
+given a GNU parallel login file, across its hosts; every host needs this checkout at the same path.
 """
 import argparse
 import csv
+import hashlib
 import json
 import math
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -30,25 +43,123 @@ import levelgen  # noqa: E402
 
 OUT = os.path.join(ROOT, "docs", "levels")
 CALIBRATION_MOVES = 60
+CALIBRATION_LEVELS = os.path.join(ROOT, "build", "levels-%d" % CALIBRATION_MOVES)
 MOVES_FLOOR = 10
+FIT_SEED = 1
+REPORT_SEED = 100001
+SIDE_BOTS = {"greedy": 1.0, "random": 1.0}  # beside the rating bot, on the same report seeds
+ROLLOUT_EVERY = 10  # the rollout bot is dearer: every tenth level,
+ROLLOUT_SEEDS = 20  # over the first of the report seeds
+FIRST_LEVELS_RATE, FIRST_LEVELS_GREEDY = 0.95, 0.8
+FIT_MARGIN = 0.02  # the first ten levels are fitted this much above their floors, for the seeds unseen
 
 
-def play(sim, level_file, stage, seeds, bot):
-    """One level over seeds 1..K in one process: the lines of its runs."""
-    out = subprocess.run([sim, "--level", level_file, "--stage", str(stage), "--seed", "1", "--bot", bot,
-                          "--runs", str(seeds), "--jobs", "1"], capture_output=True, text=True)
+SWEEPS = os.path.join(ROOT, "build", "sweeps")
+BLOCK = 50  # seeds in one job
+
+
+def jobs(levels, first_seed, seeds, block=BLOCK):
+    """The sweep as (level, first seed, seeds) jobs: blocks of seeds, so many hosts share one level."""
+    return [(n, s, min(block, first_seed + seeds - s)) for n in levels
+            for s in range(first_seed, first_seed + seeds, block)]
+
+
+_SIM_DIGESTS = {}
+
+
+def sim_digest(sim):
+    if sim not in _SIM_DIGESTS:
+        with open(sim, "rb") as f:
+            _SIM_DIGESTS[sim] = hashlib.sha1(f.read()).hexdigest()[:12]
+    return _SIM_DIGESTS[sim]
+
+
+def job_file(sim, folder, bot, job):
+    """Where a job's lines are kept: named by the simulator's and the level file's contents, so a
+    changed level or rule is played again and what did not change never is."""
+    n, first, count = job
+    with open(levelgen.level_path(folder, n), "rb") as f:
+        digest = hashlib.sha1(f.read()).hexdigest()[:12]
+    return os.path.join(SWEEPS, bot, os.path.basename(os.path.normpath(folder)), sim_digest(sim),
+                        "%d-%s-%d-%d.jsonl" % (n, digest, first, count))
+
+
+def sim_words(sim, folder, bot, job, rollouts=None):
+    n, first, count = job
+    words = [sim, "--level", levelgen.level_path(folder, n), "--stage", str(n), "--seed", str(first), "--bot", bot,
+             "--runs", str(count), "--jobs", "1"]
+    if bot == "rollout" and rollouts:
+        words += ["--rollouts", str(rollouts)]
+    return words
+
+
+def keep(path, text):
+    lines = [l for l in text.splitlines() if l.strip()]
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path + ".tmp", "w", encoding="utf-8") as f:
+        f.write("\n".join(lines[:-1]) + "\n")  # the last line is the summary
+    os.replace(path + ".tmp", path)
+
+
+def run_local(sim, folder, bot, todo, workers, rollouts):
+    def one(job):
+        out = subprocess.run(sim_words(sim, folder, bot, job, rollouts), capture_output=True, text=True)
+        if out.returncode != 0:
+            raise RuntimeError("level %d: %s" % (job[0], out.stderr.strip()))
+        keep(job_file(sim, folder, bot, job), out.stdout)
+
+    with ThreadPoolExecutor(max_workers=workers) as pool:
+        for f in [pool.submit(one, j) for j in todo]:
+            f.result()
+
+
+def run_parallel(sim, folder, bot, todo, sshloginfile, rollouts):
+    """The jobs through GNU parallel on the hosts of the login file. Every host needs this checkout
+    (the simulator and the level folder) at the same path, as on a shared file system; each job's
+    lines come back tagged with its job and are kept here."""
+    with tempfile.NamedTemporaryFile("w", suffix=".jobs", delete=False) as f:
+        for job in todo:
+            f.write("%d\t%d\t%d\n" % job)
+        listing = f.name
+    try:
+        words = sim_words(sim, folder, bot, (0, 0, 0), rollouts)
+        words[2] = os.path.join(os.path.abspath(folder), "{1}.json")
+        words[4], words[6], words[10] = "{1}", "{2}", "{3}"
+        out = subprocess.run(["parallel", "--sshloginfile", sshloginfile, "--workdir", ROOT, "--colsep", "\t",
+                              "--tag", "--halt", "now,fail=1", "-a", listing] + words,
+                             capture_output=True, text=True)
+    finally:
+        os.unlink(listing)
     if out.returncode != 0:
-        raise RuntimeError("level %d: %s" % (stage, out.stderr.strip()))
-    lines = [json.loads(l) for l in out.stdout.splitlines() if l.strip()]
-    return lines[:-1]  # the last line is the summary
+        raise RuntimeError("parallel: %s" % out.stderr.strip()[-2000:])
+    by_job = {}
+    for line in out.stdout.splitlines():  # "LEVEL SEED COUNT<tab>line", a job's lines together
+        tag, _, text = line.partition("\t")
+        key = tuple(int(x) for x in tag.split())
+        if len(key) == 3 and text:
+            by_job.setdefault(key, []).append(text)
+    for job in todo:
+        if job not in by_job:
+            raise RuntimeError("parallel: no lines for level %d seeds %d+%d" % job)
+        keep(job_file(sim, folder, bot, job), "\n".join(by_job[job]))
 
 
-def sweep(sim, folder, seeds, bot, jobs, only=None):
+def sweep(sim, folder, seeds, bot, workers, only=None, first_seed=1, sshloginfile=None, rollouts=None):
+    """Every level's runs over seeds first_seed .. first_seed + seeds - 1. Jobs already played (the
+    same level file, bot and seeds) are read back instead of played again."""
     doc = levelgen.load_curriculum()
     levels = [e["level"] for e in doc["levels"] if not only or e["level"] in only]
-    with ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = {n: pool.submit(play, sim, levelgen.level_path(folder, n), n, seeds, bot) for n in levels}
-        return doc, {n: f.result() for n, f in futures.items()}
+    every = jobs(levels, first_seed, seeds)
+    todo = [j for j in every if not os.path.exists(job_file(sim, folder, bot, j))]
+    if todo and sshloginfile:
+        run_parallel(sim, folder, bot, todo, sshloginfile, rollouts)
+    elif todo:
+        run_local(sim, folder, bot, todo, workers, rollouts)
+    runs = {}
+    for job in every:
+        with open(job_file(sim, folder, bot, job), encoding="utf-8") as f:
+            runs.setdefault(job[0], []).extend(json.loads(l) for l in f if l.strip())
+    return doc, runs
 
 
 def wilson(won, n, z=1.96):
@@ -71,30 +182,45 @@ def percentile(values, q):
 
 
 FIELDS = ["level", "mechanic", "intended_rate", "win_rate", "ci95_low", "ci95_high", "mean_moves_left_on_win",
-          "mean_score", "min_win_score", "p50_win_score", "p80_win_score", "runs", "moves", "breather", "intro"]
+          "mean_score", "min_win_score", "p50_win_score", "p80_win_score", "runs", "moves", "breather", "intro",
+          "greedy_win_rate", "random_win_rate", "random_wins_with_most_left", "rollout_win_rate", "rollout_runs"]
 
 
-def report_rows(doc, runs):
+def won(lines):
+    return [r for r in lines if r["result"] == "won"]
+
+
+def report_rows(doc, runs, side):
     rows = []
     for e in doc["levels"]:
         if e["level"] not in runs:
             continue
         lines = runs[e["level"]]
-        won = [r for r in lines if r["result"] == "won"]
-        lo, hi = wilson(len(won), len(lines))
-        wins = [r["score"] for r in won]
-        left = [r["movesLeftOnWin"] for r in won if r["movesLeftOnWin"] is not None]
-        rows.append({
+        wins = won(lines)
+        lo, hi = wilson(len(wins), len(lines))
+        scores = [r["score"] for r in wins]
+        left = [r["movesLeftOnWin"] for r in wins if r["movesLeftOnWin"] is not None]
+        row = {
             "level": e["level"], "mechanic": e["mechanic"], "intended_rate": e["rate"],
-            "win_rate": round(len(won) / len(lines), 3), "ci95_low": round(lo, 3), "ci95_high": round(hi, 3),
+            "win_rate": round(len(wins) / len(lines), 3), "ci95_low": round(lo, 3), "ci95_high": round(hi, 3),
             "mean_moves_left_on_win": round(sum(left) / len(left), 2) if left else "",
             "mean_score": round(sum(r["score"] for r in lines) / len(lines), 1),
-            "min_win_score": min(wins) if wins else "",
-            "p50_win_score": round(percentile(wins, 0.5)) if wins else "",
-            "p80_win_score": round(percentile(wins, 0.8)) if wins else "",
+            "min_win_score": min(scores) if scores else "",
+            "p50_win_score": round(percentile(scores, 0.5)) if scores else "",
+            "p80_win_score": round(percentile(scores, 0.8)) if scores else "",
             "runs": len(lines), "moves": e["moves"], "breather": 1 if e.get("breather") else 0,
             "intro": e.get("intro", ""),
-        })
+        }
+        for bot in ("greedy", "random", "rollout"):
+            other = side.get(bot, {}).get(e["level"])
+            row[bot + "_win_rate"] = round(len(won(other)) / len(other), 3) if other else ""
+            if bot == "random":
+                # A win with more than half the budget still in hand: the level asked nothing.
+                row["random_wins_with_most_left"] = sum(
+                    1 for r in won(other or []) if (r["movesLeftOnWin"] or 0) * 2 > e["moves"]) if other else ""
+            if bot == "rollout":
+                row["rollout_runs"] = len(other) if other else ""
+        rows.append(row)
     return rows
 
 
@@ -105,7 +231,7 @@ def write_csv(rows, path):
         w.writerows(rows)
 
 
-def plot(rows, path, bot, seeds, seconds):
+def plot(rows, path, bot, seeds, first_seed):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -115,7 +241,13 @@ def plot(rows, path, bot, seeds, seconds):
     ax.fill_between(n, [r["ci95_low"] for r in rows], [r["ci95_high"] for r in rows], color="#9ecae1", alpha=0.5,
                     step="mid", label="95 % interval")
     ax.plot(n, [r["intended_rate"] for r in rows], color="#555555", lw=1.2, ls="--", label="intended")
-    ax.plot(n, [r["win_rate"] for r in rows], color="#08519c", lw=1.4, marker="o", ms=2.5, label="measured")
+    ax.plot(n, [r["win_rate"] for r in rows], color="#08519c", lw=1.4, marker="o", ms=2.5, label="measured (%s)" % bot)
+    greedy = [(r["level"], r["greedy_win_rate"]) for r in rows if r["greedy_win_rate"] != ""]
+    if greedy:
+        ax.plot(*zip(*greedy), color="#31a354", lw=0.9, alpha=0.8, label="greedy")
+    roll = [(r["level"], r["rollout_win_rate"]) for r in rows if r["rollout_win_rate"] != ""]
+    if roll:
+        ax.plot(*zip(*roll), color="#756bb1", lw=0.8, ls=":", marker="s", ms=4.5, label="rollout (every tenth level)")
     for r in rows:
         if r["intro"]:
             ax.axvline(r["level"], color="#e6550d", lw=0.7, alpha=0.6)
@@ -124,49 +256,75 @@ def plot(rows, path, bot, seeds, seconds):
     ax.set_xlim(0.5, len(rows) + 0.5)
     ax.set_ylim(0, 1.02)
     ax.set_xlabel("level")
-    ax.set_ylabel("win rate of the rating bot")
-    ax.set_title("Tapfall difficulty: %s bot, %d seeds a level (%.0f s)" % (bot, seeds, seconds))
-    ax.legend(loc="upper right", fontsize=8, ncol=5)
+    ax.set_ylabel("win rate")
+    ax.set_title("Tapfall difficulty: %s bot, %d report seeds a level (%d..%d), budgets fitted on other seeds"
+                 % (bot, seeds, first_seed, first_seed + seeds - 1))
+    ax.legend(loc="upper right", fontsize=8, ncol=7)
     ax.grid(alpha=0.25)
     fig.tight_layout()
     fig.savefig(path, metadata={"Software": None})
     plt.close(fig)
 
 
-def calibrate(sim, seeds, bot, jobs, only=None):
+def needed_moves(lines):
+    """The moves each won run spent before its targets were met, at the calibration budget."""
+    return sorted(CALIBRATION_MOVES - r["movesLeftOnWin"] for r in lines
+                  if r["result"] == "won" and r["movesLeftOnWin"] is not None)
+
+
+def rate_at(needed, runs, moves):
+    return sum(1 for x in needed if x <= moves) / runs if runs else 0.0
+
+
+def choose_moves(entry, lines, greedy_lines, random_lines):
+    """The budget whose rate on the fitting seeds is nearest the intended one, with the first ten
+    levels held to what a new player needs, and no budget so loose that the random bot wins with
+    most of it left when a tighter one is as near."""
+    need, runs = needed_moves(lines), len(lines)
+    g_need, g_runs = needed_moves(greedy_lines), len(greedy_lines)
+    r_need = needed_moves(random_lines)
+    intended = entry["rate"]
+    floor = MOVES_FLOOR if entry["level"] > 10 else MOVES_FLOOR + 2
+
+    def loose(m):  # random wins with more than half of m in hand
+        return entry["level"] >= 6 and any(x * 2 < m for x in r_need if x <= m)
+
+    candidates = []
+    for m in range(5, CALIBRATION_MOVES + 1):
+        rate = rate_at(need, runs, m)
+        if entry["level"] <= 10 and (rate < max(intended, FIRST_LEVELS_RATE + FIT_MARGIN) or
+                                     rate_at(g_need, g_runs, m) < FIRST_LEVELS_GREEDY + FIT_MARGIN):
+            continue
+        candidates.append((abs(rate - intended) + (0.02 if loose(m) else 0) + (0.01 if m < floor else 0), m))
+    if not candidates:
+        return CALIBRATION_MOVES
+    return min(candidates)[1]
+
+
+def calibrate(sim, seeds, bot, workers, only=None, sshloginfile=None):
     doc = levelgen.load_curriculum()
-    with tempfile.TemporaryDirectory() as folder:
-        subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py"), "write", "--out", folder,
-                        "--moves", str(CALIBRATION_MOVES)], check=True, stdout=subprocess.DEVNULL)
-        _, runs = sweep(sim, folder, seeds, bot, jobs, only)
+    subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py"), "write", "--out", CALIBRATION_LEVELS,
+                    "--moves", str(CALIBRATION_MOVES)], check=True, stdout=subprocess.DEVNULL)
+    found = {}
+    for b in (bot, "greedy", "random"):
+        _, found[b] = sweep(sim, CALIBRATION_LEVELS, seeds, b, workers, only, FIT_SEED, sshloginfile)
     chosen = []
     for e in doc["levels"]:
-        if e["level"] not in runs:
+        if e["level"] not in found[bot]:
             continue
-        lines = runs[e["level"]]
-        # The moves a won run spent before its targets were met.
-        needed = sorted(CALIBRATION_MOVES - r["movesLeftOnWin"] for r in lines
-                        if r["result"] == "won" and r["movesLeftOnWin"] is not None)
-        best, best_gap = None, None
-        for m in range(5, CALIBRATION_MOVES + 1):
-            rate = sum(1 for x in needed if x <= m) / len(lines)
-            gap = abs(rate - e["rate"])
-            if best_gap is None or gap < best_gap - 1e-9:
-                best, best_gap = m, gap
-        # A budget a player finds fair: at least a floor of moves, unless that moves the rate too far.
-        floor = MOVES_FLOOR if e["level"] > 10 else MOVES_FLOOR + 2
-        if best < floor and sum(1 for x in needed if x <= floor) / len(lines) - e["rate"] <= 0.1:
-            best = floor
-        chosen.append({"level": e["level"], "moves": best, "rate_at_moves": round(sum(1 for x in needed if x <= best)
-                                                                                  / len(lines), 3),
-                       "won_by_60": round(len(needed) / len(lines), 3)})
+        lines = found[bot][e["level"]]
+        m = choose_moves(e, lines, found["greedy"][e["level"]], found["random"][e["level"]])
+        chosen.append({"level": e["level"], "moves": m,
+                       "rate_at_moves": round(rate_at(needed_moves(lines), len(lines), m), 3),
+                       "won_by_60": round(len(needed_moves(lines)) / len(lines), 3), "fit_seeds": len(lines)})
     path = os.path.join(OUT, "calibration.csv")
     if only and os.path.exists(path):  # the other levels keep what the last calibration found
         with open(path, newline="", encoding="utf-8") as f:
-            kept = [r for r in csv.DictReader(f) if int(r["level"]) not in runs]
+            kept = [r for r in csv.DictReader(f) if int(r["level"]) not in found[bot]]
         chosen = sorted(kept + chosen, key=lambda r: int(r["level"]))
     with open(path, "w", newline="", encoding="utf-8") as f:
-        w = csv.DictWriter(f, fieldnames=["level", "moves", "rate_at_moves", "won_by_60"], lineterminator="\n")
+        w = csv.DictWriter(f, fieldnames=["level", "moves", "rate_at_moves", "won_by_60", "fit_seeds"],
+                           lineterminator="\n", extrasaction="ignore")
         w.writeheader()
         w.writerows(chosen)
     subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py"), "moves", path], check=True)
@@ -179,17 +337,33 @@ def summary(rows):
     rates = [r["win_rate"] for r in rows]
     jumps = [(rows[k]["level"], abs(rates[k] - rates[k - 1])) for k in range(1, len(rows))
              if abs(rates[k] - rates[k - 1]) > 0.35 and not rows[k]["breather"]]
-    off = [r["level"] for r in rows if abs(r["win_rate"] - r["intended_rate"]) > 0.12]
+    off = [r["level"] for r in rows if abs(r["win_rate"] - r["intended_rate"]) > 0.10]
+    first = [r for r in rows if r["level"] <= 10]
     lines = [
         "levels won at least 10 %%: %d of %d (lowest %.2f at level %d)" % (
             sum(1 for x in rates if x >= 0.10), len(rows), min(rates), rows[rates.index(min(rates))]["level"]),
-        "levels 1-10 at least 85 %%: %d of %d (lowest %.2f)" % (
-            sum(1 for r in rows[:10] if r["win_rate"] >= 0.85), min(10, len(rows)), min(rates[:10])),
-        "within 0.12 of the intended rate: %d of %d%s" % (len(rows) - len(off), len(rows),
+        "levels 1-10 at least %.2f: %d of %d (lowest %.2f)" % (
+            FIRST_LEVELS_RATE, sum(1 for r in first if r["win_rate"] >= FIRST_LEVELS_RATE), len(first),
+            min([r["win_rate"] for r in first] or [0])),
+        "within 0.10 of the intended rate: %d of %d%s" % (len(rows) - len(off), len(rows),
                                                         (" (off: %s)" % ",".join(map(str, off))) if off else ""),
         "neighbours more than 0.35 apart, breathers aside: %d%s" % (
             len(jumps), (" (%s)" % ", ".join("%d: %.2f" % j for j in jumps)) if jumps else ""),
     ]
+    g = [r for r in first if r["greedy_win_rate"] != ""]
+    if g:
+        lines.append("levels 1-10 greedy at least %.2f: %d of %d (lowest %.2f)" % (
+            FIRST_LEVELS_GREEDY, sum(1 for r in g if r["greedy_win_rate"] >= FIRST_LEVELS_GREEDY), len(g),
+            min(r["greedy_win_rate"] for r in g)))
+    loose = [r["level"] for r in rows if r["level"] >= 6 and r["random_wins_with_most_left"] not in ("", 0)]
+    lines.append("levels from 6 on the random bot wins with most of the budget left: %d%s" % (
+        len(loose), (" (%s)" % ",".join(map(str, loose))) if loose else ""))
+    for bot in ("greedy", "random", "rollout"):
+        both = [r for r in rows if r[bot + "_win_rate"] != ""]
+        if both:
+            lines.append("mean win rate on the %d levels %s played: %s %.3f, %s %.3f" % (
+                len(both), bot, bot, sum(r[bot + "_win_rate"] for r in both) / len(both), "rating bot",
+                sum(r["win_rate"] for r in both) / len(both)))
     by = {}
     for r in rows:
         by.setdefault(r["mechanic"], []).append(r["win_rate"])
@@ -197,13 +371,21 @@ def summary(rows):
     return lines
 
 
+def cpu_seconds():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--seeds", type=int, default=100)
+    ap.add_argument("--seeds", type=int, default=200, help="report seeds a level (fitting seeds with --calibrate)")
+    ap.add_argument("--first-seed", type=int, default=REPORT_SEED)
     ap.add_argument("--bot", default="lookahead")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="jobs at a time on this machine")
+    ap.add_argument("--sshloginfile", default=None, help="run the jobs through GNU parallel on these hosts")
     ap.add_argument("--sim", default=os.path.join(ROOT, "build", "tapfall-sim"))
     ap.add_argument("--calibrate", action="store_true")
+    ap.add_argument("--no-side", action="store_true", help="the rating bot alone")
     ap.add_argument("--only", default="", help="only these levels (3,7,12); a report keeps the others' rows")
     ap.add_argument("--stars", action="store_true", help="take star scores from the last report")
     ap.add_argument("--out", default=OUT)
@@ -214,15 +396,25 @@ def main(argv):
                         os.path.join(args.out, "difficulty.csv")], check=True)
         return subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py"), "write"]).returncode
     t0 = time.time()
-    if args.calibrate:
-        only = {int(x) for x in args.only.split(",") if x.strip()}
-        chosen = calibrate(args.sim, args.seeds, args.bot, args.jobs, only)
-        print("calibrated %d levels in %.0f s" % (len(chosen), time.time() - t0))
-        return 0
     only = {int(x) for x in args.only.split(",") if x.strip()}
-    doc, runs = sweep(args.sim, levelgen.LEVELS, args.seeds, args.bot, args.jobs, only)
-    seconds = time.time() - t0
-    rows = report_rows(doc, runs)
+    if args.calibrate:
+        chosen = calibrate(args.sim, args.seeds, args.bot, args.jobs, only, args.sshloginfile)
+        print("calibrated %d levels on seeds %d..%d in %.0f s (%.0f CPU-s)" % (
+            len(chosen), FIT_SEED, FIT_SEED + args.seeds - 1, time.time() - t0, cpu_seconds()))
+        return 0
+    doc, runs = sweep(args.sim, levelgen.LEVELS, args.seeds, args.bot, args.jobs, only, args.first_seed,
+                      args.sshloginfile)
+    seconds, cpu = time.time() - t0, cpu_seconds()
+    side = {}
+    if not args.no_side:
+        for bot, share in SIDE_BOTS.items():
+            _, side[bot] = sweep(args.sim, levelgen.LEVELS, int(args.seeds * share), bot, args.jobs, only,
+                                 args.first_seed, args.sshloginfile)
+        tenth = {n for n in runs if n % ROLLOUT_EVERY == 0}
+        if tenth:
+            _, side["rollout"] = sweep(args.sim, levelgen.LEVELS, min(ROLLOUT_SEEDS, args.seeds), "rollout",
+                                       args.jobs, tenth, args.first_seed, args.sshloginfile)
+    rows = report_rows(doc, runs, side)
     csv_path = os.path.join(args.out, "difficulty.csv")
     if only and os.path.exists(csv_path):  # the other levels keep the last report's rows
         with open(csv_path, newline="", encoding="utf-8") as f:
@@ -230,18 +422,16 @@ def main(argv):
         for r in kept:
             for k in ("level", "runs", "moves", "breather"):
                 r[k] = int(r[k])
-            for k in ("intended_rate", "win_rate", "ci95_low", "ci95_high", "mean_score"):
-                r[k] = float(r[k])
+            for k in ("intended_rate", "win_rate", "ci95_low", "ci95_high", "mean_score", "greedy_win_rate",
+                      "random_win_rate", "rollout_win_rate"):
+                r[k] = float(r[k]) if r.get(k) not in (None, "") else ""
+            r["random_wins_with_most_left"] = int(r["random_wins_with_most_left"]) if r.get(
+                "random_wins_with_most_left") not in (None, "") else ""
         rows = sorted(kept + rows, key=lambda r: r["level"])
-        seconds = float(open(os.path.join(args.out, "seconds")).read()) if os.path.exists(
-            os.path.join(args.out, "seconds")) else seconds
-    else:
-        with open(os.path.join(args.out, "seconds"), "w") as f:
-            f.write("%.1f\n" % seconds)
-    write_csv(rows, os.path.join(args.out, "difficulty.csv"))
-    plot(rows, os.path.join(args.out, "difficulty.png"), args.bot, args.seeds, seconds)
-    print("%d levels x %d seeds with the %s bot in %.1f s on %d jobs%s" % (len(rows), args.seeds, args.bot, seconds,
-                                                                         args.jobs, " (the whole sweep; %d levels played again in %.1f s)" % (len(runs), time.time() - t0) if only else ""))
+    write_csv(rows, csv_path)
+    plot(rows, os.path.join(args.out, "difficulty.png"), args.bot, args.seeds, args.first_seed)
+    print("%d levels x %d seeds (%d..) with the %s bot: %.1f s, %.0f CPU-s for the rating bot; %.1f s in all" % (
+        len(rows), args.seeds, args.first_seed, args.bot, seconds, cpu, time.time() - t0))
     for line in summary(rows):
         print(line)
     return 0

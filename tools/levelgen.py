@@ -451,8 +451,12 @@ def cmd_write(args):
 def cmd_check(args):
     doc = load_curriculum(args.curriculum)
     bad = []
+    texts = {}
     for entry in doc["levels"]:
         path = level_path(args.out, entry["level"])
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                texts[entry["level"]] = f.read()
         if entry.get("hand_edited"):
             if not os.path.exists(path):
                 bad.append("%d: hand-edited level file is missing" % entry["level"])
@@ -466,9 +470,77 @@ def cmd_check(args):
         if text != level_json(entry):
             bad.append("%d: %s does not match its curriculum entry (run tools/levelgen.py write)"
                        % (entry["level"], path))
+    for later, earlier in renamed_twins(texts):
+        bad.append("%d: the same board as level %d with its colours renamed" % (later, earlier))
     for line in bad:
         print(line, file=sys.stderr)
     return 1 if bad else 0
+
+
+# ---- Two levels that are one board with its colours renamed ----
+
+_COLOURED = {}  # a tile id (plus one) that names a colour -> (the rest of its name, the colour number)
+for _v, _n in enumerate(TILE_NAMES, 1):
+    for _c, _w in enumerate(COLOUR_WORDS, 1):
+        if _n.startswith(_w):
+            _COLOURED[_v] = (_n[len(_w):], _c)
+
+
+def colour_blind(text):
+    """A level file with its colours renamed in one fixed way: the colours in the order they first
+    show on the board and in the targets, then the others by how they are dealt. Two levels that
+    differ only in their colours' names give the same text. The move budget and the stars are
+    left out: a budget alone does not make a level new."""
+    doc = json.loads(text)
+    p = doc["properties"]
+    dealt = [int(x) for x in p["items"].split(",")]
+    weights = [int(x) for x in p["items_weight"].split(",")]
+    rocket = [int(x) for x in p["rocket"].split(",")] if p.get("rocket") else [0] * 6
+    order = []
+
+    def see(c):
+        if c not in order:
+            order.append(c)
+
+    for layer in doc["layers"]:
+        for v in layer["data"]:
+            if v in _COLOURED:
+                see(_COLOURED[v][1])
+    targets = []
+    for k in range(1, 5):
+        f = p.get("target_%d" % k, "")
+        parts = f.split(",") if f else []
+        if parts and parts[0] == "2":
+            see(int(parts[2]))
+        targets.append(parts)
+    rest = sorted((c for c in range(1, 7) if c not in order),
+                  key=lambda c: (-dealt[c - 1], -weights[c - 1], -rocket[c - 1], c))
+    name = {c: n for n, c in enumerate(order + rest, 1)}
+    for layer in doc["layers"]:
+        layer["data"] = [("%s@%d" % (_COLOURED[v][0], name[_COLOURED[v][1]])) if v in _COLOURED else v
+                         for v in layer["data"]]
+    for parts in targets:
+        if parts and parts[0] == "2":
+            parts[2] = str(name[int(parts[2])])
+    by_name = lambda values: [values[c - 1] for c in sorted(name, key=name.get)]  # noqa: E731
+    for k in ("moves", "score_star_1", "score_star_2", "score_star_3", "target_lbl", "items", "items_weight",
+              "rocket", "rocket_weight", "target_1", "target_2", "target_3", "target_4"):
+        p.pop(k, None)
+    p["targets"] = [",".join(t) for t in targets]
+    p["dealt"] = list(zip(by_name(dealt), by_name(weights), by_name(rocket)))
+    return json.dumps(doc, sort_keys=True)
+
+
+def renamed_twins(texts):
+    """(later, earlier) for each level that is an earlier one with its colours renamed."""
+    seen, twins = {}, []
+    for n in sorted(texts):
+        key = colour_blind(texts[n])
+        if key in seen:
+            twins.append((n, seen[key]))
+        else:
+            seen[key] = n
+    return twins
 
 
 def read_report(path):

@@ -83,6 +83,31 @@ class Generator(unittest.TestCase):
         with open(levelgen.level_path(levelgen.LEVELS, entry["level"]), encoding="utf-8") as f:
             self.assertNotEqual(f.read(), levelgen.level_json(entry))
 
+    def test_a_board_with_its_colours_renamed_is_refused(self):
+        base = next(e for e in self.levels if any(p["what"].startswith("rock:") and p["what"] != "rock:cycle"
+                                               for p in e.get("place", []))
+                    and any(t["kind"] == "item" for t in e["targets"]))
+        swap = str.maketrans("BGOPRY", "GBPOYR")
+
+        def renamed(entry):
+            e = json.loads(json.dumps(entry))
+            e["colours"] = e["colours"].translate(swap)
+            for t in e["targets"]:
+                if "colour" in t:
+                    t["colour"] = t["colour"].translate(swap)
+            for p in e.get("place", []):
+                kind, _, arg = p["what"].partition(":")
+                if kind == "rock" and arg != "cycle":
+                    p["what"] = "rock:" + arg.translate(swap)
+            return e
+
+        twin = renamed(base)
+        twin["moves"] += 3  # a budget alone does not make it new
+        other = renamed(base)
+        other["targets"][[t["kind"] for t in other["targets"]].index("item")]["amount"] += 1
+        texts = {1: levelgen.level_json(base), 2: levelgen.level_json(twin), 3: levelgen.level_json(other)}
+        self.assertEqual(levelgen.renamed_twins(texts), [(2, 1)])
+
     def test_two_hundred_levels_in_order(self):
         self.assertEqual([e["level"] for e in self.levels], list(range(1, 201)))
 

@@ -13,6 +13,7 @@
 #include "model/Configuration.h"
 #include "model/Item.h"
 #include "model/PieceKinds.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ std::optional<BotKind> BotByName(std::string_view name) {
     if (name == "random") return BotKind::Random;
     if (name == "greedy") return BotKind::Greedy;
     if (name == "lookahead") return BotKind::Lookahead;
+    if (name == "rollout") return BotKind::Rollout;
     return std::nullopt;
 }
 
@@ -144,6 +146,7 @@ Bot::Bot(BotKind kind, std::uint64_t seed) : kind_(kind), draws_(seed ^ 0x9e3779
 std::optional<BotCell> Bot::Choose(const itemGrid& board) {
     if (kind_ == BotKind::Greedy) return ChooseGreedy(board);
     if (kind_ == BotKind::Lookahead) return foresee_ ? ChooseLookahead(board) : ChooseGreedy(board);
+    if (kind_ == BotKind::Rollout) return foresee_ ? ChooseRollout(board) : ChooseGreedy(board);
     const std::vector<BotCell> cells = PlayableCells(board);
     if (cells.empty()) return std::nullopt;
     return cells[static_cast<size_t>(draws_() % cells.size())];
@@ -233,24 +236,130 @@ double Worth(const Foresight& before, const Foresight& after, const std::array<T
 }
 }  // namespace
 
-std::optional<BotCell> Bot::ChooseLookahead(const itemGrid& board) const {
+int DistanceToWanted(const itemGrid& board, BotCell at) {
+    const Node* node = board.GetNode(at.row, at.column);
+    if (!node || !node->item) return kFarAway;
+    std::vector<const Node*> from{node};
+    if (!IsSpecial(*node->item)) {
+        from.clear();
+        for (const Item* member : node->FindMatches(FIND_DIRECTION::NONE, 2))
+            if (member->node) from.push_back(member->node.get());
+    }
+    const auto slots = TargetSlots(board);
+    int best = kFarAway;
+    auto reach = [&](const Node& wanted, bool fromBelow) {
+        for (const Node* f : from) {
+            // A toy comes down when what is under it goes: a group below it in its column is nearest.
+            const int d = fromBelow && f->j == wanted.j && f->i > wanted.i
+                              ? 0
+                              : std::abs(f->i - wanted.i) + std::abs(f->j - wanted.j);
+            best = std::min(best, d);
+        }
+    };
+    for (int r = 0; r < board.Rows(); ++r)
+        for (int c = 0; c < board.Columns(); ++c) {
+            const Node* cell = board.GetNode(r, c);
+            if (!cell) continue;
+            const Item* piece = cell->item.get();
+            for (const TargetSlot& slot : slots) {
+                if (slot.type == TARGET_TYPE::NONE || slot.type == TARGET_TYPE::SCORE || slot.left <= 0) continue;
+                bool wanted = false;
+                if (slot.type == TARGET_TYPE::LOCK)
+                    wanted = static_cast<bool>(cell->cage);
+                else if (slot.type == TARGET_TYPE::WAFFLE)
+                    wanted = static_cast<bool>(cell->waffle);
+                else if (piece && CountedAs(*piece) == slot.type) {
+                    const TargetKind* kind = FindTargetKind(slot.type);
+                    wanted = !kind || !kind->byColour || piece->color == slot.colour;
+                }
+                if (wanted) {
+                    reach(*cell, slot.type == TARGET_TYPE::COLLECTIBLE);
+                    break;
+                }
+            }
+        }
+    return best;
+}
+
+std::vector<std::pair<BotCell, TapForecast>> Bot::Shortlist(const itemGrid& board, size_t width) const {
     auto candidates = GroupCandidates(board);
-    if (candidates.empty()) return std::nullopt;
-    if (candidates.size() == 1) return candidates[0].first;
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const auto& a, const auto& b) { return GreedyBetter(a.second, b.second); });
-    if (candidates.size() > kLookaheadWidth) candidates.resize(kLookaheadWidth);
-    std::vector<BotCell> cells;
-    for (const auto& c : candidates) cells.push_back(c.first);
-    const std::vector<Foresight> outcomes = foresee_(cells);
+    if (!candidates.empty() && candidates.front().second.targetShare <= kSameShare) {
+        // Nothing takes anything off a target: the last obstacles are reached by clearing next to
+        // them, so the groups nearest what is wanted go first, the bigger of equals before.
+        std::vector<int> distance;
+        for (const auto& c : candidates) distance.push_back(DistanceToWanted(board, c.first));
+        std::vector<size_t> order(candidates.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return distance[a] < distance[b] ||
+                   (distance[a] == distance[b] && candidates[a].second.groupSize > candidates[b].second.groupSize);
+        });
+        std::vector<std::pair<BotCell, TapForecast>> near;
+        for (size_t k : order) near.push_back(candidates[k]);
+        candidates = std::move(near);
+    }
+    if (candidates.size() > width) candidates.resize(width);
+    return candidates;
+}
+
+std::optional<BotCell> Bot::ChooseLookahead(const itemGrid& board) {
+    const auto candidates = Shortlist(board, kLookaheadWidth);
+    if (candidates.empty()) return std::nullopt;
+    if (candidates.size() == 1) return candidates[0].first;
+    // One guess at the refills for every candidate: they are compared on the same falls.
+    const std::uint64_t refills = draws_();
+    std::vector<Probe> probes;
+    for (const auto& c : candidates) probes.push_back({c.first, refills, 0});
+    const std::vector<Foresight> outcomes = foresee_(probes);
     const Foresight before = Measure(board);
     const auto slots = TargetSlots(board);
     std::optional<BotCell> best;
     double bestWorth = 0;
-    for (size_t k = 0; k < cells.size() && k < outcomes.size(); ++k) {
+    for (size_t k = 0; k < probes.size() && k < outcomes.size(); ++k) {
         const double worth = Worth(before, outcomes[k], slots);
         if (!best || worth > bestWorth + kSameShare) {
-            best = cells[k];
+            best = probes[k].cell;
+            bestWorth = worth;
+        }
+    }
+    return best;
+}
+
+namespace {
+// How many candidate taps the rollout bot tries, and how many greedy taps follow each.
+constexpr size_t kRolloutWidth = 4;
+constexpr int kRolloutDepth = 2;
+}  // namespace
+
+// Each candidate is played forward several times, each time on refills of its own, and a few greedy
+// taps after it; the one whose plays forward do best on average is taken. A play forward that wins
+// counts the more the fewer taps it took.
+std::optional<BotCell> Bot::ChooseRollout(const itemGrid& board) {
+    const auto candidates = Shortlist(board, kRolloutWidth);
+    if (candidates.empty()) return std::nullopt;
+    if (candidates.size() == 1) return candidates[0].first;
+    const int rollouts = std::max(1, rollouts_);
+    std::vector<std::uint64_t> refills;
+    for (int k = 0; k < rollouts; ++k) refills.push_back(draws_());
+    std::vector<Probe> probes;
+    for (const auto& c : candidates)
+        for (const std::uint64_t r : refills) probes.push_back({c.first, r, kRolloutDepth});
+    const std::vector<Foresight> outcomes = foresee_(probes);
+    const Foresight before = Measure(board);
+    const auto slots = TargetSlots(board);
+    std::optional<BotCell> best;
+    double bestWorth = 0;
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        double worth = 0;
+        for (size_t k = 0; k < refills.size(); ++k) {
+            const size_t at = c * refills.size() + k;
+            const Foresight& after = at < outcomes.size() ? outcomes[at] : Foresight{};
+            worth += after.won ? 1e6 - 1e3 * after.taps : Worth(before, after, slots);
+        }
+        if (!best || worth > bestWorth + kSameShare) {
+            best = candidates[c].first;
             bestWorth = worth;
         }
     }
@@ -260,13 +369,13 @@ std::optional<BotCell> Bot::ChooseLookahead(const itemGrid& board) const {
 static_assert(std::is_trivially_copyable_v<Foresight>, "a forked copy sends its foresight as bytes");
 
 Foresee ForkedForesee(std::function<bool(BotCell)> play, std::function<const itemGrid*()> board) {
-    return [play = std::move(play), board = std::move(board)](const std::vector<BotCell>& cells) {
+    return [play = std::move(play), board = std::move(board)](const std::vector<Probe>& probes) {
         struct Child {
             pid_t pid = -1;
             int from = -1;
         };
         std::vector<Child> children;
-        for (const BotCell& cell : cells) {
+        for (const Probe& probe : probes) {
             Child child;
             int fds[2];
             if (::pipe(fds) == 0) {
@@ -274,9 +383,21 @@ Foresee ForkedForesee(std::function<bool(BotCell)> play, std::function<const ite
                 if (child.pid == 0) {
                     ::close(fds[0]);
                     Foresight seen;
-                    const bool played = play(cell);
+                    Random::InitState(probe.refills);
+                    const bool played = play(probe.cell);
+                    int taps = played ? 1 : 0;
+                    for (int k = 0; played && k < probe.followUp; ++k) {
+                        const itemGrid* now = board();
+                        // The copy stops before the level could end: an end writes the player's save.
+                        if (!now || now->IsLevelCompleted() || now->moveLeft <= 0) break;
+                        Bot greedy(BotKind::Greedy, 0);
+                        const std::optional<BotCell> next = greedy.Choose(*now);
+                        if (!next || !play(*next)) break;
+                        taps += 1;
+                    }
                     if (const itemGrid* after = board()) seen = Measure(*after);
                     seen.played = played;
+                    seen.taps = taps;
                     const char* bytes = reinterpret_cast<const char*>(&seen);
                     for (size_t sent = 0; sent < sizeof seen;) {
                         const ssize_t n = ::write(fds[1], bytes + sent, sizeof seen - sent);

@@ -12,7 +12,7 @@
 
 class itemGrid;
 
-enum class BotKind { Random, Greedy, Lookahead };
+enum class BotKind { Random, Greedy, Lookahead, Rollout };
 
 std::optional<BotKind> BotByName(std::string_view name);
 
@@ -49,17 +49,33 @@ struct Foresight {
     double nextShare = 0;  // the best next tap's forecast share of the open targets
     int nextGroup = 0;     // the largest group the next tap could clear
     int playable = 0;      // cells worth tapping
+    int taps = 0;          // taps the play forward took, its first included
 };
 
-// Plays each cell forward on the real board and returns what came of each, leaving the board as it
-// was. The simulator gives the lookahead bot one; without it the bot falls back to the greedy choice.
-using Foresee = std::function<std::vector<Foresight>(const std::vector<BotCell>&)>;
+// One play forward: the cell tapped first, the seed of the refills the copy draws (a player never
+// sees what falls in, so no copy deals from the run's own stream), and how many greedy taps follow.
+struct Probe {
+    BotCell cell;
+    std::uint64_t refills = 0;
+    int followUp = 0;
+};
 
-// Foresight by snapshot: each cell is played in a forked copy of this process, which holds the
-// whole game (board, generators, routines, the shared random stream), so the copy deals exactly
-// what the real board would. `play` taps a cell and waits for the move to settle; `board` is the
-// board afterwards. The caller makes sure no other thread runs when it is used.
+// Plays each probe forward on a copy of the board and returns what came of each, leaving the board
+// as it was. The simulator gives the looking bots one; without it they fall back to the greedy choice.
+using Foresee = std::function<std::vector<Foresight>(const std::vector<Probe>&)>;
+
+// Foresight by snapshot: each probe is played in a forked copy of this process, which holds the
+// whole game (board, generators, routines). The copy reseeds the shared random stream with the
+// probe's own seed first, so what it deals is a guess, not the run's future. `play` taps a cell and
+// waits for the board to settle; `board` is the board afterwards. The caller makes sure no other
+// thread runs when it is used.
 Foresee ForkedForesee(std::function<bool(BotCell)> play, std::function<const itemGrid*()> board);
+
+// How far a tap on a cell lands from the nearest piece, cage or waffle a target still wants, in
+// steps across the board (from its group's nearest member for a plain group); kFarAway when nothing
+// is wanted. What the looking bots aim at once no tap takes anything off a target.
+constexpr int kFarAway = 1 << 20;
+int DistanceToWanted(const itemGrid& board, BotCell cell);
 
 // What the board shows now, as the lookahead bot weighs it; the same measure the children report.
 Foresight Measure(const itemGrid& board);
@@ -70,18 +86,28 @@ public:
     // not change what the board deals.
     Bot(BotKind kind, std::uint64_t seed);
 
+    // The rollout bot's budget: plays forward per candidate tap, each with refills of its own.
+    static constexpr int kDefaultRollouts = 4;
+    void SetRollouts(int rollouts) { rollouts_ = rollouts; }
+
     // Nothing when the board offers no cell worth tapping.
     std::optional<BotCell> Choose(const itemGrid& board);
     BotKind kind() const { return kind_; }
 
-    bool needsForesight() const { return kind_ == BotKind::Lookahead; }
+    bool needsForesight() const { return kind_ == BotKind::Lookahead || kind_ == BotKind::Rollout; }
     void SetForesee(Foresee foresee) { foresee_ = std::move(foresee); }
 
 private:
     std::optional<BotCell> ChooseGreedy(const itemGrid& board) const;
-    std::optional<BotCell> ChooseLookahead(const itemGrid& board) const;
+
+    std::optional<BotCell> ChooseLookahead(const itemGrid& board);
+    std::optional<BotCell> ChooseRollout(const itemGrid& board);
+    // The candidates worth playing forward, best first: by the greedy order, or, when no tap takes
+    // anything off a target, by how close each comes to what the targets still want.
+    std::vector<std::pair<BotCell, TapForecast>> Shortlist(const itemGrid& board, size_t width) const;
 
     Foresee foresee_;
+    int rollouts_ = kDefaultRollouts;
 
     BotKind kind_;
     std::mt19937_64 draws_;

@@ -25,27 +25,27 @@
 
 namespace {
 void PrintUsage(std::FILE* to) {
-    std::fprintf(
-        to,
-        "usage:\n"
-        "  tapfall [--data-dir DIR]          play\n"
-        "  tapfall --level [N]               play level N at once (no N: the test level)\n"
-        "  tapfall --level FILE [--stage N]  play a level file as level N (no N: 0)\n"
-        "  tapfall gallery [--page N]        every template laid out for review (arrows turn pages)\n"
-        "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
-        "  tapfall ... [--window WxH] [--fullscreen]   the window's size in pixels; F11 toggles\n"
-        "  tapfall --level N|FILE --seed S   deal the board `tapfall sim` deals with that seed\n"
-        "  tapfall --replay FILE [--level LEVELFILE]   watch a sim's output played again\n"
-        "  tapfall ... --no-ads               no house ads (also \"house_ads\": false in services.json)\n"
-        "  tapfall level check FILE...       load level files and print what was read\n"
-        "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
-        "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead [--runs K [--jobs J]]\n"
-        "      either with [--boosters N] [--begin %s]; taps may fire boosters\n"
-        "      (%s); bots with --bot-boosters\n"
-        "                                    play a level headless, one JSON line per move\n"
-        "  tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; ...\"\n"
-        "                                    the whole game headless, driven by object names\n",
-        BeginBoosterWords().c_str(), BoosterStepForms().c_str());
+    std::fprintf(to,
+                 "usage:\n"
+                 "  tapfall [--data-dir DIR]          play\n"
+                 "  tapfall --level [N]               play level N at once (no N: the test level)\n"
+                 "  tapfall --level FILE [--stage N]  play a level file as level N (no N: 0)\n"
+                 "  tapfall gallery [--page N]        every template laid out for review (arrows turn pages)\n"
+                 "  tapfall [gallery] --screenshot FILE [--after SECONDS]   write a PNG, then quit\n"
+                 "  tapfall ... [--window WxH] [--fullscreen]   the window's size in pixels; F11 toggles\n"
+                 "  tapfall --level N|FILE --seed S   deal the board `tapfall sim` deals with that seed\n"
+                 "  tapfall --replay FILE [--level LEVELFILE]   watch a sim's output played again\n"
+                 "  tapfall ... --no-ads               no house ads (also \"house_ads\": false in services.json)\n"
+                 "  tapfall level check FILE...       load level files and print what was read\n"
+                 "  tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"r,c ...\"] [--data-dir DIR]\n"
+                 "  tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead|rollout [--runs K "
+                 "[--jobs J]]\n"
+                 "      either with [--boosters N] [--begin %s]; taps may fire boosters\n"
+                 "      (%s); bots with --bot-boosters\n"
+                 "                                    play a level headless, one JSON line per move\n"
+                 "  tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; ...\"\n"
+                 "                                    the whole game headless, driven by object names\n",
+                 BeginBoosterWords().c_str(), BoosterStepForms().c_str());
 }
 
 // Pulls "--data-dir DIR" out of the arguments wherever it stands; returns false on a bad use.

@@ -56,6 +56,7 @@ constexpr double kStuckSeconds = 120;
 constexpr double kMostWaitSeconds = 4 * 3600;
 constexpr int kMostRuns = 1000000;
 constexpr int kMostJobs = 256;
+constexpr int kMostRollouts = 64;
 // A bot facing a board that takes taps but offers nothing waits this long for the reshuffle.
 constexpr double kDeadBoardSeconds = 30;
 constexpr double kRefusedSeconds = 30;
@@ -162,8 +163,8 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: tapfall sim --level N|FILE [--stage N] [--seed S] [--taps \"STEP STEP ...\"] "
                  "[--boosters N] [--begin %s] [--tutorial on|off] [--data-dir DIR]\n"
-                 "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead "
-                 "[--bot-boosters] [--boosters N] [--begin ...] [--runs K [--jobs J]]\n"
+                 "       tapfall sim --level N|FILE [--stage N] [--seed S] --bot random|greedy|lookahead|rollout "
+                 "[--rollouts N] [--bot-boosters] [--boosters N] [--begin ...] [--runs K [--jobs J]]\n"
                  "  a STEP taps a cell, r,c, or fires a booster on it: %s\n",
                  BeginBoosterWords().c_str(), BoosterStepForms().c_str());
 }
@@ -226,7 +227,8 @@ Json TargetsLeft(const itemGrid& board) {
 std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, SimOptions& out) {
     out = SimOptions{};
     bool levelGiven = false, seedGiven = false, tapsGiven = false, dataDirGiven = false;
-    bool botGiven = false, runsGiven = false, jobsGiven = false, boostersGiven = false, beginGiven = false;
+    bool botGiven = false, rolloutsGiven = false, runsGiven = false, jobsGiven = false, boostersGiven = false,
+         beginGiven = false;
     bool tutorialGiven = false;
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& word = args[k];
@@ -241,7 +243,7 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
         }
         const bool known = word == "--level" || word == "--stage" || word == "--seed" || word == "--taps" ||
                            word == "--data-dir" || word == "--bot" || word == "--runs" || word == "--jobs" ||
-                           word == "--boosters" || word == "--begin" || word == "--tutorial";
+                           word == "--rollouts" || word == "--boosters" || word == "--begin" || word == "--tutorial";
         if (!known) return "unknown argument '" + word + "'";
         if (k + 1 >= args.size()) return word + " needs a value";
         const std::string& value = args[++k];
@@ -290,10 +292,17 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
         } else if (word == "--bot") {
             if (!once(botGiven)) return "--bot given twice";
             out.bot = BotByName(value);
-            if (!out.bot) return "--bot needs random, greedy or lookahead, not '" + value + "'";
-            if (*out.bot == BotKind::Lookahead && !kCanFork)
-                return "the lookahead bot copies the run with fork(), which the browser build lacks: use greedy or "
+            if (!out.bot) return "--bot needs random, greedy, lookahead or rollout, not '" + value + "'";
+            if ((*out.bot == BotKind::Lookahead || *out.bot == BotKind::Rollout) && !kCanFork)
+                return "the " + value + " bot copies the run with fork(), which the browser build lacks: use greedy or "
                        "random";
+        } else if (word == "--rollouts") {
+            if (!once(rolloutsGiven)) return "--rollouts given twice";
+            auto count = PlainNumber(value) ? Whole<int>(value) : std::nullopt;
+            if (!count || *count < 1 || *count > kMostRollouts)
+                return "--rollouts needs a whole number from 1 to " + std::to_string(kMostRollouts) + ", not '" +
+                       value + "'";
+            out.rollouts = *count;
         } else if (word == "--runs" || word == "--jobs") {
             const bool runs = word == "--runs";
             if (!once(runs ? runsGiven : jobsGiven)) return word + " given twice";
@@ -313,6 +322,7 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
     if (botGiven && tapsGiven) return "--bot plays by itself: leave out --taps";
     if (runsGiven && !botGiven) return "--runs goes with --bot";
     if (out.botBoosters && !botGiven) return "--bot-boosters goes with --bot";
+    if (rolloutsGiven && out.bot != BotKind::Rollout) return "--rollouts goes with --bot rollout";
     if (jobsGiven && !runsGiven) return "--jobs goes with --runs";
     if (jobsGiven && out.jobs > 1 && !kCanFork)
         return "--jobs starts worker processes with fork(), which the browser build lacks: leave it out";
@@ -847,6 +857,7 @@ int Simulate(const SimOptions& options) {
     };
     if (options.bot) {
         Bot bot(*options.bot, options.seed);
+        bot.SetRollouts(options.rollouts);
         sim.PlayBot(bot, report);
     } else {
         for (const SimStep& step : options.taps) {
@@ -876,6 +887,7 @@ RunOutcome PlayRun(SimOptions options, std::uint64_t seed) {
     if (!sim.error().empty()) return {{}, 2, sim.error()};
     if (!sim.Start()) return {{}, 2, options.level + ": the level could not be played"};
     Bot bot(*options.bot, seed);
+    bot.SetRollouts(options.rollouts);
     int taps = 0;
     int boosters = 0;
     sim.PlayBot(bot, [&](const SimStep& step, bool accepted) {

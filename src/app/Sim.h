@@ -41,17 +41,18 @@ struct SimOptions {
     bool stageGiven = false;
     std::uint64_t seed = 1;
     std::vector<SimStep> taps;
-    int boosters = -1;                // every booster's stock for the run; -1: the save's
-    std::vector<BOOSTER_TYPE> begin;  // begin boosters ticked before the board is built
-    std::optional<BotKind> bot;       // plays instead of the taps
-    bool botBoosters = false;         // the bot may use boosters
-    int runs = 0;                     // with a bot: seeds seed … seed + runs - 1, one result line each
-    int jobs = 0;                     // worker processes for the runs; 0: one per core
-    std::string dataDir;              // empty: a fresh temporary folder, removed afterwards
+    int boosters = -1;                     // every booster's stock for the run; -1: the save's
+    std::vector<BOOSTER_TYPE> begin;       // begin boosters ticked before the board is built
+    std::optional<BotKind> bot;            // plays instead of the taps
+    bool botBoosters = false;              // the bot may use boosters
+    int rollouts = Bot::kDefaultRollouts;  // the rollout bot's plays forward per candidate tap
+    int runs = 0;                          // with a bot: seeds seed … seed + runs - 1, one result line each
+    int jobs = 0;                          // worker processes for the runs; 0: one per core
+    std::string dataDir;                   // empty: a fresh temporary folder, removed afterwards
     // A kind's own stock, over `boosters` (what a replay fired of it).
     std::map<BOOSTER_TYPE, int> stocks;
     bool help = false;
-    bool tutorial = false;            // play the level's tutorial (a fresh player's first visit)
+    bool tutorial = false;  // play the level's tutorial (a fresh player's first visit)
     // Game seconds without any change on the board after which a wait gives up ("unfinished");
     // 0: two minutes. Not on the command line: tests shorten it.
     double stuckSeconds = 0;

@@ -19,6 +19,7 @@
 #include "board/itemGrid.h"
 #include "model/Item.h"
 #include "platform/Files.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 #include "support/LevelBuilder.h"
 #include "support/RunBinary.h"
@@ -370,6 +371,12 @@ TEST_F(SimDriver, ArgumentsAreReadAsTheyAreWritten) {
     EXPECT_EQ(o.stage, 7);
     EXPECT_TRUE(o.taps.empty());
     EXPECT_NE(ParseSimArgs({"--level", "1", "--seed", "18446744073709551616"}, o), std::nullopt);
+    EXPECT_EQ(ParseSimArgs({"--level", "3", "--bot", "rollout", "--rollouts", "9"}, o), std::nullopt);
+    EXPECT_EQ(o.bot, BotKind::Rollout);
+    EXPECT_EQ(o.rollouts, 9);
+    EXPECT_NE(ParseSimArgs({"--level", "3", "--bot", "greedy", "--rollouts", "9"}, o), std::nullopt)
+        << "a budget only the rollout bot spends";
+    EXPECT_NE(ParseSimArgs({"--level", "3", "--bot", "rollout", "--rollouts", "0"}, o), std::nullopt);
 }
 
 TEST_F(SimDriver, AMoveIsReportedOnlyOnceNothingIsLeftToHappen) {
@@ -521,14 +528,14 @@ TEST_F(SimDriver, TheLookaheadBotSeesAToyFallIntoItsBoxWhereGreedyTakesTheBigger
                                    .Set("moves", 1)
                                    .Set("target_1", "5,1,1")
                                    .Set("collectible_signs", "0");
-    for (BotKind kind : {BotKind::Greedy, BotKind::Lookahead}) {
+    for (BotKind kind : {BotKind::Greedy, BotKind::Lookahead, BotKind::Rollout}) {
         sim.reset();  // one simulation at a time
         Simulation& s = Load(level);
         Bot bot(kind, 1);
         int taps = 0;
         s.PlayBot(bot, [&](SimCell, bool accepted) { taps += accepted ? 1 : 0; });
         EXPECT_EQ(taps, 1);
-        EXPECT_EQ(s.Finish(), kind == BotKind::Lookahead ? SimResult::Won : SimResult::Lost);
+        EXPECT_EQ(s.Finish(), kind == BotKind::Greedy ? SimResult::Lost : SimResult::Won);
     }
 }
 
@@ -542,6 +549,52 @@ TEST_F(SimDriver, LookingAheadLeavesTheRealBoardAsItWas) {
     ASSERT_TRUE(choice);
     EXPECT_EQ(s.TapLine({0, 0}, true), before) << "the copies played forward, not the board";
     EXPECT_TRUE(AcceptsTaps(*s.board()));
+}
+
+// Once no tap takes anything off a target, the looking bots try the groups nearest what is still
+// wanted: here the caged yellow in the corner, which only a tap beside it can open.
+TEST_F(SimDriver, TheDistanceToWhatATargetStillWantsIsCountedFromTheGroupsNearestMember) {
+    Simulation& s = Load(LevelBuilder("B B R G / G Y Y B / R R P P / O G B Y")
+                             .Locks(". . . . / . . . . / . . . . / . . . X")
+                             .Set("moves", 5)
+                             .Set("target_1", "9,1")
+                             .Set("target_2", ""));
+    const itemGrid& board = *s.board();
+    const struct {
+        SimCell cell;
+        int distance;
+    } cases[] = {
+        {{2, 3}, 1},  // the purple pair just over the cage, from its right-hand piece
+        {{2, 2}, 1},  // the same group from its other piece
+        {{1, 1}, 3},  // the yellow pair, three steps from the corner
+        {{0, 0}, 5},  // the blue pair at the far corner
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DistanceToWanted(board, c.cell), c.distance) << c.cell.row << "," << c.cell.column;
+    sim.reset();  // one simulation at a time
+    Simulation& done = Load(LevelBuilder("B B R G / G Y Y B").Set("moves", 5).Set("target_1", "1,100"));
+    EXPECT_EQ(DistanceToWanted(*done.board(), {1, 1}), kFarAway) << "points want no piece in particular";
+}
+
+// A player cannot see what falls in: a copy deals from its probe's own seed, never from the run's
+// stream, so the same probe sees the same falls whatever the run has drawn, and other seeds others.
+TEST_F(SimDriver, ACopyPlayedForwardDrawsItsRefillsFromItsOwnSeed) {
+    Load(LevelBuilder("B B R G / Y G Y B").Set("moves", 5));
+    const Foresee foresee =
+        ForkedForesee([](SimCell) { return Random::Next() % 2 == 0; }, []() -> const itemGrid* { return nullptr; });
+    std::vector<Probe> probes;
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) probes.push_back({{0, 0}, seed, 0});
+    auto draws = [&] {
+        std::vector<bool> seen;
+        for (const Foresight& f : foresee(probes)) seen.push_back(f.played);
+        return seen;
+    };
+    Random::InitState(7);
+    const std::vector<bool> first = draws();
+    Random::InitState(8);
+    EXPECT_EQ(draws(), first) << "the run's own stream reached a copy";
+    EXPECT_NE(std::count(first.begin(), first.end(), true), 0);
+    EXPECT_NE(std::count(first.begin(), first.end(), false), 0);
 }
 }  // namespace
 

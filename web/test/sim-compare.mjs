@@ -48,6 +48,7 @@ await Promise.all(Array.from({ length: jobs }, worker));
 
 // What needs fork(), which the browser lacks, is refused plainly, not left hanging.
 for (const [args, why] of [[['--bot', 'lookahead'], /lookahead bot .*browser build lacks/],
+                           [['--bot', 'rollout'], /rollout bot .*browser build lacks/],
                            [['--bot', 'greedy', '--runs', '4', '--jobs', '2'], /--jobs .*browser build lacks/]]) {
   const r = await run('node', [webSim, '--level', '1', ...args]);
   if (r.status === 2 && why.test(r.stderr.toString())) {
