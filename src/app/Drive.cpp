@@ -260,8 +260,9 @@ Driver::~Driver() {
     impl_->world.reset();
     UninstallLocalServices();
     DateTime::SetNowSource({});
-    // The sound worker writes its cache into the data folder: it must be done before that goes.
-    if (impl_->tempDir) Sounds::WaitForAll();
+    // A sound worker may be writing its cache into the data folder: it must be done before that
+    // goes. Nothing here starts one: a driven game is not heard.
+    if (impl_->tempDir) Sounds::Settle();
     impl_->tempDir.reset();
     Log::SetLevel(impl_->logLevel);
 }

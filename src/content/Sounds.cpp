@@ -687,6 +687,13 @@ public:
         return nullptr;
     }
 
+    // A production under way is finished; none is started.
+    void Settle() {
+        while (ProduceSome()) {
+        }
+        if (work_.valid()) work_.wait();
+    }
+
     Sounds::Production Wait() {
         Start();
         while (ProduceSome()) {
@@ -920,6 +927,8 @@ std::optional<std::vector<SoundPcm>> ReadCache(const std::string& path) {
 void StartProduction() { TheBank().Start(); }
 
 Production WaitForAll() { return TheBank().Wait(); }
+
+void Settle() { TheBank().Settle(); }
 
 bool ProduceSome() { return TheBank().ProduceSome(); }
 

@@ -62,4 +62,6 @@ struct Production {
 };
 // Starts production if nothing has, then waits for it.
 Production WaitForAll();
+// Waits for a production already under way to finish writing; starts none.
+void Settle();
 }  // namespace Sounds
