@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -87,6 +89,24 @@ void OnSignal(int sig) {
     std::signal(sig, SIG_DFL);
     ::raise(sig);
 }
+// A new folder from a pattern ending in XXXXXX. The browser build's mkdtemp draws its names from a
+// clock too coarse to tell apart simulators started in the same moment (and its retries see the
+// same time), so there the names come from the system's random source.
+char* MakeFolder(std::string& pattern) {
+#ifdef __EMSCRIPTEN__
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device entropy;
+    const size_t from = pattern.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (size_t i = from; i < pattern.size(); ++i) pattern[i] = kLetters[entropy() % (sizeof kLetters - 1)];
+        if (::mkdir(pattern.c_str(), 0700) == 0) return pattern.data();
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+#else
+    return ::mkdtemp(pattern.data());
+#endif
+}
 }  // namespace
 
 TempFolder::TempFolder() {
@@ -100,7 +120,7 @@ TempFolder::TempFolder() {
     sigaddset(&block, SIGINT);
     sigaddset(&block, SIGTERM);
     ::sigprocmask(SIG_BLOCK, &block, &old);
-    if (::mkdtemp(pattern.data())) {
+    if (MakeFolder(pattern)) {
         path_ = pattern;
         for (int k = 0; k < kSlots; ++k)
             if (!gFolders[k].used) {

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/Build.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/ClipRect.h"
@@ -189,8 +190,11 @@ bool SdlBackend::Open(const std::string& title) {
     text_->Init();
     SvgLibrary* svg = svg_.get();
     SdlText* text = text_.get();
+    // Made on workers where there are threads; a page has none (an asynchronous task would never
+    // come back), so there every picture is made on the game thread.
     pictures_ = std::make_unique<TextureCache>(
-        renderer_, [svg](const std::string& path, int pw, int ph) { return svg->Rasterise(path, pw, ph); }, true);
+        renderer_, [svg](const std::string& path, int pw, int ph) { return svg->Rasterise(path, pw, ph); },
+        kThreadsAvailable);
     labels_ = std::make_unique<TextureCache>(
         renderer_, [text](const std::string& family, int px, int) { return text->Make(family, px); }, false,
         [text](const std::string& family) { text->Forget(family); });
