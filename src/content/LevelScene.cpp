@@ -311,12 +311,7 @@ void BuildLeaveLevelPopup(SceneObject& root) {
     PopupRibbon(world, &root, "Leave level?", {0, h / 2 - 10, 0});
     Paint(Rect(world, &root, "Heart", {0, 70, 0}, 110, 110), kWhite, Svg("heart"));
     Label(world, &root, "Question", "You will lose a life", {0, -20, 0}, 480, 64, 42, kInk);
-    auto* stay = ToyButton(world, &root, "StayButton", "Stay", {-125, -130, 0}, 220, 104, kGreen, 44);
-    stay->gameObject->AddComponent<BackButton>();
-    stay->m_OnClick.push_back(ClickSound);
-    stay->m_OnClick.push_back([p] {
-        if (p) p->Close();
-    });
+    StayButton(world, root, {-125, -130, 0});
     auto* leave = ToyButton(world, &root, "LeaveButton", "Leave", {125, -130, 0}, 220, 104, kRed, 44);
     leave->m_OnClick.push_back(ClickSound);  // what leaving does is bound when the question is asked
 }

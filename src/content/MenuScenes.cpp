@@ -327,12 +327,7 @@ void BuildQuitPopup(SceneObject& root) {
     Ref<Popup> p = root.GetComponent<Popup>();
     PopupRibbon(world, &root, "Quit?", {0, h / 2 - 10, 0});
     Label(world, &root, "Question", "Leave the game?", {0, 40, 0}, 480, 80, 46, kInk);
-    auto* stay = ToyButton(world, &root, "StayButton", "Stay", {-125, -100, 0}, 220, 104, kGreen, 44);
-    stay->gameObject->AddComponent<BackButton>();
-    stay->m_OnClick.push_back(ClickSound);
-    stay->m_OnClick.push_back([p] {
-        if (p) p->Close();
-    });
+    StayButton(world, root, {-125, -100, 0});
     auto* quit = ToyButton(world, &root, "QuitButton", "Quit", {125, -100, 0}, 220, 104, kRed, 44);
     World* game = &world;
     quit->m_OnClick.push_back(ClickSound);

@@ -227,6 +227,17 @@ void ClickSound() {
     if (SFXManager::instance) SFXManager::instance->ButtonClickAudio();
 }
 
+AnimatedButton* StayButton(World& world, SceneObject& popup, Vec3 pos) {
+    auto* stay = ToyButton(world, &popup, "StayButton", "Stay", pos, 220, 104, kGreen, 44);
+    stay->gameObject->AddComponent<BackButton>();
+    stay->m_OnClick.push_back(ClickSound);
+    Ref<Popup> p = popup.GetComponent<Popup>();
+    stay->m_OnClick.push_back([p] {
+        if (p) p->Close();
+    });
+    return stay;
+}
+
 void Bob(World& world, SceneObject* o, float height, float seconds) {
     world.tweens().MoveBy(
         o, {0, height, 0},

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/Animator.h"
+#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
-#include "platform/Color.h"
 #include "platform/Vec3.h"
 
 class AnimatedButton;
@@ -98,6 +98,8 @@ AnimatedButton* CloseCorner(World& world, SceneObject& card, float w, float h);
 // A popup's "Open" (springing in) and "Close" (shrinking away) clips, opening as it starts.
 void AddPopupClips(SceneObject& popup);
 void ClickSound();
+// A question popup's "Stay": answering no closes the popup, and the back key answers it.
+AnimatedButton* StayButton(World& world, SceneObject& popup, Vec3 pos);
 // The round red "X" in a dialog's corner that closes it (the back key presses it).
 AnimatedButton* PopupCloseButton(World& world, SceneObject& popup, Vec3 pos);
 // A coin shop's five packages, the first row at `topY`: each row's coin and price labels; its buy
