@@ -17,6 +17,7 @@
 #include "board/BoosterType.h"
 #include "platform/Ref.h"
 
+class BoardCopy;
 class InputSource;
 class itemGrid;
 class Renderer;
@@ -123,6 +124,12 @@ public:
     // The moves left when every target was first met (before the bonus play spends them).
     std::optional<int> movesLeftAtTargetsMet() const { return movesLeftAtTargetsMet_; }
 
+    // The looking bots' foresight: each probe is played on this run and the run is then put back
+    // exactly as it was (the board, its pieces and routines, the random stream, the clock), in this
+    // process. A run whose board cannot be copied so (a move still under way) is forked instead
+    // where the build can fork.
+    Foresee MakeForesee();
+
     // Shows the run in a window: frames are drawn there, and the window's own events (closing it,
     // resizing) are read before the script's taps, which alone play. Before Start.
     void Watch(InputSource& window, Renderer& renderer);
@@ -147,6 +154,9 @@ private:
     void Touch(SimCell cell);
     // A booster the bot may fire now instead of a tap, by the bot's kind.
     std::optional<SimStep> BoosterChoice(BotKind kind, std::uint64_t draw) const;
+
+    // One probe on a copy of the run; nothing when the run cannot step aside now.
+    std::optional<Foresight> ForeseeInProcess(const Probe& probe, const BoardCopy& copy);
 
     std::unique_ptr<Impl> impl_;
     Ref<itemGrid> board_;
