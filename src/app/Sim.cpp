@@ -42,6 +42,7 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
+#include "play/CourseCopy.h"
 #include "tutorial/Help.h"
 
 namespace {
@@ -635,7 +636,8 @@ bool Simulation::PlayAhead(SimCell cell) {
     return true;
 }
 
-std::optional<Foresight> Simulation::ForeseeInProcess(const Probe& probe, const BoardCopy& copy) {
+std::optional<Foresight> Simulation::ForeseeInProcess(const Probe& probe, const BoardCopy& copy,
+                                                      const CourseCopy& course) {
     World& world = *impl_->world;
     const std::mt19937 draws = Random::Draws();
     const ScriptedInput input = impl_->input;
@@ -648,6 +650,7 @@ std::optional<Foresight> Simulation::ForeseeInProcess(const Probe& probe, const 
         probe, [this](SimCell cell) { return PlayAhead(cell); }, [this]() -> const itemGrid* { return board_.get(); });
     world.EndAside();
     copy.PutBack(*board_);
+    course.PutBack();
     Random::SetDraws(draws);
     impl_->input = input;
     movesLeftAtTargetsMet_ = movesLeft;
@@ -655,29 +658,33 @@ std::optional<Foresight> Simulation::ForeseeInProcess(const Probe& probe, const 
     return seen;
 }
 
-Foresee Simulation::MakeForesee() {
-    auto play = [this](SimCell cell) { return PlayAhead(cell); };
-    auto board = [this]() -> const itemGrid* { return board_.get(); };
-    Foresee forked = kCanFork ? ForkedForesee(play, board) : Foresee{};
-    return [this, forked = std::move(forked)](const std::vector<Probe>& probes) {
+bool Simulation::CanCopyExactly() const {
+    return board_ && board_->IdleChainResumable() && impl_->world->CanBeginAside();
+}
+
+Foresee Simulation::CopiedForesee() {
+    return [this](const std::vector<Probe>& probes) {
         std::vector<Foresight> out;
         if (!board_) return out;
-        // Only a board at rest in its idle chain is copied exactly; anything else is forked.
-        if (forked && !board_->IdleChainResumable()) {
-            // Forked copies must not inherit a thread caught half-way (the sound workers).
-            Sounds::WaitForAll();
-            return forked(probes);
-        }
         const BoardCopy copy(*board_);
-        for (const Probe& probe : probes) {
-            std::optional<Foresight> seen = ForeseeInProcess(probe, copy);
-            if (!seen && forked) {
-                Sounds::WaitForAll();
-                return forked(probes);
-            }
-            out.push_back(seen.value_or(Foresight{}));
-        }
+        const CourseCopy course(*board_);
+        for (const Probe& probe : probes) out.push_back(ForeseeInProcess(probe, copy, course).value_or(Foresight{}));
         return out;
+    };
+}
+
+Foresee Simulation::MakeForesee() {
+    Foresee forked = kCanFork ? ForkedForesee([this](SimCell cell) { return PlayAhead(cell); },
+                                              [this]() -> const itemGrid* { return board_.get(); })
+                              : Foresee{};
+    return [this, copied = CopiedForesee(), forked = std::move(forked)](const std::vector<Probe>& probes) {
+        // Greedy taps after the first reach past what the copy holds still (the run's own hint
+        // search), so those plays forward are forked where the build can.
+        const bool followed = std::any_of(probes.begin(), probes.end(), [](const Probe& p) { return p.followUp > 0; });
+        if (!forked || (CanCopyExactly() && !followed)) return copied(probes);
+        // Forked copies must not inherit a thread caught half-way (the sound workers).
+        Sounds::WaitForAll();
+        return forked(probes);
     };
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Ref.h"
 
 class BoardCopy;
+class CourseCopy;
 class InputSource;
 class itemGrid;
 class Renderer;
@@ -126,9 +127,13 @@ public:
 
     // The looking bots' foresight: each probe is played on this run and the run is then put back
     // exactly as it was (the board, its pieces and routines, the random stream, the clock), in this
-    // process. A run whose board cannot be copied so (a move still under way) is forked instead
-    // where the build can fork.
+    // process. Exact for one tap on a board at rest or waiting in its idle chain (CanCopyExactly);
+    // a board caught anywhere else, or greedy taps after the first (the rollout bot's), are forked
+    // instead where the build can fork; the browser build plays them on the copy all the same.
     Foresee MakeForesee();
+    // The copy alone: a probe it cannot play comes back unplayed.
+    Foresee CopiedForesee();
+    bool CanCopyExactly() const;
 
     // Shows the run in a window: frames are drawn there, and the window's own events (closing it,
     // resizing) are read before the script's taps, which alone play. Before Start.
@@ -156,7 +161,7 @@ private:
     std::optional<SimStep> BoosterChoice(BotKind kind, std::uint64_t draw) const;
 
     // One probe on a copy of the run; nothing when the run cannot step aside now.
-    std::optional<Foresight> ForeseeInProcess(const Probe& probe, const BoardCopy& copy);
+    std::optional<Foresight> ForeseeInProcess(const Probe& probe, const BoardCopy& copy, const CourseCopy& course);
 
     std::unique_ptr<Impl> impl_;
     Ref<itemGrid> board_;

@@ -110,6 +110,8 @@ void Scheduler::Finished(RoutineState& s) {
 
 void Scheduler::Stop(const std::shared_ptr<RoutineState>& state) {
     if (!state || !state->alive()) return;
+    // A routine held by an aside is not running there: it is the run's, and comes back with it.
+    if (held_ && std::find(held_->all.begin(), held_->all.end(), state) != held_->all.end()) return;
     state->killed = true;
     state->owner = nullptr;
     dirty_ = true;

@@ -508,9 +508,12 @@ void World::Bury(SceneObject* obj) {
     if (auto owned = obj->DetachFromParent()) aside_->buried.push_back(std::move(owned));
 }
 
+bool World::CanBeginAside() const {
+    return !aside_ && batching_ == 0 && pendingObjects_.empty() && pendingComponents_.empty() && pendingScene_.empty();
+}
+
 bool World::BeginAside() {
-    if (aside_ || batching_ > 0 || !pendingObjects_.empty() || !pendingComponents_.empty() || !pendingScene_.empty())
-        return false;
+    if (!CanBeginAside()) return false;
     auto a = std::make_unique<Aside>();
     a->clock = std::move(clock_);
     clock_ = std::make_unique<BorrowedClock>(*a->clock);

@@ -115,8 +115,12 @@ public:
     // their owners' to put back. False when the world cannot step aside now (within a frame, with a
     // destruction or a scene change pending, or in an aside already).
     bool BeginAside();
+    bool CanBeginAside() const;
     void EndAside();
     bool inAside() const { return aside_ != nullptr; }
+    // Made since the aside began, and so gone when it ends.
+    bool MadeInAside(const SceneObject* obj) const;
+    bool MadeInAside(const Component* c) const;
 
 private:
     friend class SceneObject;
@@ -133,8 +137,6 @@ private:
     void RunDestruction();
     void DestroyTree(SceneObject* obj);
     void FreeObject(SceneObject* obj);
-    bool MadeInAside(const SceneObject* obj) const;
-    bool MadeInAside(const Component* c) const;
     void UnloadScene();
     template <class F>
     void ForEachComponent(F f);
