@@ -100,6 +100,7 @@ public:
 
     bool needsForesight() const { return kind_ == BotKind::Lookahead || kind_ == BotKind::Rollout; }
     void SetForesee(Foresee foresee) { foresee_ = std::move(foresee); }
+    bool hasForesee() const { return static_cast<bool>(foresee_); }
 
 private:
     std::optional<BotCell> ChooseGreedy(const itemGrid& board) const;

@@ -693,7 +693,7 @@ void Simulation::PlayBot(Bot& bot, const std::function<void(const SimStep&, bool
     // board takes taps (a banner over the cell takes the press): retried, but not for ever. A fired
     // booster spends one from a finite stock; a refused one is not tried again before the next tap.
     std::optional<double> refusedSince;
-    if (bot.needsForesight()) bot.SetForesee(MakeForesee());
+    if (bot.needsForesight() && !bot.hasForesee()) bot.SetForesee(MakeForesee());
     bool boosterRefused = false;
     std::mt19937_64 draws(seed_ ^ 0xb005735ull);
     while (WaitForTurn()) {

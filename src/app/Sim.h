@@ -108,6 +108,7 @@ public:
     // The bot taps until the level leaves play; `onTap` hears each tap as it settles. A board
     // that takes taps but offers the bot nothing (a dead board before its reshuffle) is waited on.
     // With boosters allowed (--bot-boosters) it fires them too; `onTap` hears each booster step.
+    // A looking bot without foresight of its own is given this run's (MakeForesee).
     void PlayBot(Bot& bot, const std::function<void(const SimStep&, bool)>& onTap = {});
     // After the script: lets a running end of level (bonus play, a pending popup) finish.
     SimResult Finish();
