@@ -167,7 +167,12 @@ void Cascade(benchmark::State& state, const std::string& level, int row, int col
         screen->input.Tap(screen->CellOnScreen(row, column));
         state.ResumeTiming();
         const double end = screen->world->time() + 30;
+        // TAPFALL_BENCH_SHOT=DIR: a picture of the cascade every tenth of a second, to look at.
+        const char* shots = std::getenv("TAPFALL_BENCH_SHOT");
         do {
+            if (shots && times.wall.size() % 6 == 0)
+                screen->backend.RequestScreenshot(std::string(shots) + "/" + name + " " +
+                                                  std::to_string(times.wall.size()) + ".png");
             times.Step(*screen->world);
             const auto& s = screen->backend.lastFrameStats();
             copies = std::max(copies, double(s.copies));
