@@ -203,11 +203,11 @@ TEST(TextureCacheTest, BakesStayWithinTheirBudgetHoweverManyTurns) {
     TextureCache cache(
         canvas.renderer, [](const std::string&, int w, int h) { return TestPicture(w, h); }, false);
     cache.SetSpareBudget(1000);  // every bake in the frame it is asked for
-    constexpr int kSide = 240;
+    constexpr int kSide = 160;
     const int steps = TextureCache::TurnSteps(kSide, kSide);
     size_t mostBaked = 0;
     // A large picture spinning a step a frame: every frame a new turn.
-    for (int f = 0; f < 400; ++f) {
+    for (int f = 1; f <= 400; ++f) {
         Frame(cache, [&] {
             cache.Want("wheel", kSide, kSide);
             TextureCache::Look look;
@@ -219,10 +219,14 @@ TEST(TextureCacheTest, BakesStayWithinTheirBudgetHoweverManyTurns) {
         cache.EndFrame();
     }
     EXPECT_GT(mostBaked, 20u);  // it did bake, and kept many
-    // Too large to be worth it: drawn the slow way.
+    // Too large to be worth it: drawn the slow way; tinted only, sooner.
     TextureCache::Look look;
     look.angle = 10;
     EXPECT_EQ(cache.WantBaked("wheel", 900, 900, look), -1);
+    TextureCache::Look tinted;
+    tinted.g = 128;
+    EXPECT_GE(cache.WantBaked("wheel", 100, 100, tinted), 0);
+    EXPECT_EQ(cache.WantBaked("wheel", 200, 200, tinted), -1);
 }
 
 // A maker whose sharp scenery tiles wait for the test's word, as a slow worker would.

@@ -40,7 +40,10 @@ constexpr int kStandInFromPixels = 32 * 1024;  // smaller pictures are quick eno
 constexpr float kSharpAheadScreens = 1;        // sharp pictures this near; stand-ins up to three screens
 // Baked looks: pictures up to this many pixels turned (a piece, a toy, a scrap of confetti); more
 // than that costs more memory than the turn saves.
-constexpr int kMostBakedPixels = 160 * 1024;
+constexpr int kMostBakedPixels = 64 * 1024;
+// Only tinted: SDL's tinting copy costs a few times a plain one, not tens as its turn does, so only
+// small pictures, drawn by the hundred (pieces, sparks), are worth a texture of their own.
+constexpr int kMostTintedPixels = 16 * 1024;
 constexpr int kBakesPerFrame = 64;  // asked for in one frame; the rest are drawn the slow way
 constexpr double kBakeMs = 1.5;     // of a frame spent baking at most
 
@@ -186,14 +189,15 @@ int TextureCache::WantBaked(const std::string& family, int w, int h, const Look&
     w = std::clamp(w, 1, kMaxSide);
     h = std::clamp(h, 1, kMaxSide);
     const int steps = TurnSteps(w, h);
-    const double turned = 2 * kPi * std::lround(double(look.angle) / 360.0 * steps) / steps;
-    const auto [bw, bh] = TurnedBox(w, h, turned);
-    if (std::int64_t(bw) * bh > kMostBakedPixels) return -1;
+    const double turn = 2 * kPi * std::lround(double(look.angle) / 360.0 * steps) / steps;
+    const auto [bw, bh] = TurnedBox(w, h, turn);
+    const bool turned = look.angle != 0 || look.flipX || look.flipY;
+    if (std::int64_t(bw) * bh > (turned ? kMostBakedPixels : kMostTintedPixels)) return -1;
     std::string name = BakedName(family, w, h, look);
     auto it = bakes_.find(name);
     if (it == bakes_.end()) {
         Look quantised = look;
-        quantised.angle = float(turned * 180.0 / kPi);
+        quantised.angle = float(turn * 180.0 / kPi);
         bakes_.emplace(name, std::make_pair(family, quantised));
     }
     tickets_.emplace_back(std::move(name), w, h);
@@ -376,11 +380,14 @@ void TextureCache::Resolve() {
             std::vector<Job> one{std::move(j)};
             Make(one, true);
             Job& made = one[0];
-            // The plain picture's pixels, made for this bake, are kept for the next turns.
+            // The plain picture's pixels, made for this bake, are kept for the next turns of a
+            // picture that turns (baked more than one way); one that keeps its turn needs them no more.
             if (made.madeSource) {
-                Entry* e =
-                    Exact(families_[bakes_[std::get<0>(made.key)].first], std::get<1>(made.key), std::get<2>(made.key));
-                if (e && !e->source)
+                const std::string& plain = bakes_[std::get<0>(made.key)].first;
+                const auto looks = std::count_if(bakes_.begin(), bakes_.end(),
+                                                 [&plain](const auto& b) { return b.second.first == plain; });
+                Entry* e = Exact(families_[plain], std::get<1>(made.key), std::get<2>(made.key));
+                if (e && !e->source && looks > 1)
                     e->source = made.madeSource;
                 else
                     SDL_FreeSurface(made.madeSource);
