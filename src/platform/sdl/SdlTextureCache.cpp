@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 
 #ifdef __linux__
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -66,6 +67,15 @@ double MsSince(std::chrono::steady_clock::time_point t0) {
 }
 
 constexpr double kPi = 3.14159265358979;
+
+// The cores this process may run on (a process pinned to two has two, whatever the machine has).
+unsigned UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void LowerThisThread() {
 #ifdef __linux__
@@ -245,7 +255,7 @@ void TextureCache::Make(std::vector<Job>& jobs, bool small) {
     };
     if (jobs.empty()) return;
     // Asked once: the answer comes from a file in /sys, read again on every call.
-    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    static const unsigned cores = UsableCores();
     const size_t workers = parallel_ && !small ? std::min<size_t>(jobs.size(), cores) : 1;
     if (workers <= 1) {
         for (auto& j : jobs) run(j);
@@ -376,7 +386,8 @@ void TextureCache::Resolve() {
         // Out of the frame's spare time: until then the plain picture is drawn turned instead.
         const auto b0 = std::chrono::steady_clock::now();
         for (auto& j : bakes) {
-            if (MsSince(b0) > std::min(spareBudgetMs_, kBakeMs)) break;
+            // Runs that compare frames bake all they ask for, so both sides bake alike.
+            if (!unbounded && MsSince(b0) > std::min(spareBudgetMs_, kBakeMs)) break;
             std::vector<Job> one{std::move(j)};
             Make(one, true);
             Job& made = one[0];
