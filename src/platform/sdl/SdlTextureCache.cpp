@@ -38,7 +38,7 @@ constexpr double kUnboundedMs = 1000;   // a spare budget this large waits for w
 // the sharp one is still being made (a fast fling), and made far further ahead as it is cheap.
 constexpr int kStandInDivisor = 4;
 constexpr int kStandInFromPixels = 32 * 1024;  // smaller pictures are quick enough as they are
-constexpr float kSharpAheadScreens = 1;        // sharp pictures this near; stand-ins up to three screens
+constexpr float kSharpAheadScreens = 0.5f;  // sharp pictures this near; stand-ins up to three screens
 // Baked looks: pictures up to this many pixels turned (a piece, a toy, a scrap of confetti); more
 // than that costs more memory than the turn saves.
 constexpr int kMostBakedPixels = 64 * 1024;
