@@ -149,8 +149,8 @@ TEST(TextureCacheTest, BakedLooksMatchSdlsOwnTurnAndTint) {
                                         << int(c.r) << "," << int(c.g) << "," << int(c.b));
         TextureCache::Look look{c.angle, c.flipX, c.flipY, c.r, c.g, c.b};
         int plain = -1, baked = -1;
-        // The first frame makes the plain picture, the next bakes it at rest.
-        for (int f = 0; f < 2; ++f) {
+        // The first frame makes the plain picture; once it has kept its size a few frames, it is baked.
+        for (int f = 0; f < 3; ++f) {
             if (f) cache.EndFrame();
             Frame(cache, [&] {
                 plain = cache.Want("piece", kW, kH);

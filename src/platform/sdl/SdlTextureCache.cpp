@@ -38,7 +38,7 @@ constexpr double kUnboundedMs = 1000;   // a spare budget this large waits for w
 // the sharp one is still being made (a fast fling), and made far further ahead as it is cheap.
 constexpr int kStandInDivisor = 4;
 constexpr int kStandInFromPixels = 32 * 1024;  // smaller pictures are quick enough as they are
-constexpr float kSharpAheadScreens = 0.5f;  // sharp pictures this near; stand-ins up to three screens
+constexpr float kSharpAheadScreens = 0.5f;     // sharp pictures this near; stand-ins up to three screens
 // Baked looks: pictures up to this many pixels turned (a piece, a toy, a scrap of confetti); more
 // than that costs more memory than the turn saves.
 constexpr int kMostBakedPixels = 64 * 1024;
@@ -46,7 +46,7 @@ constexpr int kMostBakedPixels = 64 * 1024;
 // small pictures, drawn by the hundred (pieces, sparks), are worth a texture of their own.
 constexpr int kMostTintedPixels = 16 * 1024;
 constexpr int kBakesPerFrame = 64;  // asked for in one frame; the rest are drawn the slow way
-constexpr double kBakeMs = 1.5;     // of a frame spent baking at most
+constexpr double kBakeMs = 1.0;     // of a frame spent baking at most
 
 // The next size of a series in steps of the square root of two, so a size that changes every frame
 // (a scale tween) makes a handful of textures rather than one per frame.
@@ -335,10 +335,13 @@ void TextureCache::Resolve() {
         const auto& [name, w, h] = key;
         auto bake = bakes_.find(name);
         if (bake != bakes_.end()) {
-            // Baked once the plain picture is at rest at this size (one that changes size every
-            // frame would bake every frame), a share per frame.
+            // Baked once the plain picture has kept this size a few frames (a spark shrinking
+            // every frame would bake every frame), a share per frame.
+            auto& [last, run] = bakeSteady_[{bake->second.first, w, h}];
+            if (run == 0 || last != frame_) run = run > 0 && last == frame_ - 1 ? run + 1 : 1;
+            last = frame_;
             Family& f = families_[name];
-            if (f.failed || Exact(f, w, h) || bakes.size() >= kBakesPerFrame) continue;
+            if (f.failed || Exact(f, w, h) || bakes.size() >= kBakesPerFrame || run < kSteadyFrames) continue;
             Family& plain = families_[bake->second.first];
             if (plain.failed) continue;
             if (Entry* e = Exact(plain, w, h)) bakes.push_back({key, nullptr, e->source, nullptr, {}});
@@ -610,8 +613,9 @@ void TextureCache::EndFrame() {
     const double now = Now();
     if (now - lastSweep_ < kSweepSeconds) return;
     lastSweep_ = now;
-    for (auto it = steady_.begin(); it != steady_.end();)
-        it = it->second.first < frame_ - 1 ? steady_.erase(it) : std::next(it);
+    for (auto* runs : {&steady_, &bakeSteady_})
+        for (auto it = runs->begin(); it != runs->end();)
+            it = it->second.first < frame_ - 1 ? runs->erase(it) : std::next(it);
     Sweep([now](const Entry& e) {
         const bool large = e.width * e.height >= kLargePixels;
         return e.lastSeen < now - (large ? kKeepLargeSeconds : kKeepSeconds);

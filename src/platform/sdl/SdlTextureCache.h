@@ -146,6 +146,7 @@ private:
     std::vector<Found> found_;
     // How many frames in a row each size has been asked for: a steady size earns an exact texture.
     std::map<Key, std::pair<std::int64_t, int>> steady_;
+    std::map<Key, std::pair<std::int64_t, int>> bakeSteady_;  // the same for plain pictures baked
     std::vector<Key> prewarm_;
     std::vector<AheadAsk> askedAhead_;
     std::map<std::string, float> lastDistance_;                  // each scrolled family's distance last frame
