@@ -1,7 +1,8 @@
 // The picture cache on a software renderer drawing into a plain surface, no window: turned and
 // tinted pictures baked into textures of their own look as SDL's own turn and tint of the plain
 // texture does, within a few levels; the bakes stay within their budget however many turns are
-// asked for; and a picture made ahead for a scrolled page is never waited for within a frame.
+// asked for; a picture made ahead for a scrolled page is never waited for within a frame; and an
+// SVG comes out at the very size asked for.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Resources.h"
+#include "platform/sdl/SdlSvg.h"
 #include "platform/sdl/SdlTextureCache.h"
 
 namespace {
@@ -280,4 +283,20 @@ TEST(TextureCacheTest, AFrameDuringAScrollNeverWaitsForAWorker) {
     cache.EndFrame();
 }
 
+}  // namespace
+
+namespace {
+// A picture asked for at a size its own aspect all but fills (a beam of 1 by 20 at 65 x 1306) comes
+// out at that very size: a few pixels short, it would be drawn scaled, blurred and many times slower.
+TEST(SvgLibraryTest, APictureComesOutAtTheVerySizeAskedFor) {
+    Resources::SetAssetRoot(TAPFALL_SOURCE_ASSETS);
+    SvgLibrary svg;
+    for (auto [w, h] : {std::pair{65, 1306}, {65, 1300}, {66, 1300}, {40, 40}, {41, 40}}) {
+        SDL_Surface* s = svg.Rasterise("sprites/stripe_1.svg", w, h);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, w);
+        EXPECT_EQ(s->h, h);
+        SDL_FreeSurface(s);
+    }
+}
 }  // namespace
