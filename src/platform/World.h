@@ -96,6 +96,9 @@ public:
     // app is in the background; 0 (headless, tests) never rests.
     double ambientRestAfter = 0;
     bool ambientResting() const;
+    // The same rest for motion that is worth more of the player's time (a hint): after `seconds`
+    // untouched, or ambientRestAfter if that is longer.
+    bool ambientResting(double seconds) const;
     bool quitRequested() const { return quit_; }
     void Quit();  // ask the loop to end; components hear OnApplicationQuit
     // The player asked to close the window: a screen where that would cost something may ask
