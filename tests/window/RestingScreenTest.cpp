@@ -103,7 +103,9 @@ TEST_F(RestingScreen, ShowsNothingNewOnAnyScreenOrPopupLeftAlone) {
         SCOPED_TRACE(c.name);
         StartDrawn();
         Do(c.steps);
-        if (*c.popup) ASSERT_TRUE(IsOpen(c.popup)) << Dump().dump();
+        if (*c.popup) {
+            ASSERT_TRUE(IsOpen(c.popup)) << Dump().dump();
+        }
         Watch(16);  // decoration comes to rest, and a level's hint has been shown
         EXPECT_EQ(Watch(3).frames, 0) << Dump().dump();
     }
