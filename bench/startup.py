@@ -429,6 +429,37 @@ def leave_result(game, shown):
     game.run("wait 5; click " + ("CloseButton" if shown == RESULTS[0] else "ExitButton") + "; wait 3")
 
 
+def start_level(game, n):
+    """From the map into level n through its start popup, doing what a begin lesson there asks."""
+    game.run(f"click Level {n}; wait 1.5")
+    for _ in range(4):
+        if game.dump()["scene"] == "Level":
+            return
+        try:
+            game.run("click PlayButton; wait 5")
+            continue
+        except RuntimeError:
+            pass
+        for button in ("NextButton", "BeginBooster1Button", "BeginBooster2Button", "BeginBooster3Button"):
+            try:
+                game.run(f"click {button}; wait 0.7")
+                break
+            except RuntimeError:
+                pass
+
+
+def refill_lives(game):
+    """Lives bought back on the map with coins, coins bought first in the test store if short."""
+    game.run("click LivesButton; wait 1; click RefillButton; wait 1.5")
+    if "ShopPopupMap(Clone)" in game.dump()["popups"]:
+        game.run("click BuyProduct5Button; wait 1; click SandboxBuyButton; wait 2")
+        game.run("click CloseButton; wait 1; click RefillButton; wait 1.5")
+    for _ in range(3):
+        if not game.dump()["popups"]:
+            break
+        game.run("click CloseButton; wait 1")
+
+
 def leave_level(game):
     for steps in ("click SettingsButton; wait 1", "click GoToMapButton; wait 1", "click LeaveButton; wait 3"):
         try:
@@ -491,7 +522,7 @@ def win_levels(binary, data, count):
                 raise RuntimeError(f"level {n} was not won on the way")
             if game.dump()["life"] <= 0:
                 game.run("clock +7200; wait 1")
-            game.run(INTO_LEVEL.format(n=n))
+            start_level(game, n)
             shown, _ = play_level(game)
             if shown:
                 leave_result(game, shown)
@@ -566,13 +597,13 @@ def measure_openings(opts):
 def measure_session(opts):
     """A player's session in a window for `--session` minutes: title, map, a level played to its
     result, the map, the next level ... with the game's resident memory sampled every second and
-    told per screen. Every third level is played carelessly to a loss; lives that run out are
-    waited back with the `clock` step."""
+    told per screen. Every sixth level is played carelessly to a loss; lives that run out are
+    bought back."""
     data = tempfile.mkdtemp(prefix="tapfall-session-")
     samples = []  # (seconds, MB, screen)
     screen = ["title"]
     stop = threading.Event()
-    game = Drive(opts.binary, data, window=True, pin=opts.pin)
+    game = Drive(opts.binary, data, window=not opts.headless, pin=opts.pin)
 
     def sample():
         t0 = time.time()
@@ -615,14 +646,22 @@ def measure_session(opts):
             try:
                 state = game.dump()
                 if state["life"] <= 0:
-                    game.run("clock +7200; wait 2")
-                level = max(1, state["openedLevel"] - (n % 4 == 0))  # now and then one played before
+                    refill_lives(game)
+                    state = game.dump()
+                # The newest level, or now and then one played before (the first eight: past them the
+                # lessons and boards ask more than this player knows).
+                reach = min(8, state["openedLevel"])
+                level = reach if n % 2 else max(1, reach - 1 - (n // 2) % 3)
                 screen[0] = "map"
-                game.run(f"wait 1; click Level {level}; wait 1.5; click PlayButton")
+                game.run("wait 1")
+                start_level(game, level)
                 screen[0] = "level"
-                game.run("wait 5")
-                shown, _ = play_level(game, careless=n % 3 == 0)
+                shown, _ = play_level(game, careless=n % 6 == 0)
                 played["won" if shown == RESULTS[0] else "lost" if shown else "left"] += 1
+                if not shown and played["left"] <= 3:
+                    state = game.dump()
+                    print(f"session round {n}: level {level} left on {state['scene']}, popups {state['popups']}, "
+                          f"lives {state['life']}", file=sys.stderr)
                 if shown:
                     screen[0] = "result"
                     leave_result(game, shown)
@@ -636,6 +675,10 @@ def measure_session(opts):
             except RuntimeError as e:
                 played["trouble"] += 1
                 print(f"session round {n}: {e}", file=sys.stderr)
+                if game.proc.poll() is None:
+                    state = game.dump()
+                    print(f"  on {state['scene']}, popups {state['popups']}, texts {list(state['texts'])[:12]}",
+                          file=sys.stderr)
                 if game.proc.poll() is not None:
                     break
                 to_map()
@@ -685,6 +728,7 @@ def main():
     parser.add_argument("--frames", action="store_true", help="with --openings: every frame's cost")
     parser.add_argument("--only", help="with --openings: only this popup")
     parser.add_argument("--session", type=float, help="minutes of a driven session in a window, memory sampled")
+    parser.add_argument("--headless", action="store_true", help="with --session: no window (to try the script)")
     parser.add_argument("--samples", help="with --session: a file for every memory sample (seconds, MB, screen)")
     parser.add_argument("extra", nargs="*")
     opts = parser.parse_args()

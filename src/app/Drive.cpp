@@ -18,6 +18,7 @@
 
 #include "app/Bots.h"
 #include "board/BoardTutorial.h"
+#include "board/Node.h"
 #include "board/itemGrid.h"
 #include "boosters/BoosterKinds.h"
 #include "content/Content.h"
@@ -395,11 +396,18 @@ std::optional<BotCell> PlayersChoice(const itemGrid& board, bool careless) {
     const BoardTutorial* lesson = BoardTutorial::controller.get();
     const bool teaching = lesson && lesson->Teaching();
     if (!teaching && !careless) return Bot(BotKind::Greedy, 1).Choose(board);
-    // A lesson that waits for its tap takes no other: the largest of what it lights.
+    // A lesson that waits for its tap takes no other: the largest of what it lights. An armed
+    // booster may be fired on any piece.
+    const bool armed = board.booster != BOOSTER_TYPE::NONE;
+    std::vector<BotCell> cells = PlayableCells(board);
+    if (armed)
+        for (int i = 0; i < board.Rows(); ++i)
+            for (int j = 0; j < board.Columns(); ++j)
+                if (const Node* node = board.GetNode(i, j); node && node->item) cells.push_back({i, j});
     std::optional<BotCell> chosen;
     int chosenSize = 0;
-    for (const BotCell& cell : PlayableCells(board)) {
-        if (teaching && !lesson->AllowsTap(cell.row, cell.column, board.booster != BOOSTER_TYPE::NONE)) continue;
+    for (const BotCell& cell : cells) {
+        if (teaching && !lesson->AllowsTap(cell.row, cell.column, armed)) continue;
         const int size = Forecast(board, cell).groupSize;
         if (!chosen || (careless ? size < chosenSize : size > chosenSize)) {
             chosen = cell;
