@@ -713,8 +713,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--binary", default=os.path.join(os.path.dirname(__file__), "..", "build", "tapfall"))
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--settle", type=float, default=12.0,
-                        help="seconds on the screen before it is measured (decoration rests after 6, unused pictures go after 10)")
+    parser.add_argument("--settle", type=float, default=15.0,
+                        help="seconds on the screen before it is measured (decoration rests after 6, unused pictures "
+                             "go after 10, a level's hint after 12 and the shake under way)")
     parser.add_argument("--idle", type=float, default=5.0, help="seconds of rest measured after that")
     parser.add_argument("--screen", choices=sorted(SCREENS), default="title")
     parser.add_argument("--scene", choices=["title", "gallery"], help="the same as --screen")

@@ -255,6 +255,7 @@ Driver::Driver(const DriveOptions& options) : impl_(std::make_unique<Impl>()) {
             return;
         }
         w.SetRenderer(window);
+        w.ambientRestAfter = World::kPlayersAmbientRest;  // watched, so at rest as a player's game
     }
     // The wall clock runs with game time from where it starts, and the `clock` steps move it.
     impl_->start = options.now ? *DateTime::FromText(*options.now) : DateTime::Now();

@@ -63,8 +63,6 @@ void Stamp(const char* what, Steady::time_point at) {
 constexpr double kLongestWait = 0.5;
 constexpr double kShortestWait = 0.002;
 #endif
-// A screen nobody has touched for this long lets its decoration stand still, so it can sleep.
-constexpr double kAmbientRestSeconds = 6.0;
 
 double ThreadCpuMs() {
     timespec cpu{};
@@ -234,7 +232,7 @@ public:
         world_ = std::make_unique<World>(std::move(clock));
         world_->SetInputSource(&backend_);
         world_->SetRenderer(&backend_);
-        if (realClock_) world_->ambientRestAfter = kAmbientRestSeconds;
+        if (realClock_) world_->ambientRestAfter = World::kPlayersAmbientRest;
         if (!world_->LoadSceneNow(FirstScene(*world_, options_, levelText_))) {
             std::fprintf(stderr, "tapfall: there is no scene '%s'\n", options_.scene.c_str());
             return 1;

@@ -212,12 +212,16 @@ Routine itemGrid::ShowHint() {
         co_return;
     }
     if (!HintsOn()) co_return;
-    // Shown a few times to a player who has not touched the screen since, the hint waits for the
-    // next touch: an idle board comes to rest.
-    while (world().ambientResting(kHintRestSeconds)) co_await WaitSeconds(kRestingPollSeconds);
     co_await WaitSeconds(HintDelay());
-    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(kPollSeconds);
-    while (lockSwap) co_await WaitSeconds(kPollSeconds);
+    for (;;) {
+        while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(kPollSeconds);
+        while (lockSwap) co_await WaitSeconds(kPollSeconds);
+        if (!world().ambientResting(kHintRestSeconds)) break;
+        // Shown a few times to a player who has not touched the screen since, the hint waits for
+        // the next touch, and the delay after it: an idle board comes to rest.
+        while (world().ambientResting(kHintRestSeconds)) co_await WaitSeconds(kRestingPollSeconds);
+        co_await WaitSeconds(HintDelay());
+    }
 
     for (Item* piece : GetListItems()) {
         if (!piece || Contains(hintItems, piece)) continue;
