@@ -54,7 +54,8 @@ SIDE_BOTS = {"greedy": 1.0, "random": 1.0}  # beside the rating bot, on the same
 ROLLOUT_EVERY = 5  # the rollout bot is dearer: every fifth level,
 ROLLOUT_SEEDS = 100  # over the first of the report seeds
 FIRST_LEVELS_RATE, FIRST_LEVELS_GREEDY = 0.95, 0.8
-FIT_MARGIN = 0.02  # the first ten levels are fitted this much above their floors, for the seeds unseen
+FIT_MARGIN = 0.03  # the first ten levels are fitted this much above their floors, for the seeds unseen:
+# at 0.97 over 400 seeds a fit and a report differ by 0.012 or so, and 0.02 once let one slip below
 TOLERANCE = 0.10  # the report's rates within this of the intended ones
 FIT_SLACK = 0.03  # a budget this near the intended rate may be chosen for leaving the random bot less
 
