@@ -167,7 +167,12 @@ void Cascade(benchmark::State& state, const std::string& level, int row, int col
         screen->input.Tap(screen->CellOnScreen(row, column));
         state.ResumeTiming();
         const double end = screen->world->time() + 30;
+        // TAPFALL_BENCH_SHOT=DIR: a picture of the cascade every tenth of a second, to look at.
+        const char* shots = std::getenv("TAPFALL_BENCH_SHOT");
         do {
+            if (shots && times.wall.size() % 6 == 0)
+                screen->backend.RequestScreenshot(std::string(shots) + "/" + name + " " +
+                                                  std::to_string(times.wall.size()) + ".png");
             times.Step(*screen->world);
             const auto& s = screen->backend.lastFrameStats();
             copies = std::max(copies, double(s.copies));
@@ -255,6 +260,7 @@ BENCHMARK(BM_MapLevelPopupOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A flick up the map and the glide after it, until it stands still: the scenery's tiles come and go.
 void BM_MapFling(benchmark::State& state) {
     FrameTimes times;
+    long holes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto screen = std::make_unique<MapScreen>();
@@ -268,7 +274,11 @@ void BM_MapFling(benchmark::State& state) {
         screen->input.Release({x, 0.25f * h, 0});
         state.ResumeTiming();
         const float before = screen->world->Find("ScrollContent")->localPosition.y;
-        for (int frame = 0; frame < 240; ++frame) times.Step(*screen->world);
+        for (int frame = 0; frame < 240; ++frame) {
+            times.Step(*screen->world);
+            // A tile not made yet is left out rather than waited for: how often that shows.
+            holes += screen->backend.lastFrameComplete() ? 0 : 1;
+        }
         state.PauseTiming();
         if (screen->world->Find("ScrollContent")->localPosition.y == before)
             return state.SkipWithError("the map did not move");
@@ -276,6 +286,7 @@ void BM_MapFling(benchmark::State& state) {
         state.ResumeTiming();
     }
     times.Report(state, "map fling");
+    state.counters["frames with a hole"] = double(holes) / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_MapFling)->Unit(benchmark::kMillisecond)->Iterations(3);
 

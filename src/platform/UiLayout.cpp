@@ -50,7 +50,12 @@ void Walk(SceneObject* o, const CanvasFrame& f, std::vector<UiElement>& out, con
     std::optional<Rect> r;
     if (window && rt && !rt->stretch && rt->width > 0 && rt->height > 0) {
         r = ScreenRectOf(o, f);
-        if (Apart({r->x, r->y, 3 * r->width, 3 * r->height}, *window)) return;
+        // A large picture (a tile of scenery) is looked at from three screens away, so the window
+        // can have a coarse picture of it made before a fling brings it in.
+        constexpr float kLargePixels = 32 * 1024, kAheadScreens = 3;
+        const bool large = image && image->enabled && std::abs(r->width * r->height) >= kLargePixels;
+        const float reach = 3 * r->height + (large ? 2 * kAheadScreens * float(f.h) : 0.0f);
+        if (Apart({r->x, r->y, 3 * r->width, reach}, *window)) return;
     }
     if ((image && image->enabled) || (text && text->enabled)) {
         if (!r) r = ScreenRectOf(o, f);

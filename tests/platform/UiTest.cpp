@@ -61,7 +61,8 @@ TEST(Canvas_, AnchoredRectsFollowTheScreenEdges) {
 
 // A window onto a tall page collects only what lies near it: a picture far up the page is left
 // out with its children, one that reaches in (its rectangle grown by its own size) is kept, and a
-// container of no size is looked into. Scrolling the page brings the far one in.
+// container of no size is looked into; a large picture (scenery) is kept within three screens, so
+// the window can make it ahead. Scrolling the page brings the far one in.
 TEST(Canvas_, AWindowOntoAPageCollectsOnlyWhatLiesNearIt) {
     World world;
     world.CreateObject("cam")->AddComponent<Camera>();  // 720 x 1280 headless
@@ -73,8 +74,12 @@ TEST(Canvas_, AWindowOntoAPageCollectsOnlyWhatLiesNearIt) {
     page->AddComponent<RectTransform>()->width = 0;
     page->GetComponent<RectTransform>()->height = 0;
     auto* shown = Panel(world, page, "shown", 100, 100);
-    auto* near = Panel(world, page, "near", 100, 400);
-    near->localPosition = {0, 640 + 300, 0};  // its edge 100 above the window, its reach well in
+    auto* near = Panel(world, page, "near", 100, 300);
+    near->localPosition = {0, 640 + 300, 0};  // its edge 150 above the window, its reach well in
+    // Two screens up: beyond its own reach, but large.
+    Panel(world, page, "scenery", 400, 400)->localPosition = {0, 640 + 200 + 2 * 1280, 0};
+    // Four screens down: too far even for that.
+    Panel(world, page, "deep scenery", 400, 400)->localPosition = {0, -640 - 200 - 4 * 1280, 0};
     auto* far = Panel(world, page, "far", 100, 100);
     far->localPosition = {0, 3000, 0};
     // On the screen, but under one far away: children are taken to stay near their parent.
@@ -84,10 +89,10 @@ TEST(Canvas_, AWindowOntoAPageCollectsOnlyWhatLiesNearIt) {
         for (const UiElement& el : CollectUi(world, 720, 1280)) out.push_back(el.obj->name);
         return out;
     };
-    EXPECT_EQ(names(), (std::vector<std::string>{"window", "shown", "near"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"window", "shown", "near", "scenery"}));
     (void)shown;
     page->localPosition.y = -3000;
-    EXPECT_EQ(names(), (std::vector<std::string>{"window", "far"})) << "its child is now far below";
+    EXPECT_EQ(names(), (std::vector<std::string>{"window", "scenery", "far"})) << "its child is now far below";
 }
 
 TEST(EventSystem_, APressReachesOnlyTheTopMostPictureAndItsHandler) {

@@ -93,6 +93,7 @@ struct DrawItem {
     size_t seq = 0;
     enum class Kind { Sprite, Picture, Flat, Label } kind = Kind::Sprite;
     int ticket = -1;
+    int baked = -1;                      // the picture baked turned, mirrored and tinted as drawn, when it is worth it
     float cx = 0, cy = 0, w = 0, h = 0;  // window pixels, y down: centre and size
     float angle = 0;                     // degrees clockwise
     bool flipX = false, flipY = false;
@@ -109,6 +110,23 @@ struct DrawItem {
 
     auto key() const { return std::tie(overlay, layer, order, tie, seq); }
 };
+
+namespace {
+// A picture drawn turned, mirrored or tinted asks for its baked look as well as its plain self.
+void WantLook(TextureCache& cache, const std::string& path, DrawItem& d, int w, int h) {
+    if (d.angle == 0 && !d.flipX && !d.flipY && d.color.r == 255 && d.color.g == 255 && d.color.b == 255) return;
+    if (d.fillAmount < 1) return;  // drawn as a fan of the plain picture
+    TextureCache::Look look;
+    look.angle = d.angle;
+    look.flipX = d.flipX;
+    look.flipY = d.flipY;
+    look.r = d.color.r;
+    look.g = d.color.g;
+    look.b = d.color.b;
+    d.baked = cache.WantBaked(path, w, h, look);
+}
+
+}  // namespace
 
 struct SdlBackend::Frame {
     std::vector<DrawItem> items;
@@ -422,6 +440,7 @@ void GatherSprites(SceneObject* o, const Camera& cam, int screenW, int screenH, 
         d.flipX = scale.x < 0;
         d.flipY = scale.y < 0;
         d.color = {Byte(s->color.r), Byte(s->color.g), Byte(s->color.b), Byte(s->color.a)};
+        WantLook(cache, s->sprite.path, d, int(std::lround(w)), int(std::lround(h)));
         if (masked) {
             d.clipped = true;
             d.clip = *clip;
@@ -481,16 +500,18 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
         base.flipX = in.scaleX < 0;
         base.flipY = in.scaleY < 0;
         // Wholly off the screen (most of a tall scrolling map): nothing to draw or to make, but
-        // for a picture within a screen's height of it, which is made ahead in spare time so a
-        // scroll finds it ready.
+        // for a picture a few screens' height from it, which is made ahead on workers so a scroll
+        // finds it ready (a coarse stand-in the furthest ahead).
         const float reach = 0.5f * std::hypot(base.w, base.h);
         if (base.cx + reach < 0 || base.cx - reach > pixelW_ || base.cy + reach < 0 || base.cy - reach > pixelH_) {
+            constexpr float kAheadScreens = 3;
             const Image* img = el.image;
-            const bool near = base.cx + reach >= 0 && base.cx - reach <= pixelW_ && base.cy + reach >= -pixelH_ &&
-                              base.cy - reach <= 2.0f * float(pixelH_);
+            const float off = std::max(-(base.cy + reach), base.cy - reach - float(pixelH_)) / float(pixelH_);
+            const bool near = base.cx + reach >= 0 && base.cx - reach <= pixelW_ && off <= kAheadScreens;
             if (near && img && !img->sprite.empty() && img->color.a > 0 && !img->preserveAspect && base.angle == 0 &&
                 base.w >= 0.5f && base.h >= 0.5f)
-                pictures_->Ahead(img->sprite.path, int(std::lround(base.w)), int(std::lround(base.h)));
+                pictures_->Ahead(img->sprite.path, int(std::lround(base.w)), int(std::lround(base.h)),
+                                 std::max(0.0f, off));
             continue;
         }
 
@@ -512,6 +533,7 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
                     const float radius =
                         img->cornerRadius * el.scale * std::min(std::abs(in.scaleX), std::abs(in.scaleY));
                     d.ticket = pictures_->Want(RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
+                    WantLook(*pictures_, RoundedShapePath(radius), d, int(std::lround(d.w)), int(std::lround(d.h)));
                 } else {
                     // Its corners scale with it: one shape for every step of the way.
                     d.ticket = pictures_->Want(RoundedShapePath(img->cornerRadius * el.scale, rest(d.w)),
@@ -527,6 +549,7 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
                 d.kind = DrawItem::Kind::Picture;
                 d.ticket = pictures_->Want(img->sprite.path, int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w),
                                            rest(d.h));
+                if (resting) WantLook(*pictures_, img->sprite.path, d, int(std::lround(d.w)), int(std::lround(d.h)));
             }
             items.push_back(d);
         }
@@ -638,6 +661,12 @@ std::vector<SDL_FPoint> FillFan(Image::FillMethod method, float amount) {
     return {};
 }
 
+// Where a baked picture goes: its box centred where the item is, at whole pixels.
+SDL_Rect BakedPlace(const DrawItem& d, const TextureCache::Found& b) {
+    return {int(std::lround(d.cx - 0.5f * float(b.width))), int(std::lround(d.cy - 0.5f * float(b.height))), b.width,
+            b.height};
+}
+
 // A texture drawn whole onto an item's rectangle; sharp when it matches the pixels exactly.
 void DrawWhole(SDL_Renderer* r, SDL_Texture* tex, int texW, int texH, const DrawItem& d, float w, float h, float cx,
                float cy) {
@@ -688,6 +717,14 @@ void SdlBackend::RenderUnclipped(const DrawItem& d) {
     switch (d.kind) {
         case DrawItem::Kind::Sprite:
         case DrawItem::Kind::Picture: {
+            if (const auto b = pictures_->Get(d.baked); b.texture) {
+                // Turned and tinted already: a plain copy of its box, at whole pixels.
+                const SDL_Rect dst = BakedPlace(d, b);
+                SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(b.texture, d.color.a);
+                SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
+                break;
+            }
             const auto t = pictures_->Get(d.ticket);
             if (!t.texture) break;
             if (d.kind == DrawItem::Kind::Picture && d.fillAmount < 1)
@@ -969,6 +1006,7 @@ void SdlBackend::Draw(World& world) {
             scene_ = world.sceneName();
             sceneReady_ = false;
             sceneFrame_ = pictures_->frame();
+            pictures_->NewScene();
         }
         SyncCamera();
         const bool boxed = Boxed();
@@ -1000,7 +1038,8 @@ void SdlBackend::Draw(World& world) {
             for (const DrawItem& d : frame.items) {
                 Shown v{d};
                 const bool label = d.kind == DrawItem::Kind::Label;
-                const auto t = label ? labels_->Get(d.ticket) : pictures_->Get(d.ticket);
+                const auto baked = label ? TextureCache::Found{} : pictures_->Get(d.baked);
+                const auto t = label ? labels_->Get(d.ticket) : baked.texture ? baked : pictures_->Get(d.ticket);
                 v.texture = t.texture;
                 v.texW = t.width;
                 v.texH = t.height;
@@ -1009,6 +1048,10 @@ void SdlBackend::Draw(World& world) {
                     v.bounds = Reach(box.cx, box.cy, box.w, box.h, d.angle);
                 } else {
                     v.bounds = Reach(d.cx, d.cy, d.w, d.h, d.angle);
+                }
+                if (baked.texture) {
+                    const SDL_Rect place = BakedPlace(d, baked);
+                    SDL_UnionRect(&v.bounds, &place, &v.bounds);
                 }
                 v.item.ticket = d.ticket;
                 now.push_back(v);

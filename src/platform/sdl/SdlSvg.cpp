@@ -159,6 +159,12 @@ namespace {
 const char* const kRoundedShape = "shape:rounded:";
 
 // A made picture rather than a file: a white rounded rectangle that fills the asked size exactly.
+// Whether SDL_image, keeping the picture's own aspect within w x h, fills exactly w x h pixels.
+bool OwnAspectFits(float ownW, float ownH, int w, int h) {
+    const float scale = std::min(float(w) / ownW, float(h) / ownH);
+    return std::abs(ownW * scale - float(w)) < 0.01f && std::abs(ownH * scale - float(h)) < 0.01f;
+}
+
 SDL_Surface* RasteriseRounded(const std::string& path, int width, int height) {
     char* rest = nullptr;
     float asked = std::strtof(path.c_str() + std::strlen(kRoundedShape), &rest);
@@ -207,9 +213,10 @@ SDL_Surface* SvgLibrary::Rasterise(const std::string& path, int width, int heigh
             << part->height * d.boxH << '"';
         stretched = d.text.substr(0, d.tagBegin) + tag + box.str() + d.text.substr(d.tagEnd);
         text = &stretched;
-    } else if (d.width > 0 && d.height > 0 && height > 0 &&
-               std::abs((float(width) / float(height)) / (d.width / d.height) - 1.0f) > 0.01f) {
+    } else if (d.width > 0 && d.height > 0 && height > 0 && !OwnAspectFits(d.width, d.height, width, height)) {
         // SDL_image keeps a picture's own aspect; a different one needs the root tag to say "stretch me".
+        // Even a slightly different one: a picture a few pixels short of its place is drawn scaled,
+        // which is blurred and costs many times an exact copy.
         std::string tag = "<svg";
         bool viewBox = false;
         for (const auto& a : Attributes(d.text, d.tagBegin + 4, d.tagEnd)) {

@@ -1,6 +1,8 @@
 // Textures made at the pixel size they are drawn at and kept while in use. A frame first tells the cache
 // everything it will draw, so what is missing is made together (in parallel when the maker allows)
-// before anything is drawn: a scene's first frame shows all its art at once.
+// before anything is drawn: a scene's first frame shows all its art at once. A picture drawn turned,
+// mirrored or tinted is baked that way into a texture of its own (turns in steps too fine to see), so
+// drawing it is a plain copy.
 #pragma once
 
 #include <chrono>
@@ -35,12 +37,26 @@ public:
         int madeW = 0, madeH = 0;   // the request size it was made for
     };
 
+    // How a picture is drawn over its plain texture: turned (degrees clockwise), mirrored, tinted.
+    struct Look {
+        float angle = 0;
+        bool flipX = false, flipY = false;
+        std::uint8_t r = 255, g = 255, b = 255;
+    };
+
     // Frame protocol: Want() while gathering, Resolve() once, then Get() while drawing. `restW` x
     // `restH`, when given, is the size the picture has once what scales it (a popup springing open)
     // is done: a size still changing is served from a texture made for that size, not one per step.
     int Want(const std::string& family, int w, int h, int restW = 0, int restH = 0);
     void Resolve();
     Found Get(int ticket) const;
+    // The picture of `family` at w x h baked with `look`, centred where the plain one would be drawn
+    // turned; -1 when it is not worth baking (too large). Its Found is empty while the plain picture
+    // is still changing size or the frame has baked its share: draw the plain one the slow way then.
+    int WantBaked(const std::string& family, int w, int h, const Look& look);
+    // The turn a look is baked at: whole steps small enough that no pixel of a w x h picture lands
+    // more than half a pixel from where the exact turn puts it.
+    static int TurnSteps(int w, int h);
     // After drawing: forgets this frame's requests; drops textures unused for a while.
     void EndFrame();
 
@@ -48,8 +64,13 @@ public:
     void Prewarm(const std::string& family, int w, int h);
     // A texture for something just off the screen (the next tiles of a scrolled page), made on a
     // worker thread (where the maker allows it; otherwise not at all) and kept only while it is
-    // asked for or drawn.
-    void Ahead(const std::string& family, int w, int h);
+    // asked for or drawn. `screens` is how far off the screen it lies, in screen heights: nearest
+    // and nearing first; beyond one screen only a coarse stand-in is made. Once asked for ahead, a
+    // picture is never made or waited for within a frame: a frame draws its stand-in (or nothing)
+    // until the worker is done.
+    void Ahead(const std::string& family, int w, int h, float screens = 0);
+    // The scene changed: its first frame makes what it shows, scrolled or not.
+    void NewScene();
     // The next Resolve() waits for whatever is being made ahead, so a picture of the screen does
     // not depend on how fast the workers were.
     void WaitForAhead() { waitAhead_ = true; }
@@ -59,6 +80,10 @@ public:
     // be prewarmed: drawing the same again would change nothing.
     bool settled() const { return settled_; }
     size_t textureCount() const;
+    size_t bakedCount() const;
+    // Pixels in baked textures altogether, kept within the budget.
+    double bakedPixels() const { return bakedPixels_; }
+    static constexpr double kBakedBudgetPixels = 4.0 * 1024 * 1024;  // 16 MB
     // Frames drawn so far; textures not drawn since `frame` go at once (a scene left behind).
     std::int64_t frame() const { return frame_; }
     void DropUnusedSince(std::int64_t frame);
@@ -73,24 +98,40 @@ private:
         int reqW, reqH;  // the request size it was made for
         SDL_Texture* texture;
         int width, height;
-        std::int64_t lastUsed;  // the frame it was last drawn in
-        double lastSeen;        // and when, by the cache's clock (later: made ahead, kept till then)
+        std::int64_t lastUsed;          // the frame it was last drawn in
+        double lastSeen;                // and when, by the cache's clock (later: made ahead, kept till then)
+        SDL_Surface* source = nullptr;  // its pixels, kept once it has been baked from
     };
     struct Family {
         std::vector<Entry> entries;
         bool failed = false;
+        bool baked = false;     // turned or tinted pictures of another family
+        bool scrolled = false;  // asked for ahead: made on workers only
+        double scrolledSeen = 0;
     };
     using Key = std::tuple<std::string, int, int>;
     struct Job {
         Key key;
         SDL_Surface* surface = nullptr;
+        // A bake: the plain picture's pixels (null: made first) and the look, its turn in steps.
+        const SDL_Surface* source = nullptr;
+        SDL_Surface* madeSource = nullptr;
+        Look look;
+    };
+    struct AheadAsk {
+        Key key;
+        float priority;  // lower first
     };
 
     void Sweep(const std::function<bool(const Entry&)>& goes);
     static Entry* Exact(Family& f, int w, int h);
     static Entry* Borrow(Family& f, int w, int h);
     static Entry* Largest(Family& f);
-    void Make(std::vector<Job>& jobs);
+    // A bake's family name: the plain family and the look, its turn in whole steps.
+    static std::string BakedName(const std::string& family, int w, int h, const Look& look);
+    void KeepBakesBounded();
+    // `small`: quick jobs, done on this thread.
+    void Make(std::vector<Job>& jobs, bool small = false);
     // `keepSeconds` longer than usual for prewarmed textures, which may wait a while to be drawn.
     void Store(Job& job, double keepSeconds = 0);
     double Now() const;  // seconds since the cache was made
@@ -105,8 +146,11 @@ private:
     std::vector<Found> found_;
     // How many frames in a row each size has been asked for: a steady size earns an exact texture.
     std::map<Key, std::pair<std::int64_t, int>> steady_;
+    std::map<Key, std::pair<std::int64_t, int>> bakeSteady_;  // the same for plain pictures baked
     std::vector<Key> prewarm_;
-    std::vector<Key> askedAhead_;
+    std::vector<AheadAsk> askedAhead_;
+    std::map<std::string, float> lastDistance_;                  // each scrolled family's distance last frame
+    std::map<std::string, std::pair<std::string, Look>> bakes_;  // a baked family's plain one and look
     bool waitAhead_ = false;
     std::map<Key, std::future<SDL_Surface*>> ahead_;  // being made on a worker
     std::int64_t frame_ = 0;
@@ -116,4 +160,5 @@ private:
     bool settled_ = true;
     double spareBudgetMs_ = 4.0;
     std::uint32_t pixelFormat_ = 0;  // SDL_PIXELFORMAT_UNKNOWN: as made
+    double bakedPixels_ = 0;         // in baked textures altogether
 };

@@ -1,0 +1,302 @@
+// The picture cache on a software renderer drawing into a plain surface, no window: turned and
+// tinted pictures baked into textures of their own look as SDL's own turn and tint of the plain
+// texture does, within a few levels; the bakes stay within their budget however many turns are
+// asked for; a picture made ahead for a scrolled page is never waited for within a frame; and an
+// SVG comes out at the very size asked for.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Resources.h"
+#include "platform/sdl/SdlSvg.h"
+#include "platform/sdl/SdlTextureCache.h"
+
+namespace {
+
+// A picture with hard edges inside and out, a soft-edged disc and colour everywhere, so a turn
+// that lands a pixel wrong or a tint on the wrong channel shows. Defined at every point of the unit
+// square (u right, v down): straight colour and cover.
+struct Paint {
+    double r, g, b, a;
+};
+Paint PictureAt(double u, double v) {
+    const double disc = std::clamp((0.35 - std::hypot((u - 0.3) * 1.6, v - 0.5)) * 40.0, 0.0, 1.0);
+    const bool light = (int(u * 11) + int(v * 7)) % 2 != 0;
+    return {40 + 200 * u, light ? 220.0 : 60.0, 30 + 200 * v, u > 0.6 ? 255.0 : 120 + 135 * disc};
+}
+
+SDL_Surface* TestPicture(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Paint p = PictureAt((x + 0.5) / w, (y + 0.5) / h);
+            auto byte = [](double c) { return Uint32(std::clamp(c + 0.5, 0.0, 255.0)); };
+            px[y * (s->pitch / 4) + x] = (byte(p.a) << 24) | (byte(p.r) << 16) | (byte(p.g) << 8) | byte(p.b);
+        }
+    return s;
+}
+
+constexpr Uint8 kBack[3] = {70, 50, 90};
+
+struct Canvas {
+    static constexpr int kSide = 200;
+    Canvas() {
+        target = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = SDL_CreateSoftwareRenderer(target);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    }
+    ~Canvas() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+    void Clear() {
+        SDL_SetRenderDrawColor(renderer, kBack[0], kBack[1], kBack[2], 255);
+        SDL_RenderClear(renderer);
+    }
+    std::vector<Uint32> Pixels() {
+        SDL_RenderFlush(renderer);
+        std::vector<Uint32> out(size_t(kSide) * kSide);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.data(), kSide * 4);
+        return out;
+    }
+    SDL_Surface* target;
+    SDL_Renderer* renderer;
+};
+
+struct Difference {
+    double mean = 0;  // levels per channel, over the whole canvas
+    int worst = 0;    // the largest channel difference of any pixel
+    double off = 0;   // the share of pixels more than 32 levels apart in some channel
+};
+Difference Compare(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    Difference d;
+    long sum = 0, off = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int most = 0;
+        for (int shift : {0, 8, 16}) {
+            const int diff = std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff));
+            sum += diff;
+            most = std::max(most, diff);
+        }
+        d.worst = std::max(d.worst, most);
+        off += most > 32 ? 1 : 0;
+    }
+    d.mean = double(sum) / (3.0 * double(a.size()));
+    d.off = double(off) / double(a.size());
+    return d;
+}
+
+// The picture turned exactly, w x h centred at (cx, cy) over the canvas's ground: each pixel the
+// mean of 4 x 4 points of the picture itself, so no smoothing of either side decides it.
+std::vector<Uint32> ExactTurn(int w, int h, float cx, float cy, float degrees, bool flipX, bool flipY,
+                              const Uint8 tint[3]) {
+    constexpr int kSub = 4;
+    const double rad = degrees * 3.14159265358979 / 180.0, c = std::cos(rad), s = std::sin(rad);
+    std::vector<Uint32> out(size_t(Canvas::kSide) * Canvas::kSide);
+    for (int y = 0; y < Canvas::kSide; ++y)
+        for (int x = 0; x < Canvas::kSide; ++x) {
+            double sum[3] = {0, 0, 0};
+            for (int sy = 0; sy < kSub; ++sy)
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const double dx = x + (sx + 0.5) / kSub - cx, dy = y + (sy + 0.5) / kSub - cy;
+                    double u = (dx * c + dy * s) / w + 0.5, v = (-dx * s + dy * c) / h + 0.5;
+                    if (flipX) u = 1 - u;
+                    if (flipY) v = 1 - v;
+                    Paint p{0, 0, 0, 0};
+                    if (u >= 0 && u < 1 && v >= 0 && v < 1) p = PictureAt(u, v);
+                    const double a = p.a / 255.0, col[3] = {p.r, p.g, p.b};
+                    for (int k = 0; k < 3; ++k) sum[k] += col[k] * tint[k] / 255.0 * a + kBack[k] * (1 - a);
+                }
+            Uint32 px = 0;
+            for (int k = 0; k < 3; ++k) px = (px << 8) | Uint32(std::clamp(sum[k] / (kSub * kSub) + 0.5, 0.0, 255.0));
+            out[size_t(y) * Canvas::kSide + x] = px;
+        }
+    return out;
+}
+
+// Frames of the cache's protocol: wants, Resolve, then the found textures.
+void Frame(TextureCache& cache, const std::function<void()>& want) {
+    want();
+    cache.Resolve();
+}
+
+TEST(TextureCacheTest, BakedLooksMatchSdlsOwnTurnAndTint) {
+    Canvas canvas;
+    TextureCache cache(
+        canvas.renderer, [](const std::string&, int w, int h) { return TestPicture(w, h); }, false);
+    constexpr int kW = 90, kH = 56;
+    struct Case {
+        float angle;
+        bool flipX, flipY;
+        Uint8 r, g, b;
+    };
+    // Turns on and between steps, quarter turns, mirrors and tints, alone and together.
+    const Case cases[] = {{13.0f, false, false, 255, 255, 255}, {45.0f, false, false, 255, 255, 255},
+                          {90.0f, false, false, 255, 255, 255}, {167.37f, false, false, 255, 255, 255},
+                          {-30.2f, true, false, 255, 255, 255}, {0.0f, false, true, 255, 255, 255},
+                          {0.0f, false, false, 200, 120, 40},   {33.3f, false, false, 90, 255, 180},
+                          {270.0f, true, true, 255, 64, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "turned " << c.angle << ", mirrored " << c.flipX << c.flipY << ", tint "
+                                        << int(c.r) << "," << int(c.g) << "," << int(c.b));
+        TextureCache::Look look{c.angle, c.flipX, c.flipY, c.r, c.g, c.b};
+        int plain = -1, baked = -1;
+        // The first frame makes the plain picture; once it has kept its size a few frames, it is baked.
+        for (int f = 0; f < 3; ++f) {
+            if (f) cache.EndFrame();
+            Frame(cache, [&] {
+                plain = cache.Want("piece", kW, kH);
+                baked = cache.WantBaked("piece", kW, kH, look);
+            });
+        }
+        ASSERT_GE(baked, 0);
+        const auto p = cache.Get(plain), b = cache.Get(baked);
+        ASSERT_TRUE(p.texture && b.texture);
+        ASSERT_EQ(p.width, kW);
+
+        const float cx = 100, cy = 100;
+        canvas.Clear();
+        const SDL_FRect dst{cx - kW / 2.0f, cy - kH / 2.0f, float(kW), float(kH)};
+        SDL_SetTextureColorMod(p.texture, c.r, c.g, c.b);
+        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(canvas.renderer, p.texture, nullptr, &dst, c.angle, nullptr, SDL_RendererFlip(flip));
+        const auto sdl = canvas.Pixels();
+
+        canvas.Clear();
+        const SDL_Rect place{int(std::lround(cx - 0.5f * float(b.width))),
+                             int(std::lround(cy - 0.5f * float(b.height))), b.width, b.height};
+        SDL_RenderCopy(canvas.renderer, b.texture, nullptr, &place);
+        const auto ours = canvas.Pixels();
+
+        // Both against the exact turn: SDL samples its turn half a pixel askew and smooths colours
+        // without their cover, so ours is to be as close as SDL's own or closer, and close.
+        const Uint8 tint[3] = {c.r, c.g, c.b};
+        const auto exact = ExactTurn(kW, kH, cx, cy, c.angle, c.flipX, c.flipY, tint);
+        const Difference mine = Compare(ours, exact), theirs = Compare(sdl, exact), between = Compare(ours, sdl);
+        EXPECT_LE(mine.mean, theirs.mean + 0.05) << "SDL's own is closer to the exact turn";
+        EXPECT_LE(mine.mean, 2.0);
+        EXPECT_LE(mine.off, theirs.off + 0.002);
+        EXPECT_LE(between.mean, 2.5);
+        cache.EndFrame();
+    }
+}
+
+TEST(TextureCacheTest, TurnStepsMoveNoPixelMoreThanHalfAPixel) {
+    for (auto [w, h] : {std::pair{8, 8}, {90, 56}, {70, 1310}, {250, 250}}) {
+        const int steps = TextureCache::TurnSteps(w, h);
+        EXPECT_EQ(steps % 4, 0);
+        const double halfStep = 3.14159265358979 / steps, reach = 0.5 * std::hypot(w, h);
+        EXPECT_LE(reach * halfStep, 0.5) << w << " x " << h;
+    }
+}
+
+TEST(TextureCacheTest, BakesStayWithinTheirBudgetHoweverManyTurns) {
+    Canvas canvas;
+    TextureCache cache(
+        canvas.renderer, [](const std::string&, int w, int h) { return TestPicture(w, h); }, false);
+    cache.SetSpareBudget(1000);  // every bake in the frame it is asked for
+    constexpr int kSide = 160;
+    const int steps = TextureCache::TurnSteps(kSide, kSide);
+    size_t mostBaked = 0;
+    // A large picture spinning a step a frame: every frame a new turn.
+    for (int f = 1; f <= 400; ++f) {
+        Frame(cache, [&] {
+            cache.Want("wheel", kSide, kSide);
+            TextureCache::Look look;
+            look.angle = 360.0f * float(f) / float(steps);
+            ASSERT_GE(cache.WantBaked("wheel", kSide, kSide, look), 0);
+        });
+        mostBaked = std::max(mostBaked, cache.bakedCount());
+        EXPECT_LE(cache.bakedPixels(), TextureCache::kBakedBudgetPixels + 2.0 * kSide * kSide * 2);
+        cache.EndFrame();
+    }
+    EXPECT_GT(mostBaked, 20u);  // it did bake, and kept many
+    // Too large to be worth it: drawn the slow way; tinted only, sooner.
+    TextureCache::Look look;
+    look.angle = 10;
+    EXPECT_EQ(cache.WantBaked("wheel", 900, 900, look), -1);
+    TextureCache::Look tinted;
+    tinted.g = 128;
+    EXPECT_GE(cache.WantBaked("wheel", 100, 100, tinted), 0);
+    EXPECT_EQ(cache.WantBaked("wheel", 200, 200, tinted), -1);
+}
+
+// A maker whose sharp scenery tiles wait for the test's word, as a slow worker would.
+struct SlowTiles {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> timedOut{false};
+    SDL_Surface* Make(const std::string& family, int w, int h) {
+        if (family == "tile" && w > 200 && released.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+            timedOut = true;
+        return TestPicture(w, h);
+    }
+};
+
+TEST(TextureCacheTest, AFrameDuringAScrollNeverWaitsForAWorker) {
+    Canvas canvas;
+    SlowTiles slow;
+    TextureCache cache(
+        canvas.renderer, [&slow](const std::string& f, int w, int h) { return slow.Make(f, w, h); }, true);
+    // The scene's first frame; the tile is half a screen below, asked for ahead.
+    int shown = -1;
+    Frame(cache, [&] {
+        cache.Want("ground", 40, 40);
+        cache.Ahead("tile", 400, 400, 0.5f);
+    });
+    cache.EndFrame();
+    // The scroll brings it on: frames go on, drawing its coarse stand-in once a worker has it.
+    TextureCache::Found found;
+    for (int f = 0; f < 100000 && !found.texture; ++f) {
+        Frame(cache, [&] { shown = cache.Want("tile", 400, 400); });
+        found = cache.Get(shown);
+        cache.EndFrame();
+        if (!found.texture) std::this_thread::yield();
+    }
+    ASSERT_TRUE(found.texture) << "no stand-in came";
+    EXPECT_EQ(found.madeW, 400 / 4);
+    EXPECT_FALSE(cache.settled());
+    // Only now may the sharp tile be finished: no frame so far waited for it.
+    slow.release.set_value();
+    cache.WaitForAhead();
+    Frame(cache, [&] { shown = cache.Want("tile", 400, 400); });
+    EXPECT_EQ(cache.Get(shown).madeW, 400);
+    EXPECT_FALSE(slow.timedOut);
+    cache.EndFrame();
+
+    // Another scene showing the same page: its first frame makes what it shows at once.
+    cache.NewScene();
+    cache.DropUnusedSince(cache.frame());
+    Frame(cache, [&] { shown = cache.Want("tile", 400, 400); });
+    EXPECT_EQ(cache.Get(shown).madeW, 400);
+    cache.EndFrame();
+}
+
+}  // namespace
+
+namespace {
+// A picture asked for at a size its own aspect all but fills (a beam of 1 by 20 at 65 x 1306) comes
+// out at that very size: a few pixels short, it would be drawn scaled, blurred and many times slower.
+TEST(SvgLibraryTest, APictureComesOutAtTheVerySizeAskedFor) {
+    Resources::SetAssetRoot(TAPFALL_SOURCE_ASSETS);
+    SvgLibrary svg;
+    for (auto [w, h] : {std::pair{65, 1306}, {65, 1300}, {66, 1300}, {40, 40}, {41, 40}}) {
+        SDL_Surface* s = svg.Rasterise("sprites/stripe_1.svg", w, h);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, w);
+        EXPECT_EQ(s->h, h);
+        SDL_FreeSurface(s);
+    }
+}
+}  // namespace
