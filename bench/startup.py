@@ -15,8 +15,15 @@ presented. Then it asks the game to quit.
     bench/startup.py --peer "gweled"  another program on the same display: resting cost and memory
 
 Screens: title, map (a returning player's map), map-countdown (a life spent: the lives clock runs),
-level-popup, lives-popup (over the map), level (the test level, `--level`), level-1 (entered from the
-map, its tutorial showing), level-settings (the settings popup over level 1), gallery.
+level-popup, lives-popup, map-settings, coin-shop (each over the map), level (the test level,
+`--level`), level-1 (entered from the map, its tutorial showing), level-settings (the settings popup
+over level 8, the first seven won headless), gallery.
+
+    bench/startup.py --openings [--only NAME] [--frames]   each popup's first opening, in a window
+    bench/startup.py --session 10 [--samples FILE]   a ten-minute session in a window, memory sampled
+
+Both drive the game through `tapfall drive --window -`: a window drawn every frame at the display's
+pace, steps written a line at a time, each frame's cost read from stderr.
 
 Clicking needs an X display (run under `xvfb-run -a -s "-screen 0 1280x1400x24"`); the title and the
 test level need none and also run with SDL_VIDEODRIVER=offscreen. `--pin 0,1` runs everything on those
@@ -54,11 +61,16 @@ SCREENS = {
     "map-countdown": {"prepare": [GO_TO_MAP, "wait 1; click Level 1; wait 1.5; click PlayButton; wait 3; quit"]},
     "level-popup": {"prepare": GO_TO_MAP, "clicks": ["click Level 1"]},
     "lives-popup": {"prepare": GO_TO_MAP, "clicks": ["click LivesButton"]},
+    "lives-popup-countdown": {"prepare": [GO_TO_MAP, "wait 1; click Level 1; wait 1.5; click PlayButton; wait 3; quit"],
+                              "clicks": ["click LivesButton"]},
+    "map-settings": {"prepare": GO_TO_MAP, "clicks": ["click SettingsButton"]},
+    "coin-shop": {"prepare": GO_TO_MAP, "clicks": ["click ShopButton"]},
     "level": {"args": ["--level"]},
     "level-1": {"prepare": GO_TO_MAP, "clicks": ["click Level 1", "wait 1.5", "click PlayButton"]},
+    # Past the lessons, whose dimmer lies over the level's gear.
     "level-settings": {
-        "prepare": GO_TO_MAP,
-        "clicks": ["click Level 1", "wait 1.5", "click PlayButton", "wait 4", "click SettingsButton"],
+        "prepare": GO_TO_MAP, "won": 7,
+        "clicks": ["click Level 8", "wait 1.5", "click PlayButton", "wait 4", "click SettingsButton"],
     },
 }
 
@@ -235,6 +247,8 @@ def measure_screen(name, extra, opts):
         prepare = screen.get("prepare", [])
         for steps in [prepare] if isinstance(prepare, str) else prepare:
             drive(opts.binary, data, steps)
+        if screen.get("won"):
+            win_levels(opts.binary, data, screen["won"])
         shutil.copytree(data, data + ".start")
         rows = []
         for i in range(opts.runs):
@@ -306,12 +320,402 @@ def measure_peer(command, opts):
     return rows
 
 
+class Drive:
+    """A driven game in conversation (`tapfall drive -`): a line of steps goes in, its dumps and a
+    line saying it was done come back. With `window` every frame is drawn in a window at the
+    display's pace and, with TAPFALL_TIMING=1, each frame's cost and each step's start are read from
+    its stderr."""
+
+    def __init__(self, binary, data, window=False, pin=None, extra=()):
+        env = dict(os.environ, TAPFALL_TIMING="1", XDG_CACHE_HOME=data + ".cache")
+        if not window:
+            env["SDL_VIDEODRIVER"] = "offscreen"
+        command = [binary, "drive", "--data-dir", data, "--no-ads", *(["--window"] if window else []), *extra, "-"]
+        self.proc = subprocess.Popen(pinned(command, pin), env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True, bufsize=1)
+        self.lines = []  # (when, stderr line)
+        threading.Thread(target=read_lines, args=(self.proc.stderr, self.lines), daemon=True).start()
+
+    def run(self, steps):
+        """The dumps of the steps; a step that cannot be done raises."""
+        self.proc.stdin.write(steps.replace("\n", " ") + "\n")
+        self.proc.stdin.flush()
+        out = []
+        while True:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise RuntimeError(f"the driven game ended during '{steps}'")
+            answer = json.loads(line)
+            if answer.get("done"):
+                return out
+            if "error" in answer:
+                raise RuntimeError(answer["error"])
+            out.append(answer)
+
+    def dump(self):
+        return self.run("dump")[-1]
+
+    def close(self):
+        try:
+            self.proc.stdin.write("quit\n")
+            self.proc.stdin.flush()
+            self.proc.wait(timeout=10)
+        except (OSError, subprocess.TimeoutExpired):
+            self.proc.kill()
+
+    def frames(self, since, until=None):
+        """(wall ms, processor ms) of the frames drawn between two moments."""
+        out = []
+        for when, line in list(self.lines):
+            m = FRAME.search(line)
+            if m and since <= float(m.group(4)) and (until is None or float(m.group(4)) <= until):
+                out.append((float(m.group(1)), float(m.group(2))))
+        return out
+
+
+FRAME = re.compile(r"tapfall timing: frame [0-9]+ ([0-9.]+) ms cpu ([0-9.]+) ms presented ([01]) \(at ([0-9.]+)\)")
+RESULTS = ("WinPopup(Clone)", "LosePopup(Clone)")
+BAR_BOOSTERS = ("SingleBoosterButton", "RowBoosterButton", "ColumnBoosterButton", "RainbowBoosterButton",
+                "OvenBoosterButton")
+
+
+def moves_left(state):
+    return state.get("texts", {}).get("MovesText")
+
+
+def play_level(game, careless=False, poll=0.75, most_taps=150):
+    """Taps the board until the level shows its result (the popup's name) or leaves the level
+    (None). A board that stops answering (a lesson that wants something else) is left by its settings."""
+    stuck = 0
+    last = None
+    for _ in range(most_taps):
+        state = game.dump()
+        shown = [p for p in state["popups"] if p in RESULTS]
+        if shown:
+            return shown[0], state
+        if state["scene"] != "Level":
+            return None, state
+        if state["tutorial"]["active"]:
+            try:
+                game.run("click NextButton; wait 0.5")  # a lesson's sentence read
+            except RuntimeError:
+                pass
+        try:
+            game.run("tap worst" if careless else "tap best")
+        except RuntimeError:
+            pass  # a board still moving, or nothing to tap this moment
+        game.run(f"wait {poll}")
+        state = game.dump()
+        moves = moves_left(state)
+        stuck = stuck + 1 if moves == last else 0
+        last = moves
+        if stuck >= 3 and state["tutorial"]["active"] and not state.get("armed"):
+            # A lesson that wants a booster armed first.
+            for button in BAR_BOOSTERS:
+                try:
+                    game.run(f"click {button}; wait 0.5")
+                    break
+                except RuntimeError:
+                    pass
+        if stuck >= 16:
+            leave_level(game)
+            return None, game.dump()
+    leave_level(game)
+    return None, game.dump()
+
+
+def leave_result(game, shown):
+    """From the result popup back to the map."""
+    game.run("wait 5; click " + ("CloseButton" if shown == RESULTS[0] else "ExitButton") + "; wait 3")
+
+
+def start_level(game, n):
+    """From the map into level n through its start popup, doing what a begin lesson there asks."""
+    game.run(f"click Level {n}; wait 1.5")
+    for _ in range(4):
+        if game.dump()["scene"] == "Level":
+            return
+        try:
+            game.run("click PlayButton; wait 5")
+            continue
+        except RuntimeError:
+            pass
+        for button in ("NextButton", "BeginBooster1Button", "BeginBooster2Button", "BeginBooster3Button"):
+            try:
+                game.run(f"click {button}; wait 0.7")
+                break
+            except RuntimeError:
+                pass
+
+
+def refill_lives(game):
+    """Lives bought back on the map with coins, coins bought first in the test store if short."""
+    game.run("click LivesButton; wait 1; click RefillButton; wait 1.5")
+    if "ShopPopupMap(Clone)" in game.dump()["popups"]:
+        game.run("click BuyProduct5Button; wait 1; click SandboxBuyButton; wait 2")
+        game.run("click CloseButton; wait 1; click RefillButton; wait 1.5")
+    for _ in range(3):
+        if not game.dump()["popups"]:
+            break
+        game.run("click CloseButton; wait 1")
+
+
+def leave_level(game):
+    for steps in ("click SettingsButton; wait 1", "click GoToMapButton; wait 1", "click LeaveButton; wait 3"):
+        try:
+            game.run(steps)
+        except RuntimeError:
+            pass
+
+
+def result_popup_opens(game, careless, poll=0.05):
+    """Plays on until the result popup comes, watching closely: when the frames began that showed
+    it coming, or None."""
+    for _ in range(200):
+        state = game.dump()
+        if state["tutorial"]["active"]:
+            try:
+                game.run("click NextButton")
+            except RuntimeError:
+                pass
+        try:
+            game.run("tap worst" if careless else "tap best")
+        except RuntimeError:
+            pass  # a board still moving
+        for _ in range(int(1.5 / poll)):
+            before = time.time()
+            state = game.run(f"wait {poll}; dump")[-1]
+            if any(p in RESULTS for p in state["popups"]):
+                return before
+            if state["scene"] != "Level":
+                return None
+    return None
+
+
+# How each popup's first opening is reached: a save prepared headless (the levels to win first), the
+# steps in the window before it, and how it is opened.
+INTO_LEVEL = "click Level {n}; wait 1.5; click PlayButton; wait 5"
+OPENINGS = {
+    "start popup": {"before": "wait 2", "open": "click Level 1"},
+    "lives popup": {"before": "wait 2", "open": "click LivesButton"},
+    "settings (map)": {"before": "wait 2", "open": "click SettingsButton"},
+    "coin shop": {"before": "wait 2", "open": "click ShopButton"},
+    "settings (level)": {"won": 7, "before": "wait 2; " + INTO_LEVEL.format(n=8), "open": "click SettingsButton"},
+    "booster purchase": {"won": 7, "before": "wait 2; " + INTO_LEVEL.format(n=8), "open": "click SingleBoosterButton"},
+    "win popup": {"before": "wait 2; " + INTO_LEVEL.format(n=1), "play": "best"},
+    "lose popup": {"won": 1, "before": "wait 2; " + INTO_LEVEL.format(n=2), "play": "worst"},
+}
+
+
+def win_levels(binary, data, count):
+    """A returning player who has won the first `count` levels, played headless (a level lost is
+    played again, its lives waited back)."""
+    game = Drive(binary, data)
+    try:
+        game.run("wait 1")
+        if game.dump()["texts"].get("GameName"):
+            game.run("click PlayButton; wait 2")
+        n, tries = 1, 0
+        while n <= count:
+            tries += 1
+            if tries > 4 * count:
+                raise RuntimeError(f"level {n} was not won on the way")
+            if game.dump()["life"] <= 0:
+                game.run("clock +7200; wait 1")
+            start_level(game, n)
+            shown, _ = play_level(game)
+            if shown:
+                leave_result(game, shown)
+            for _ in range(3):
+                if not game.dump()["popups"]:
+                    break
+                game.run("click CloseButton; wait 1")
+            if game.dump()["openedLevel"] > n:
+                n += 1
+    finally:
+        game.close()
+
+
+def quantiles(values):
+    v = sorted(values)
+    pick = lambda q: v[min(len(v) - 1, int(q * (len(v) - 1) + 0.5))] if v else 0.0
+    return pick(0.5), pick(0.95), pick(1.0)
+
+
+def measure_openings(opts):
+    """Every popup's first opening in a fresh game in a window: the frames of the second after the
+    tap that opens it (or after the result came)."""
+    for name, case in OPENINGS.items():
+        if opts.only and opts.only != name:
+            continue
+        rows = []
+        for run in range(opts.runs):
+            data = tempfile.mkdtemp(prefix="tapfall-openings-")
+            try:
+                drive(opts.binary, data, GO_TO_MAP)
+                if case.get("won"):
+                    win_levels(opts.binary, data, case["won"])
+                game = Drive(opts.binary, data, window=True, pin=opts.pin)
+                try:
+                    game.run(case["before"])
+                    if "open" in case:
+                        before = game.dump()["popups"]
+                        start = time.time()
+                        game.run(case["open"] + "; wait 1")
+                        if len(game.dump()["popups"]) <= len(before):
+                            raise RuntimeError(f"'{case['open']}' opened nothing")
+                    else:
+                        start = result_popup_opens(game, case["play"] == "worst")
+                        if start is None:
+                            raise RuntimeError("the result was not caught coming")
+                        game.run("wait 1")
+                    frames = game.frames(start, start + 1.0)
+                finally:
+                    game.close()
+                if opts.frames:
+                    print(f"{name} run {run + 1} frames (wall/processor ms): " +
+                          " ".join(f"{w:.1f}/{c:.1f}" for w, c in frames))
+                wall = [w for w, _ in frames]
+                cpu = [c for _, c in frames]
+                rows.append((*quantiles(wall), max(cpu) if cpu else 0.0, len(frames)))
+                if opts.verbose:
+                    print(f"{name} run {run + 1}: {len(frames)} frames, p50 {rows[-1][0]:.1f} ms, p95 "
+                          f"{rows[-1][1]:.1f} ms, max {rows[-1][2]:.1f} ms (processor max {rows[-1][3]:.1f} ms)")
+            except RuntimeError as e:
+                print(f"{name} run {run + 1}: {e}", file=sys.stderr)
+            finally:
+                for path in (data, data + ".cache"):
+                    shutil.rmtree(path, ignore_errors=True)
+        if rows:
+            med = [statistics.median(r[k] for r in rows) for k in range(4)]
+            worst = max(r[2] for r in rows)
+            print(f"opening {name}: median of {len(rows)} first openings: p50 {med[0]:.1f} ms, p95 {med[1]:.1f} ms, "
+                  f"max {med[2]:.1f} ms (worst run {worst:.1f} ms; processor max {med[3]:.1f} ms)")
+            sys.stdout.flush()
+
+
+def measure_session(opts):
+    """A player's session in a window for `--session` minutes: title, map, a level played to its
+    result, the map, the next level ... with the game's resident memory sampled every second and
+    told per screen. Every sixth level is played carelessly to a loss; lives that run out are
+    bought back."""
+    data = tempfile.mkdtemp(prefix="tapfall-session-")
+    samples = []  # (seconds, MB, screen)
+    screen = ["title"]
+    stop = threading.Event()
+    game = Drive(opts.binary, data, window=not opts.headless, pin=opts.pin)
+
+    def sample():
+        t0 = time.time()
+        while not stop.is_set() and game.proc.poll() is None:
+            try:
+                rss = memory_kb(game.proc.pid)["VmRSS"] / 1024.0
+                if rss > 5:  # not the launcher before the game was loaded
+                    samples.append((time.time() - t0, rss, screen[0]))
+            except (OSError, KeyError):
+                break
+            stop.wait(1.0)
+
+    sampler = threading.Thread(target=sample, daemon=True)
+    sampler.start()
+    end = time.time() + 60 * opts.session
+    played = {"won": 0, "lost": 0, "left": 0, "trouble": 0}
+
+    def to_map():
+        """Wherever the game stands, back to the bare map."""
+        for _ in range(6):
+            state = game.dump()
+            if state["scene"] == "Level":
+                shown = [p for p in state["popups"] if p in RESULTS]
+                leave_result(game, shown[0]) if shown else leave_level(game)
+            elif state["popups"]:
+                game.run("click CloseButton; wait 1")
+            elif state["texts"].get("GameName"):
+                screen[0] = "title"
+                game.run("wait 2; click PlayButton; wait 3")
+            else:
+                return
+            screen[0] = "map"
+
+    try:
+        game.run("wait 3")
+        to_map()
+        n = 0
+        while time.time() < end:
+            n += 1
+            try:
+                state = game.dump()
+                if state["life"] <= 0:
+                    refill_lives(game)
+                    state = game.dump()
+                # The newest level, or now and then one played before (the first eight: past them the
+                # lessons and boards ask more than this player knows).
+                reach = min(8, state["openedLevel"])
+                level = reach if n % 2 else max(1, reach - 1 - (n // 2) % 3)
+                screen[0] = "map"
+                game.run("wait 1")
+                start_level(game, level)
+                screen[0] = "level"
+                shown, _ = play_level(game, careless=n % 6 == 0)
+                played["won" if shown == RESULTS[0] else "lost" if shown else "left"] += 1
+                if not shown and played["left"] <= 3:
+                    state = game.dump()
+                    print(f"session round {n}: level {level} left on {state['scene']}, popups {state['popups']}, "
+                          f"lives {state['life']}", file=sys.stderr)
+                if shown:
+                    screen[0] = "result"
+                    leave_result(game, shown)
+                screen[0] = "map"
+                to_map()
+                if n % 5 == 0:
+                    # Now and then back to the title and in again.
+                    game.run("click MapBackButton; wait 3")
+                    screen[0] = "title"
+                    to_map()
+            except RuntimeError as e:
+                played["trouble"] += 1
+                print(f"session round {n}: {e}", file=sys.stderr)
+                if game.proc.poll() is None:
+                    state = game.dump()
+                    print(f"  on {state['scene']}, popups {state['popups']}, texts {list(state['texts'])[:12]}",
+                          file=sys.stderr)
+                if game.proc.poll() is not None:
+                    break
+                to_map()
+    finally:
+        stop.set()
+        sampler.join()
+        game.close()
+        for path in (data, data + ".cache"):
+            shutil.rmtree(path, ignore_errors=True)
+    if not samples:
+        print("session: no memory samples", file=sys.stderr)
+        return 1
+    rss = [m for _, m, _ in samples]
+    minute = lambda k: [m for t, m, _ in samples if 60 * k <= t < 60 * (k + 1)]
+    print(f"session of {opts.session:g} min: levels won {played['won']}, lost {played['lost']}, left {played['left']} "
+          f"(rounds in trouble {played['trouble']}); "
+          f"resident memory start {rss[0]:.1f} MB, peak {max(rss):.1f} MB, end {rss[-1]:.1f} MB")
+    print("  per minute (median MB): " + ", ".join(f"{statistics.median(minute(k)):.1f}"
+                                                   for k in range(int(opts.session) + 1) if minute(k)))
+    for name in ("title", "map", "level", "result"):
+        seen = [m for _, m, s in samples if s == name]
+        if seen:
+            print(f"  {name}: median {statistics.median(seen):.1f} MB, peak {max(seen):.1f} MB over {len(seen)} samples")
+    if opts.samples:
+        with open(opts.samples, "w") as f:
+            for t, m, s in samples:
+                f.write(f"{t:.1f} {m:.2f} {s}\n")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--binary", default=os.path.join(os.path.dirname(__file__), "..", "build", "tapfall"))
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--settle", type=float, default=12.0,
-                        help="seconds on the screen before it is measured (decoration rests after 6, unused pictures go after 10)")
+    parser.add_argument("--settle", type=float, default=15.0,
+                        help="seconds on the screen before it is measured (decoration rests after 6, unused pictures "
+                             "go after 10, a level's hint after 12 and the shake under way)")
     parser.add_argument("--idle", type=float, default=5.0, help="seconds of rest measured after that")
     parser.add_argument("--screen", choices=sorted(SCREENS), default="title")
     parser.add_argument("--scene", choices=["title", "gallery"], help="the same as --screen")
@@ -320,6 +724,13 @@ def main():
     parser.add_argument("--pin", help="cores to run on, as taskset takes them (0,1)")
     parser.add_argument("--verbose", action="store_true", help="a line for every launch")
     parser.add_argument("--locate-with", help="the tapfall whose `drive where` finds the buttons (an older build has none)")
+    parser.add_argument("--openings", action="store_true",
+                        help="each popup's first opening in a window (needs a display or SDL_VIDEODRIVER=offscreen)")
+    parser.add_argument("--frames", action="store_true", help="with --openings: every frame's cost")
+    parser.add_argument("--only", help="with --openings: only this popup")
+    parser.add_argument("--session", type=float, help="minutes of a driven session in a window, memory sampled")
+    parser.add_argument("--headless", action="store_true", help="with --session: no window (to try the script)")
+    parser.add_argument("--samples", help="with --session: a file for every memory sample (seconds, MB, screen)")
     parser.add_argument("extra", nargs="*")
     opts = parser.parse_args()
     opts.binary = os.path.abspath(opts.binary)
@@ -329,6 +740,12 @@ def main():
     except (OSError, RuntimeError):
         opts.pointer = None
     video = os.environ.get("SDL_VIDEODRIVER", "default")
+
+    if opts.openings:
+        measure_openings(opts)
+        return 0
+    if opts.session:
+        return measure_session(opts)
 
     for command in opts.peer:
         rows = measure_peer(command, opts)

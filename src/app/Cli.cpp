@@ -43,7 +43,7 @@ void PrintUsage(std::FILE* to) {
                  "      either with [--boosters N] [--begin %s]; taps may fire boosters\n"
                  "      (%s); bots with --bot-boosters\n"
                  "                                    play a level headless, one JSON line per move\n"
-                 "  tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] \"STEP; ...\"\n"
+                 "  tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] [--window] \"STEP; ...\"|-\n"
                  "                                    the whole game headless, driven by object names\n",
                  BeginBoosterWords().c_str(), BoosterStepForms().c_str());
 }
@@ -68,7 +68,7 @@ int RunCommand(int argc, char** argv) {
     // The simulator reads its own --data-dir: without one it must not touch the player's folder.
     if (!args.empty() && args[0] == "sim") return RunSim(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "drive")
-        return RunDrive(std::vector<std::string>(args.begin() + 1, args.end()), ShootWorld);
+        return RunDrive(std::vector<std::string>(args.begin() + 1, args.end()), {ShootWorld, OpenDriveWindow});
     if (!TakeDataDir(args)) {
         std::fprintf(stderr, "tapfall: --data-dir needs a folder\n");
         return 2;

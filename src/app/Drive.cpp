@@ -11,10 +11,14 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <system_error>
 
+#include "app/Bots.h"
+#include "board/BoardTutorial.h"
+#include "board/Node.h"
 #include "board/itemGrid.h"
 #include "boosters/BoosterKinds.h"
 #include "content/Content.h"
@@ -176,6 +180,8 @@ std::optional<std::string> ParseDriveArgs(const std::vector<std::string>& args, 
             out.sandbox = value;
         } else if (word == "--no-ads") {
             out.noAds = true;
+        } else if (word == "--window") {
+            out.window = true;
         } else if (word.rfind("--", 0) == 0) {
             return "unknown argument '" + word + "'";
         } else {
@@ -242,6 +248,15 @@ Driver::Driver(const DriveOptions& options) : impl_(std::make_unique<Impl>()) {
     impl_->world = std::make_unique<World>();
     World& w = *impl_->world;
     w.SetInputSource(&impl_->input);
+    if (options.window) {
+        Renderer* window = options.openWindow ? options.openWindow() : nullptr;
+        if (!window) {
+            error_ = "cannot open a window to draw in";
+            return;
+        }
+        w.SetRenderer(window);
+        w.ambientRestAfter = World::kPlayersAmbientRest;  // watched, so at rest as a player's game
+    }
     // The wall clock runs with game time from where it starts, and the `clock` steps move it.
     impl_->start = options.now ? *DateTime::FromText(*options.now) : DateTime::Now();
     Impl* impl = impl_.get();
@@ -294,6 +309,15 @@ std::optional<std::string> Driver::Step(const std::string& step) {
             line["y"] = std::round(1e4 * (1.0 - at->y / ScreenHeight())) / 1e4;
             output.push_back(line.dump());
         }
+        return std::nullopt;
+    }
+    if (verb == "tap" && (rest == "best" || rest == "worst")) {
+        SceneObject* o = w.Find("Board");
+        itemGrid* board = o ? o->GetComponent<itemGrid>() : nullptr;
+        if (!board) return std::string("there is no board on the screen");
+        const auto cell = PlayersChoice(*board, rest == "worst");
+        if (!cell) return std::string("the board has nothing worth tapping");
+        press(*CellOnScreen(w, cell->row, cell->column));
         return std::nullopt;
     }
     if (verb == "tap") {
@@ -369,6 +393,31 @@ std::optional<Vec3> FindOnScreen(const World& w, const std::string& name, bool& 
     return ScreenPoint(found);
 }
 
+std::optional<BotCell> PlayersChoice(const itemGrid& board, bool careless) {
+    const BoardTutorial* lesson = BoardTutorial::controller.get();
+    const bool teaching = lesson && lesson->Teaching();
+    if (!teaching && !careless) return Bot(BotKind::Greedy, 1).Choose(board);
+    // A lesson that waits for its tap takes no other: the largest of what it lights. An armed
+    // booster may be fired on any piece.
+    const bool armed = board.booster != BOOSTER_TYPE::NONE;
+    std::vector<BotCell> cells = PlayableCells(board);
+    if (armed)
+        for (int i = 0; i < board.Rows(); ++i)
+            for (int j = 0; j < board.Columns(); ++j)
+                if (const Node* node = board.GetNode(i, j); node && node->item) cells.push_back({i, j});
+    std::optional<BotCell> chosen;
+    int chosenSize = 0;
+    for (const BotCell& cell : cells) {
+        if (teaching && !lesson->AllowsTap(cell.row, cell.column, armed)) continue;
+        const int size = Forecast(board, cell).groupSize;
+        if (!chosen || (careless ? size < chosenSize : size > chosenSize)) {
+            chosen = cell;
+            chosenSize = size;
+        }
+    }
+    return chosen;
+}
+
 std::optional<Vec3> CellOnScreen(World& w, int row, int column) {
     SceneObject* o = w.Find("Board");
     itemGrid* board = o ? o->GetComponent<itemGrid>() : nullptr;
@@ -418,7 +467,22 @@ std::string DescribeWorld(const World& w) {
 
 // ---- The command ----
 
-int RunDrive(const std::vector<std::string>& args, std::function<bool(World&, const std::string&)> shoot) {
+namespace {
+bool TimingWanted() {
+    const char* v = std::getenv("TAPFALL_TIMING");
+    return v && std::string_view(v) == "1";
+}
+
+// With TAPFALL_TIMING=1 each step is told on stderr as it begins, so a window's frame lines can be
+// put down to the step that ran them.
+void NoteStep(const std::string& step) {
+    const double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "tapfall timing: step %s (at %.6f)\n", OneLine(step).c_str(), epoch);
+    std::fflush(stderr);
+}
+}  // namespace
+
+int RunDrive(const std::vector<std::string>& args, DriveScreen screen) {
     auto fail = [](const std::string& message, int status) {
         std::fprintf(stderr, "tapfall drive: %s\n", OneLine(message).c_str());
         std::fflush(stderr);
@@ -429,26 +493,55 @@ int RunDrive(const std::vector<std::string>& args, std::function<bool(World&, co
             std::printf(
                 "usage: tapfall drive [--data-dir DIR] [--seed S] [--now YYYY-MM-DDTHH:MM:SS] [--sandbox "
                 "succeed|fail|cancel]\n"
-                "                    [--no-ads] \"STEP; STEP; ...\"\n"
-                "steps: click NAME | tap R,C | wait SECONDS | back | clock +SECONDS | pause | resume | close | quit | "
-                "dump\n"
-                "       shot FILE (a PNG of the screen; SDL_VIDEODRIVER=offscreen needs no display)\n");
+                "                    [--no-ads] [--window] \"STEP; STEP; ...\" | -\n"
+                "steps: click NAME | tap R,C | tap best|worst | wait SECONDS | back | clock +SECONDS | pause | resume "
+                "| close "
+                "| quit | dump\n"
+                "       where NAME | shot FILE (a PNG of the screen; SDL_VIDEODRIVER=offscreen needs no display)\n"
+                "--window draws every frame in a window; - reads lines of steps from standard input and answers\n"
+                "each with {\"done\":true} or {\"error\":...}\n");
             return 0;
         }
         DriveOptions options;
         if (auto error = ParseDriveArgs(args, options)) return fail(*error, 2);
-        options.shoot = std::move(shoot);
-        const std::vector<std::string> steps = SplitSteps(options.steps);
+        options.shoot = std::move(screen.shoot);
+        options.openWindow = std::move(screen.window);
+        const bool timing = TimingWanted();
         Driver driver(options);
         if (!driver.error().empty()) return fail(driver.error(), 2);
-        for (size_t k = 0; k < steps.size() && !driver.ended(); ++k) {
-            const auto error = driver.Step(steps[k]);
+        auto flush = [&driver] {
             for (const std::string& line : driver.output) {
                 std::fwrite(line.data(), 1, line.size(), stdout);
                 std::fputc('\n', stdout);
             }
             std::fflush(stdout);
             driver.output.clear();
+        };
+        if (options.steps == "-") {
+            // A conversation: whoever writes the steps reads what came of them before the next.
+            std::string text;
+            while (!driver.ended() && std::getline(std::cin, text)) {
+                std::optional<std::string> error;
+                for (const std::string& step : SplitSteps(text)) {
+                    if (driver.ended()) break;
+                    if (timing) NoteStep(step);
+                    if ((error = driver.Step(step))) {
+                        error = "'" + step + "': " + *error;
+                        break;
+                    }
+                }
+                flush();
+                const std::string answer = error ? Json{{"error", *error}}.dump() : std::string("{\"done\":true}");
+                std::printf("%s\n", answer.c_str());
+                std::fflush(stdout);
+            }
+            return 0;
+        }
+        const std::vector<std::string> steps = SplitSteps(options.steps);
+        for (size_t k = 0; k < steps.size() && !driver.ended(); ++k) {
+            if (timing) NoteStep(steps[k]);
+            const auto error = driver.Step(steps[k]);
+            flush();
             if (error) return fail("step " + std::to_string(k + 1) + " '" + steps[k] + "': " + *error, 2);
         }
         return 0;

@@ -63,8 +63,6 @@ void Stamp(const char* what, Steady::time_point at) {
 constexpr double kLongestWait = 0.5;
 constexpr double kShortestWait = 0.002;
 #endif
-// A screen nobody has touched for this long lets its decoration stand still, so it can sleep.
-constexpr double kAmbientRestSeconds = 6.0;
 
 double ThreadCpuMs() {
     timespec cpu{};
@@ -234,7 +232,7 @@ public:
         world_ = std::make_unique<World>(std::move(clock));
         world_->SetInputSource(&backend_);
         world_->SetRenderer(&backend_);
-        if (realClock_) world_->ambientRestAfter = kAmbientRestSeconds;
+        if (realClock_) world_->ambientRestAfter = World::kPlayersAmbientRest;
         if (!world_->LoadSceneNow(FirstScene(*world_, options_, levelText_))) {
             std::fprintf(stderr, "tapfall: there is no scene '%s'\n", options_.scene.c_str());
             return 1;
@@ -392,15 +390,74 @@ int RunGame(const PlayOptions& options) {
 #endif
 }
 
+namespace {
+// The window a driven game draws every frame in: the game's own backend, fed by the script rather
+// than the player, paced to 60 frames a second as a display would. With TAPFALL_TIMING=1 it tells
+// every frame's cost on stderr: its wall-clock time from the end of the frame before (pacing left
+// out) and the game thread's processor time.
+class DriveWindow : public Renderer {
+public:
+    bool Open() {
+        if (!backend_.Open("Tapfall")) return false;
+        backend_.SetPacing(false);  // paced here, so the pause is not counted in a frame's cost
+        // Heard, too: the sounds are made and held as in the game.
+        audio_ = std::make_unique<ScopedAudioDevice>(OpenSdlAudio());
+        Sounds::StartProduction();
+        return true;
+    }
+    void Draw(World& world) override {
+        InputState ignored;  // the window's own events (uncovered, resized) still reach it
+        if (!backend_.Poll(ignored)) world.Quit();
+        backend_.Draw(world);
+        const auto end = Steady::now();
+        const double cpu = ThreadCpuMs();
+        const double ms = std::chrono::duration<double, std::milli>(end - lastEnd_).count();
+        if (timing_ && frames_ > 0) {
+            const double epoch =
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            std::fprintf(stderr, "tapfall timing: frame %ld %.2f ms cpu %.2f ms presented %d (at %.6f)\n", frames_, ms,
+                         cpu - lastCpu_, backend_.lastFrameStats().presented ? 1 : 0, epoch);
+        }
+        ++frames_;
+        const double left = 1000.0 / 60.0 - ms;
+        if (left > 1.0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+        lastEnd_ = Steady::now();
+        lastCpu_ = ThreadCpuMs();
+    }
+    SdlBackend& backend() { return backend_; }
+
+private:
+    SdlBackend backend_;
+    std::unique_ptr<ScopedAudioDevice> audio_;
+    const bool timing_ = TimingWanted();
+    long frames_ = 0;
+    Steady::time_point lastEnd_ = Steady::now();
+    double lastCpu_ = ThreadCpuMs();
+};
+
+std::unique_ptr<DriveWindow> gDriveWindow;
+}  // namespace
+
+Renderer* OpenDriveWindow() {
+    if (!gDriveWindow) {
+        auto window = std::make_unique<DriveWindow>();
+        if (!window->Open()) return nullptr;
+        gDriveWindow = std::move(window);
+    }
+    return gDriveWindow.get();
+}
+
 bool ShootWorld(World& world, const std::string& path) {
-    static std::unique_ptr<SdlBackend> screen;
+    static std::unique_ptr<SdlBackend> offscreen;
+    SdlBackend* screen = gDriveWindow ? &gDriveWindow->backend() : offscreen.get();
     if (!screen) {
-        screen = std::make_unique<SdlBackend>();
-        if (!screen->Open("Tapfall")) {
-            screen.reset();
+        offscreen = std::make_unique<SdlBackend>();
+        if (!offscreen->Open("Tapfall")) {
+            offscreen.reset();
             return false;
         }
-        screen->SetPacing(false);
+        offscreen->SetPacing(false);
+        screen = offscreen.get();
     }
     // The art is made on worker threads: draw until a frame has all of it (or give up and shoot).
     for (int k = 0; k < 200; ++k) {

@@ -37,3 +37,7 @@ class World;
 // SDL_VIDEODRIVER=offscreen it needs no screen), once every picture is ready: `tapfall drive`'s
 // `shot` step. False when no window can be opened or the file cannot be written.
 bool ShootWorld(World& world, const std::string& path);
+class Renderer;
+// The window `tapfall drive --window` draws every frame in (opened on first use; the same window
+// then takes the `shot` pictures); nothing when no window can be opened.
+Renderer* OpenDriveWindow();

@@ -29,6 +29,8 @@ constexpr double kShakeCycleSeconds = 1.5;
 constexpr float kStraightenSeconds = 0.2f;
 const Vec3 kShakeAmount{0, 0, 50};
 constexpr const char* kHintAnimation = "HintAnimation";
+constexpr double kHintRestSeconds = 12;
+constexpr double kRestingPollSeconds = 0.5;  // no more often than a resting screen looks again
 constexpr const char* kNoMatchesBanner = "NoMatchesdPopup(Clone)";
 
 bool HintsOn() { return Configuration::instance && Configuration::instance->showHint; }
@@ -211,8 +213,15 @@ Routine itemGrid::ShowHint() {
     }
     if (!HintsOn()) co_return;
     co_await WaitSeconds(HintDelay());
-    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(kPollSeconds);
-    while (lockSwap) co_await WaitSeconds(kPollSeconds);
+    for (;;) {
+        while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(kPollSeconds);
+        while (lockSwap) co_await WaitSeconds(kPollSeconds);
+        if (!world().ambientResting(kHintRestSeconds)) break;
+        // Shown a few times to a player who has not touched the screen since, the hint waits for
+        // the next touch, and the delay after it: an idle board comes to rest.
+        while (world().ambientResting(kHintRestSeconds)) co_await WaitSeconds(kRestingPollSeconds);
+        co_await WaitSeconds(HintDelay());
+    }
 
     for (Item* piece : GetListItems()) {
         if (!piece || Contains(hintItems, piece)) continue;

@@ -189,8 +189,10 @@ void Hud(World& world, SceneObject* parent, MapScene& map) {
     // Wider than the others: "29:45" must end clear of its plus.
     constexpr float kLifeBar = 232;
     Text* timer = Pill(world, hud, "LifeBar", {232, -58, 0}, kLifeBar, "heart", "TimerText", "5/5", kLifeBar - 122);
-    // A countdown with hours has three fields to fit where two usually go.
-    if (Configuration::instance && Configuration::instance->lifeRecoveryHour >= 1) timer->fontSize = 22;
+    // Nearer the heart and a size smaller than the other values, so a countdown ends clear of the
+    // plus however small the window draws it; one with hours has three fields where two usually go.
+    timer->gameObject->localPosition.x -= 8;
+    timer->fontSize = Configuration::instance && Configuration::instance->lifeRecoveryHour >= 1 ? 22 : 25;
     SceneObject* bar = timer->gameObject->parent();
     auto* life = bar->AddComponent<Life>();
     life->timerText = timer;

@@ -464,9 +464,11 @@ double World::SecondsUntilDue() const {
     return std::max(0.0, due);
 }
 
-bool World::ambientResting() const {
+bool World::ambientResting() const { return ambientResting(0.0); }
+
+bool World::ambientResting(double seconds) const {
     if (ambientRestAfter <= 0) return false;
-    return inBackground_ || time_ - lastTouch_ >= ambientRestAfter;
+    return inBackground_ || time_ - lastTouch_ >= std::max(seconds, ambientRestAfter);
 }
 
 void World::Quit() {

@@ -95,7 +95,11 @@ public:
     // ambient, AnimationClip::ambient) stands still until the next touch, and so does it while the
     // app is in the background; 0 (headless, tests) never rests.
     double ambientRestAfter = 0;
+    static constexpr double kPlayersAmbientRest = 6.0;  // the windowed game's, where a player watches
     bool ambientResting() const;
+    // The same rest for motion that is worth more of the player's time (a hint): after `seconds`
+    // untouched, or ambientRestAfter if that is longer.
+    bool ambientResting(double seconds) const;
     bool quitRequested() const { return quit_; }
     void Quit();  // ask the loop to end; components hear OnApplicationQuit
     // The player asked to close the window: a screen where that would cost something may ask

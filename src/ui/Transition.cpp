@@ -41,15 +41,17 @@ void Transition::Awake() {
     world().DontDestroyOnLoad(canvasObject);
 }
 
-// The picture shows only over a cover four fifths dark, so the screen has faded out before the
-// loading picture comes, and the next screen appears only after the picture has gone: the start
-// popup and the picture were seen blended through a half-dark cover.
-float Transition::PictureAlpha(float coverAlpha) { return std::clamp(5.0f * coverAlpha - 4.0f, 0.0f, 1.0f); }
+// The screen has faded out wholly before the loading picture comes, and the next one shows only
+// after the picture has gone: through a cover not yet whole, the start popup was seen behind it.
+float Transition::CoverAlpha(float progress) { return std::clamp(progress / kCoverShare, 0.0f, 1.0f); }
+float Transition::PictureAlpha(float progress) {
+    return std::clamp((progress - kCoverShare) / (1.0f - kCoverShare), 0.0f, 1.0f);
+}
 
-void Transition::SetAlphas(float alpha, const Ref<Image>& picture) {
+void Transition::SetAlphas(float progress, const Ref<Image>& picture) {
     if (m_overlay)
-        if (auto* cover = m_overlay->GetComponent<Image>()) cover->color.a = alpha;
-    if (picture) picture->color.a = PictureAlpha(alpha);
+        if (auto* cover = m_overlay->GetComponent<Image>()) cover->color.a = CoverAlpha(progress);
+    if (picture) picture->color.a = PictureAlpha(progress);
 }
 
 Routine Transition::RunFade(float duration, std::string scene, Color color) {

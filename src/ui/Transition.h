@@ -22,9 +22,12 @@ public:
     void Awake() override;
     Routine RunFade(float duration, std::string scene, Color color);
 
-    // The loading picture's alpha for the cover's.
-    static float PictureAlpha(float coverAlpha);
+    // The cover's and the loading picture's alpha a share of the way through a fade (0 clear, 1 at
+    // its darkest): the cover is whole before the picture comes, so neither scene is seen behind it.
+    static constexpr float kCoverShare = 0.8f;
+    static float CoverAlpha(float progress);
+    static float PictureAlpha(float progress);
 
 private:
-    void SetAlphas(float alpha, const Ref<Image>& picture);
+    void SetAlphas(float progress, const Ref<Image>& picture);
 };

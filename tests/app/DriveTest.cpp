@@ -1,8 +1,10 @@
 // `tapfall drive`: its steps, its one-line JSON dumps and its errors, through the built binary.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -204,4 +206,26 @@ TEST(DriveSteps, AreSplitAtSemicolonsAndTrimmed) {
     EXPECT_EQ(SplitSteps(" click Level 1 ;wait 2;; dump "),
               (std::vector<std::string>{"click Level 1", "wait 2", "dump"}));
     EXPECT_TRUE(SplitSteps(" ; ").empty());
+}
+
+// Steps from standard input: each line is answered before the next is read, and a step that cannot
+// be done is told without ending the game.
+TEST_F(DriveCommand, StepsReadFromStandardInputAreAnsweredLineByLine) {
+    {
+        std::ofstream in(dir / "steps");
+        in << "click PlayButton; wait 2\nclick No Such Button\ndump\nquit\nclick PlayButton\n";
+    }
+    const std::string command = ShellQuoted(TAPFALL_BINARY) + " drive --data-dir " + ShellQuoted(data()) + " - <" +
+                                ShellQuoted((dir / "steps").string()) + " >" + ShellQuoted((dir / "out").string()) +
+                                " 2>" + ShellQuoted((dir / "err").string());
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    const std::vector<std::string> out = FileLines(dir / "out");
+    ASSERT_EQ(out.size(), 5u) << "nothing read after the quit";
+    EXPECT_EQ(out[0], "{\"done\":true}");
+    EXPECT_EQ(Json::parse(out[1])["error"], "'click No Such Button': no active object named 'No Such Button'");
+    EXPECT_EQ(Json::parse(out[2])["texts"]["CoinText"], "0") << "the map, still running after the mistake";
+    EXPECT_EQ(out[3], "{\"done\":true}");
+    EXPECT_EQ(out[4], "{\"done\":true}");
 }

@@ -117,7 +117,8 @@ TEST_F(TransitionTest, CoversTheScreenAtHalfTimeLoadsUnderTheCoverAndRemovesItsC
             }
         }
         EXPECT_TRUE(risesSteadily);
-        EXPECT_NEAR(coveredAt, duration / 2, 2.5 / 60);
+        // Whole a little before the load, so the loading picture comes over a dark screen.
+        EXPECT_NEAR(coveredAt, Transition::kCoverShare * duration / 2, 2.5 / 60);
         EXPECT_EQ(seen.loads, 1);
         // The load comes at the end of the first fade-out frame: the last frame drawn before it was
         // fully covered, the first one after it is at most one frame's step lighter.
@@ -132,8 +133,8 @@ TEST_F(TransitionTest, CoversTheScreenAtHalfTimeLoadsUnderTheCoverAndRemovesItsC
     }
 }
 
-// Out fully, then in: the loading picture shows only over a screen four fifths covered, so neither
-// scene is ever seen blended with the picture.
+// Out fully, then in: the loading picture shows only over a screen wholly covered, so neither
+// scene is ever seen behind the picture.
 TEST_F(TransitionTest, TheLoadingPictureShowsOnlyOverADarkenedScreen) {
     RegisterContent();
     World world;
@@ -153,7 +154,7 @@ TEST_F(TransitionTest, TheLoadingPictureShowsOnlyOverADarkenedScreen) {
         const float cover = CoverAlpha(), shown = picture ? picture->color.a : 0;
         if (shown > 0) {
             ++framesWithPicture;
-            EXPECT_GE(cover, 0.8f) << "the picture came over a screen still showing";
+            EXPECT_EQ(cover, 1.0f) << "the picture came over a screen still showing";
         }
         brightest = std::max(brightest, shown);
         world.Step();
