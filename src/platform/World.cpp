@@ -317,8 +317,8 @@ void World::DestroyTree(SceneObject* obj) {
     for (size_t i = 0; i < obj->children_.size(); ++i) DestroyTree(obj->children_[i].get());
 }
 
-void World::FreeObject(SceneObject* obj) {
-    if (aside_ && !MadeInAside(obj)) return Bury(obj);
+// Every handle to the tree and its components reads as empty from now on.
+void World::InvalidateTree(SceneObject* obj) {
     std::vector<SceneObject*> stack{obj};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -327,6 +327,11 @@ void World::FreeObject(SceneObject* obj) {
         for (auto& c : o->components_) c->Invalidate();
         for (auto& ch : o->children_) stack.push_back(ch.get());
     }
+}
+
+void World::FreeObject(SceneObject* obj) {
+    if (aside_ && !MadeInAside(obj)) return Bury(obj);
+    InvalidateTree(obj);
     auto owned = obj->DetachFromParent();
     owned.reset();
 }
@@ -499,14 +504,7 @@ bool World::MadeInAside(const SceneObject* obj) const { return aside_ && obj->se
 bool World::MadeInAside(const Component* c) const { return aside_ && c->order_ >= aside_->nextOrder; }
 
 void World::Bury(SceneObject* obj) {
-    std::vector<SceneObject*> stack{obj};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->Invalidate();
-        for (auto& c : o->components_) c->Invalidate();
-        for (auto& ch : o->children_) stack.push_back(ch.get());
-    }
+    InvalidateTree(obj);
     if (auto owned = obj->DetachFromParent()) aside_->buried.push_back(std::move(owned));
 }
 

@@ -141,6 +141,7 @@ private:
     void RunDestruction();
     void DestroyTree(SceneObject* obj);
     void FreeObject(SceneObject* obj);
+    static void InvalidateTree(SceneObject* obj);
     void UnloadScene();
     template <class F>
     void ForEachComponent(F f);
