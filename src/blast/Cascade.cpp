@@ -99,7 +99,12 @@ Routine itemGrid::IdleChainFromCopy() {
 }
 
 void itemGrid::ResumeIdleChain() {
-    if (IdleChainResumable() && idleChains == 1) StartRoutine(IdleChainFromCopy());
+    if (!IdleChainResumable()) return;
+    if (idleChains == 1) StartRoutine(IdleChainFromCopy());
+    if (checkHintCall == 1 && hintSearchPoint.step != 0) StartRoutine(CheckHintSteps(hintSearchPoint));
+    if (showHintCall == 1 && hintShowPoint.step != 0) StartRoutine(ShowHint(hintShowPoint));
+    if (showingInspiringPopup && bannerPoint.step != 0)
+        StartRoutine(InspiringPopup(bannerPoint.opener, bannerPoint.encouraging, bannerPoint));
 }
 
 // While the counter is above 0 look again every 0.1 s; then wait for the end of the frame.

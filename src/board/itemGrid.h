@@ -111,6 +111,20 @@ struct BoardState {
     };
     IdlePoint idlePoint;
     int idleChains = 0;  // idle chains under way
+    // Where the routines that wait beside the idle chain stand, written down the same way: the hint
+    // search waiting for the board to take taps, the hint's display, the cheering banner. Step 0:
+    // not waiting.
+    struct WaitPoint {
+        int step = 0;
+        double due = 0;
+    };
+    WaitPoint hintSearchPoint;
+    WaitPoint hintShowPoint;
+    struct BannerPoint : WaitPoint {
+        Ref<PopupOpener> opener;
+        int encouraging = 0;
+    };
+    BannerPoint bannerPoint;
 
 protected:
     std::uint32_t shuffleState_ = 0;  // the colour order's own generator; 0 until first seeded
@@ -166,8 +180,9 @@ public:
     void FindMatches();        // starts a cascade routine; its first step runs before this returns
     Routine DestroyMatches();  // the cascade routine itself; callers start it
     // A settled board with no cascade routine, or whose one cascade routine waits in the idle chain
-    // where `idlePoint` says: a copy of it can start that chain again (ResumeIdleChain) and play on
-    // exactly as it would.
+    // where `idlePoint` says: a copy of it can start that chain again (ResumeIdleChain), with the
+    // hint search, the hint's display and the banner where their points say, and play on exactly as
+    // it would, however many moves.
     bool IdleChainResumable() const;
     void ResumeIdleChain();
 
@@ -204,9 +219,9 @@ public:
     Item* GetUpperItem(Node* node) const;
 
     // ---- Hints and the dead board (blast/) ----
-    void Hint();       // starts the hint search
-    void CheckHint();  // starts the hint search, which also finds dead boards
-    Routine ShowHint();
+    void Hint();                            // starts the hint search
+    void CheckHint();                       // starts the hint search, which also finds dead boards
+    Routine ShowHint(WaitPoint from = {});  // from a copy: where `hintShowPoint` stood
     void HideHint();
     void OnCompleteShowHint(const std::map<std::string, Ref<Item>>& args);  // the entry "item"
     bool GetHintByRainbowItem();
@@ -232,7 +247,7 @@ public:
     std::vector<Item*> GetRandomItems(int number);  // up to `number` distinct plain pieces, at random
     std::vector<Item*> GetAllSpecialItems() const;  // breakers and colour cones, in cell order
     void ShowInspiringPopup();
-    Routine InspiringPopup(Ref<PopupOpener> popupOpener, int encouraging);
+    Routine InspiringPopup(Ref<PopupOpener> popupOpener, int encouraging, WaitPoint from = {});
 
     // ---- Targets (play/) ----
     void CollectItem(Item* item);  // a destroyed piece, counted against the targets
@@ -294,7 +309,7 @@ private:
 
     // Obstacles and hints.
     int GingerbreadLeftToCollect() const;
-    Routine CheckHintSteps();
+    Routine CheckHintSteps(WaitPoint from = {});
     Routine RegenerateDeadBoard();
     bool ForgePair();
     void SlideBoard(float x);
