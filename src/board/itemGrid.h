@@ -125,6 +125,17 @@ struct BoardState {
         int encouraging = 0;
     };
     BannerPoint bannerPoint;
+    // Where a cascade routine still short of its end-of-move decision polls: its step (1 the
+    // destruction, 2 the falls, 3 the flights; 0 when none is written down or the one that wrote it
+    // has passed its polls), when its timed wait ends (0: it waits for the end of the frame), and
+    // the groups it listed. Only the latest writer's, so it tells of the one cascade routine there
+    // is when no other came after it.
+    struct CascadePoint {
+        int step = 0;
+        double due = 0;
+        size_t combines = 0;
+    };
+    CascadePoint cascadePoint;
 
 protected:
     std::uint32_t shuffleState_ = 0;  // the colour order's own generator; 0 until first seeded
@@ -177,10 +188,11 @@ public:
     CountedNodes& countedScratch() { return countedScratch_; }
 
     // ---- The cascade routine (blast/) ----
-    void FindMatches();        // starts a cascade routine; its first step runs before this returns
-    Routine DestroyMatches();  // the cascade routine itself; callers start it
+    void FindMatches();  // starts a cascade routine; its first step runs before this returns
+    Routine DestroyMatches(CascadePoint from = {});  // the cascade routine itself; callers start it
     // A settled board with no cascade routine, or whose one cascade routine waits in the idle chain
-    // where `idlePoint` says: a copy of it can start that chain again (ResumeIdleChain), with the
+    // where `idlePoint` says, or polls where `cascadePoint` says: a copy of it can start that
+    // routine again (ResumeIdleChain), with the
     // hint search, the hint's display and the banner where their points say, and play on exactly as
     // it would, however many moves.
     bool IdleChainResumable() const;
@@ -288,8 +300,11 @@ public:
 
 private:
     // The cascade routine's steps.
-    Routine Poll(int itemGrid::*counter);
-    Routine PollDestruction();
+    // `resumeAt` takes a poll up from a copy: the end of its timed wait, or 0 for the end of the
+    // frame it waited for; kFreshPoll starts it anew.
+    static constexpr double kFreshPoll = -1;
+    Routine Poll(int itemGrid::*counter, double resumeAt = kFreshPoll);
+    Routine PollDestruction(double resumeAt = kFreshPoll);
     size_t StartCascade();
     Routine ContinueIdleChain(IdlePoint from);
     Routine EndCascade(size_t combines, int decision);

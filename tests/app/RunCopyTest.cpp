@@ -33,12 +33,15 @@ namespace fs = std::filesystem;
 
 // Levels with the board's every kind of part: breakers and bombs to collect (3), toys and their
 // boxes (14), rock candy (19), rocket toys that turn pieces into gingerbread (33), cages over toy
-// mines (47), marshmallows (64), waffles (88), a colour cone to make (105).
+// mines (47), marshmallows (64), waffles (88), a colour cone to make (105). On level 14 with seed 14
+// the looking bots are asked while the idle chain's re-check still fills the hole a toy left: a
+// cascade routine polls its falls, short of its decision.
 struct Case {
     int level;
     std::uint64_t seed;
 };
-constexpr Case kCases[] = {{3, 1}, {3, 2}, {14, 1}, {19, 2}, {33, 1}, {33, 4}, {47, 1}, {64, 2}, {88, 1}, {105, 3}};
+constexpr Case kCases[] = {{3, 1},  {3, 2},  {14, 1}, {14, 14}, {19, 2}, {33, 1},
+                           {33, 4}, {47, 1}, {64, 2}, {88, 1},  {105, 3}};
 constexpr int kMoves = 5;  // settled moves looked at in each run
 
 std::string Number(double v) {
