@@ -211,13 +211,15 @@ std::vector<int>& itemGrid::Shuffle(std::vector<int>& list) {
 
 // ---- The shake ----
 
+namespace {
 // The display's waits: the delay, for the board to take taps, for the player to touch again, the
 // delay after that, and the shake.
 enum ShowStep { kShowDelay = 1, kShowState, kShowLock, kShowRest, kShowRestDelay, kShowShake };
+}  // namespace
 
 // One display at a time; a display started while another waits stops at once, and the waiting one
-// later shows whatever the search has found by then.
-
+// later shows whatever the search has found by then. Taken up from a copy, it goes on from the
+// wait it stood in: the delays lead to the look at the state, the other waits look again.
 Routine itemGrid::ShowHint(WaitPoint from) {
     auto wait = [this](int step, double seconds) {
         hintShowPoint = {step, world().time() + seconds};
@@ -234,9 +236,8 @@ Routine itemGrid::ShowHint(WaitPoint from) {
     } else {
         co_await WaitUntilTime(from.due);
     }
-    int at = from.step == kShowShake                            ? kShowShake
-             : from.step == kShowLock || from.step == kShowRest ? from.step
-                                                                : kShowState;
+    int at = kShowState;
+    if (from.step == kShowLock || from.step == kShowRest || from.step == kShowShake) at = from.step;
     while (at != kShowShake) {
         if (at == kShowState) {
             if (state != GAME_STATE::WAITING_USER_SWAP) {
