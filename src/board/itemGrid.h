@@ -192,9 +192,8 @@ public:
     Routine DestroyMatches(CascadePoint from = {});  // the cascade routine itself; callers start it
     // A settled board with no cascade routine, or whose one cascade routine waits in the idle chain
     // where `idlePoint` says, or polls where `cascadePoint` says: a copy of it can start that
-    // routine again (ResumeIdleChain), with the
-    // hint search, the hint's display and the banner where their points say, and play on exactly as
-    // it would, however many moves.
+    // routine again (ResumeIdleChain), with the hint search, the hint's display and the banner
+    // where their points say, and play on exactly as it would, however many moves.
     bool IdleChainResumable() const;
     void ResumeIdleChain();
 

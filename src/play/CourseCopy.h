@@ -1,7 +1,7 @@
 // What the level's screens show of its course, taken and put back with a copy of the board
 // (board/BoardCopy.h): the top bar's score, moves, progress and stars, the target panel's
-// amounts, which count the flights that landed, and the popups open over the board (a cheer the
-// copy plays on to its close), with their pictures' fades and presses and their animations.
+// amounts, which count the flights that landed, and every popup's own state (a cheer the copy
+// plays on to its close), with its pictures' fades and presses and its animation.
 #pragma once
 
 #include <string>
