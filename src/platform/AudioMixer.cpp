@@ -58,6 +58,32 @@ int AudioMixer::busyVoices() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip; }));
 }
 
+bool AudioMixer::audible() const {
+    return busyVoices() > 0 || (musicPlaying_ && music_.clip && (music_.volume > 0.0f || musicGain_ > 0.0f));
+}
+
+void AudioMixer::Rewind(std::size_t frames) {
+    // The look-ahead's delay line holds samples not yet let out: it is filled again from the voices
+    // stepped back that much further, so its first sample out is the one after the last heard.
+    const std::uint64_t back = frames + kLookAhead;
+    auto stepBack = [back](Voice& v, bool loop) {
+        if (!v.clip) return;
+        const std::uint64_t n = std::min(back, v.mixed);
+        v.mixed -= n;
+        v.position -= static_cast<double>(n) * v.step;
+        const double length = static_cast<double>(v.clip->samples().size());
+        if (loop && length > 0)
+            while (v.position < 0) v.position += length;
+        v.position = std::max(v.position, 0.0);
+    };
+    for (Voice& v : voices_) stepBack(v, false);
+    if (musicPlaying_) stepBack(music_, true);
+    std::fill(delay_.begin(), delay_.end(), 0.0f);
+    std::fill(need_.begin(), need_.end(), 1.0f);
+    float primed[kLookAhead];
+    Render(primed, kLookAhead);
+}
+
 bool AudioMixer::Mix(Voice& v, float* out, std::size_t frames, bool loop, float gainFrom, float gainTo) {
     const auto& pcm = v.clip->samples();
     const double length = static_cast<double>(pcm.size());
@@ -71,6 +97,7 @@ bool AudioMixer::Mix(Voice& v, float* out, std::size_t frames, bool loop, float 
         const float g = (gainFrom + slope * static_cast<float>(i)) * kScale;
         out[i] += g * static_cast<float>(pcm[static_cast<std::size_t>(v.position)]);
         v.position += v.step;
+        ++v.mixed;
     }
     return v.position < length || loop;
 }

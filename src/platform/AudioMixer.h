@@ -31,6 +31,12 @@ public:
     void Render(std::int16_t* out, std::size_t frames);
 
     int busyVoices() const;
+    // Whether anything would be heard: an effect still sounding, or the music at a volume.
+    bool audible() const;
+    // Takes back the last `frames` rendered, which the speaker never played (a device handed over
+    // to another drops what it held): every voice steps back, so the next block carries on from
+    // what was last heard. An effect begun in that stretch starts from its beginning.
+    void Rewind(std::size_t frames);
     // The limiter's gain now (1 when it does nothing), for measurements.
     float limiterGain() const { return gain_; }
 
@@ -41,6 +47,7 @@ private:
         double step = 1.0;
         float volume = 0.0f;
         std::uint64_t started = 0;
+        std::uint64_t mixed = 0;  // frames rendered since it began, how far a rewind may go
     };
     // Returns false once the voice has played its clip out.
     static bool Mix(Voice& v, float* out, std::size_t frames, bool loop, float gainFrom, float gainTo);

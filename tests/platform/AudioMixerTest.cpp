@@ -113,3 +113,51 @@ TEST(AudioMixer, TheMusicLoopsAndAFullHouseOfVoicesGivesUpItsOldest) {
     mixer.Render(rest.data(), rest.size());
     EXPECT_EQ(mixer.busyVoices(), 0) << "every shot plays out";
 }
+
+// A device handed over to another drops what it had not yet played: the mix steps back so the new
+// one carries on from the last sample heard, across the music's loop, and an effect begun in the
+// dropped stretch is heard whole.
+TEST(AudioMixer, AHandoverCarriesOnFromTheLastSampleHeard) {
+    AudioClip music("music", kRate), tick("tick", kRate);
+    music.SetSamples(Sine(0.25, 6000, 440.0));
+    tick.SetSamples(Sine(0.05, 5000, 1320.0));
+    struct Case {
+        size_t rendered, unheard;
+    };
+    for (const Case c : {Case{30000, 2048}, Case{40000, 32768}, Case{11025, 11025 - 64}, Case{500, 0}}) {
+        AudioMixer played(kRate), heard(kRate);
+        played.PlayMusic(music, 0.8f);
+        heard.PlayMusic(music, 0.8f);
+        std::vector<float> before(c.rendered), reference(c.rendered - c.unheard + kRate / 2);
+        played.Render(before.data(), before.size());
+        played.Rewind(c.unheard);
+        std::vector<float> after(kRate / 2);
+        played.Render(after.data(), after.size());
+        heard.Render(reference.data(), reference.size());
+        std::vector<float> stream(before.begin(), before.end() - static_cast<std::ptrdiff_t>(c.unheard));
+        stream.insert(stream.end(), after.begin(), after.end());
+        ASSERT_EQ(stream.size(), reference.size());
+        for (size_t i = 0; i < stream.size(); ++i)
+            ASSERT_NEAR(stream[i], reference[i], 1e-5f) << "sample " << i << " of " << c.rendered << " - " << c.unheard;
+    }
+
+    AudioMixer mixer(kRate);
+    std::vector<float> out(kRate / 4);
+    mixer.Render(out.data(), 4000);
+    EXPECT_FALSE(mixer.audible()) << "nothing plays";
+    mixer.Play(tick, 1.0f);
+    EXPECT_TRUE(mixer.audible());
+    mixer.Render(out.data(), 1000);  // a fifth of the tick, never heard
+    mixer.Rewind(1000);
+    mixer.Render(out.data(), out.size());
+    const double whole = Rms(out.data(), tick.samples().size() + 200);
+    const double energy = whole * whole * static_cast<double>(tick.samples().size() + 200);
+    const double tickEnergy =
+        0.5 * (5000.0 / 32768.0) * (5000.0 / 32768.0) * static_cast<double>(tick.samples().size());
+    EXPECT_NEAR(energy / tickEnergy, 1.0, 0.01) << "the tick is heard whole";
+    EXPECT_FALSE(mixer.audible()) << "played out, nothing sounds";
+    mixer.PlayMusic(music, 0.0f);
+    EXPECT_FALSE(mixer.audible()) << "the music at no volume is not heard";
+    mixer.SetMusicVolume(0.3f);
+    EXPECT_TRUE(mixer.audible());
+}

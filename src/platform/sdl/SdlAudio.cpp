@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,26 +18,48 @@
 #include "platform/Log.h"
 
 namespace {
+using Steady = std::chrono::steady_clock;
+
 constexpr int kFrequency = 44100;
 // Every clip is mono: the mix is made in mono and SDL spreads it over the speakers.
 constexpr int kChannels = 1;
-constexpr int kBufferFrames = 1024;  // ~23 ms: taps feel immediate without underruns
+// While the player plays: ~23 ms, taps feel immediate without underruns.
+constexpr int kLivelyFrames = 1024;
+// Only the music: ~0.74 s a fill, so a resting screen's sound wakes a few times a second, not forty.
+constexpr int kCalmFrames = 32768;
+// How long without a new sound before the device settles down to the music, or closes.
+constexpr auto kQuiet = std::chrono::seconds(5);
 
 // Opening a driver can take a tenth of a second (longer while failing ones are tried in turn), so
-// it happens on a thread of its own: the first frame never waits for it. Until the device is open,
-// effects are dropped and the music's state is kept to be started then. The mix itself is the
-// game's own (AudioMixer): SDL only carries it to the speaker.
+// it happens on a thread of its own, the keeper: the first frame never waits for it. Until the
+// device is open, effects are dropped and the music's state is kept to be started then. The mix
+// itself is the game's own (AudioMixer): SDL only carries it to the speaker.
+//
+// The keeper also fits the device to what is heard: a short buffer while sounds come, a long one
+// once only the music plays, none while nothing is heard. Each change opens the new device before
+// the old one closes and steps the mix back over what the old one held unplayed, so the music
+// carries on where the ear left it; reopening is a millisecond, so the first tap after a rest is
+// as prompt as any.
 class SdlAudio : public AudioDevice {
 public:
     SdlAudio() {
-        // Without threads the opener's thread would fail and leave the game silent: open now.
-        if constexpr (kThreadsAvailable)
-            opener_ = std::thread([this] { OpenInBackground(); });
-        else
-            OpenInBackground();
+        // Without threads the keeper would fail and leave the game silent: open now, and keep the
+        // short buffer (a page's sound is paced by the browser anyway).
+        if constexpr (kThreadsAvailable) {
+            keeper_ = std::thread([this] { Keep(); });
+        } else {
+            const SDL_AudioDeviceID device = Open();
+            std::lock_guard lock(mutex_);
+            Opened(device);
+        }
     }
     ~SdlAudio() override {
-        if (opener_.joinable()) opener_.join();
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (keeper_.joinable()) keeper_.join();
         if (device_) SDL_CloseAudioDevice(device_);
         if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -45,7 +69,8 @@ public:
     void PlayOneShot(const AudioClip& clip, float volume) override {
         std::lock_guard lock(mutex_);
         FlushNotes();
-        if (!device_) return;
+        if (!working_) return;
+        Stir();
         Locked([&] { mixer_.Play(clip, volume); });
     }
 
@@ -53,21 +78,27 @@ public:
         std::lock_guard lock(mutex_);
         FlushNotes();
         music_ = {&clip, volume, true};
-        if (device_) Locked([&] { mixer_.PlayMusic(clip, volume); });
+        if (!working_) return;
+        Stir();
+        Locked([&] { mixer_.PlayMusic(clip, volume); });
     }
 
     void SetMusicVolume(float volume) override {
         std::lock_guard lock(mutex_);
         FlushNotes();
         music_.volume = volume;
-        if (device_) Locked([&] { mixer_.SetMusicVolume(volume); });
+        if (!working_) return;
+        Stir();
+        Locked([&] { mixer_.SetMusicVolume(volume); });
     }
 
     void StopMusic() override {
         std::lock_guard lock(mutex_);
         FlushNotes();
         music_.playing = false;
-        if (device_) Locked([&] { mixer_.StopMusic(); });
+        if (!working_) return;
+        Stir();
+        Locked([&] { mixer_.StopMusic(); });
     }
 
 private:
@@ -77,32 +108,114 @@ private:
         bool playing = false;
     };
 
-    // The mixer is shared with SDL's audio thread.
+    // The mixer is shared with SDL's audio thread; with the device closed, the lock held is enough.
     template <class F>
     void Locked(F&& f) {
-        SDL_LockAudioDevice(device_);
+        if (device_) SDL_LockAudioDevice(device_);
         f();
-        SDL_UnlockAudioDevice(device_);
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+
+    // Something new to hear: the short buffer, now if the keeper has let it go. Called with the lock.
+    void Stir() {
+        lastSound_ = Steady::now();
+        if (frames_ != kLivelyFrames && kThreadsAvailable) {
+            wantLively_ = true;
+            wake_.notify_all();
+        }
     }
 
     static void Callback(void* self, Uint8* stream, int bytes) {
         auto* audio = static_cast<SdlAudio*>(self);
-        audio->mixer_.Render(reinterpret_cast<std::int16_t*>(stream),
-                             static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+        const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+        if (audio->rendered_ == 0) audio->firstFill_ = Steady::now();
+        audio->mixer_.Render(reinterpret_cast<std::int16_t*>(stream), frames);
+        audio->rendered_ += frames;
     }
 
-    // Touches only its own state until it takes the lock; its notes are logged by the game thread.
-    void OpenInBackground() {
-        const SDL_AudioDeviceID device = Open();
-        std::lock_guard lock(mutex_);
+    // With the lock held, on whichever thread opened it.
+    void Opened(SDL_AudioDeviceID device) {
         device_ = device;
         opened_ = true;
-        if (device_) {
-            if (music_.playing && music_.clip) mixer_.PlayMusic(*music_.clip, music_.volume);
-            SDL_PauseAudioDevice(device_, 0);
+        working_ = device != 0;
+        if (!device_) return;
+        frames_ = kLivelyFrames;
+        lastSound_ = Steady::now();
+        if (music_.playing && music_.clip) mixer_.PlayMusic(*music_.clip, music_.volume);
+        Start();
+    }
+
+    void Start() {
+        rendered_ = 0;
+        SDL_PauseAudioDevice(device_, 0);
+    }
+
+    // The keeper's thread: opens the device, then changes its buffer as what is heard changes.
+    // It sleeps until a sound comes or the quiet is long enough: no wakeups of its own at rest.
+    void Keep() {
+        const SDL_AudioDeviceID device = Open();
+        std::unique_lock lock(mutex_);
+        Opened(device);
+        while (!stop_ && working_) {
+            if (wantLively_) {
+                wantLively_ = false;
+                if (frames_ != kLivelyFrames) HandOver(kLivelyFrames);
+                continue;
+            }
+            if (frames_ == kLivelyFrames) {
+                const auto due = lastSound_ + kQuiet;
+                if (Steady::now() < due) {
+                    wake_.wait_until(lock, due, [&] { return stop_ || wantLively_; });
+                    continue;
+                }
+                bool busy = false, audible = false;
+                Locked([&] {
+                    busy = mixer_.busyVoices() > 0;
+                    audible = mixer_.audible();
+                });
+                if (busy) {
+                    lastSound_ = Steady::now() - kQuiet + std::chrono::milliseconds(500);  // a long jingle
+                    continue;
+                }
+                HandOver(audible ? kCalmFrames : 0);
+                continue;
+            }
+            wake_.wait(lock, [&] { return stop_ || wantLively_; });
         }
         // SDL keeps per-thread state (its error text) for threads it did not start; give it back.
-        if constexpr (kThreadsAvailable) SDL_TLSCleanup();
+        lock.unlock();
+        SDL_TLSCleanup();
+    }
+
+    // Moves the mix to a device with that buffer (0: none), with the lock held. The new one is
+    // opened paused, so only one device ever renders; if it cannot be had the old one stays.
+    void HandOver(int frames) {
+        const SDL_AudioDeviceID next = frames > 0 ? OpenDevice(frames) : 0;
+        if (frames > 0 && !next) {
+            if (device_) {
+                // Sounds go on as they were; the next quiet tries again.
+                lastSound_ = Steady::now();
+                return;
+            }
+            frames = 0;
+        }
+        if (device_) {
+            SDL_CloseAudioDevice(device_);  // its thread is stopped: the mix is ours alone
+            mixer_.Rewind(Unplayed());
+        }
+        device_ = next;
+        frames_ = frames;
+        if (device_) Start();
+    }
+
+    // What the device had been given and not yet played when it closed: its fills since the first,
+    // less what the speaker played in the time since, at most the device's buffer and one fill.
+    std::size_t Unplayed() const {
+        if (rendered_ == 0) return 0;
+        const double played = std::chrono::duration<double>(Steady::now() - firstFill_).count() * kFrequency;
+        const double left = static_cast<double>(rendered_) - played;
+        const double most = std::min(static_cast<double>(rendered_), 2.0 * frames_);
+        return static_cast<std::size_t>(std::clamp(left, 0.0, most));
     }
 
     // Called with the lock held, on the game thread: the log is not for other threads.
@@ -112,6 +225,7 @@ private:
         notes_.clear();
     }
 
+    // Touches only its own state and the notes, which nobody reads before it is done.
     SDL_AudioDeviceID Open() {
         // Without a device nothing is opened at all: trying would only have the sound library print
         // its own failures, and a silent driver's thread would wake forty times a second for nothing.
@@ -120,7 +234,7 @@ private:
             return 0;
         }
         if (!InitSubsystem()) return 0;
-        SDL_AudioDeviceID device = OpenDevice();
+        SDL_AudioDeviceID device = OpenDevice(kLivelyFrames);
         if (!device) {
             notes_.push_back({true, std::string("no sound device (") + SDL_GetError() + "); sound is off"});
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -132,7 +246,6 @@ private:
                         std::to_string(kFrequency) + " Hz, mono"});
         return device;
     }
-
     // Whether a sound server or a sound card is there to be opened. Asked for a driver by name
     // (SDL_AUDIODRIVER), SDL decides.
     static bool SoundDeviceLikely() {
@@ -158,26 +271,38 @@ private:
         return subsystem_;
     }
 
-    SDL_AudioDeviceID OpenDevice() {
+    // Paused: it plays once it is the one device rendering.
+    SDL_AudioDeviceID OpenDevice(int frames) {
         SDL_AudioSpec want{};
         want.freq = kFrequency;
         want.format = AUDIO_S16SYS;
         want.channels = kChannels;
-        want.samples = kBufferFrames;
+        want.samples = static_cast<Uint16>(frames);
         want.callback = &SdlAudio::Callback;
         want.userdata = this;
-        // No changes allowed: SDL converts for the hardware, so the mix is made in one format.
+        // No changes allowed: SDL converts for the hardware, so the mix is made in one format and
+        // one fill size.
         return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     }
 
-    std::mutex mutex_;  // the game thread against the opener
-    SDL_AudioDeviceID device_ = 0;
-    bool opened_ = false;  // the opener is done, whatever came of it
+    std::mutex mutex_;  // the game thread against the keeper
+    std::condition_variable wake_;
+    SDL_AudioDeviceID device_ = 0;  // none while nothing is heard
+    bool opened_ = false;           // the first opening is done, whatever came of it
+    bool working_ = false;          // a device could be had: sounds are kept for it
     bool subsystem_ = false;
+    bool stop_ = false;
+    bool wantLively_ = false;
+    int frames_ = 0;  // the open device's fill, 0 with none
+    Steady::time_point lastSound_{};
+    // The device rendering now, written by its callback: frames given since it started, and when
+    // the first fill was asked for.
+    std::uint64_t rendered_ = 0;
+    Steady::time_point firstFill_{};
     std::vector<std::pair<bool, std::string>> notes_;  // (is a warning, line)
     Music music_;
     AudioMixer mixer_{kFrequency};
-    std::thread opener_;  // started by the constructor's body, once everything above exists
+    std::thread keeper_;  // started by the constructor's body, once everything above exists
 };
 
 // What plays when not even a thread could be had for the mixer: nothing, quietly.
