@@ -447,6 +447,8 @@ Renderer* OpenDriveWindow() {
     return gDriveWindow.get();
 }
 
+void CloseDriveWindow() { gDriveWindow.reset(); }
+
 bool ShootWorld(World& world, const std::string& path) {
     static std::unique_ptr<SdlBackend> offscreen;
     SdlBackend* screen = gDriveWindow ? &gDriveWindow->backend() : offscreen.get();

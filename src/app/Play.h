@@ -41,3 +41,6 @@ class Renderer;
 // The window `tapfall drive --window` draws every frame in (opened on first use; the same window
 // then takes the `shot` pictures); nothing when no window can be opened.
 Renderer* OpenDriveWindow();
+// Closes that window and its sound, once the driven world is gone: before SDL itself shuts down, or
+// the sound's keeper would find the library gone under it.
+void CloseDriveWindow();

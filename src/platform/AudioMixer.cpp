@@ -62,26 +62,21 @@ bool AudioMixer::audible() const {
     return busyVoices() > 0 || (musicPlaying_ && music_.clip && (music_.volume > 0.0f || musicGain_ > 0.0f));
 }
 
-void AudioMixer::Rewind(std::size_t frames) {
-    // The look-ahead's delay line holds samples not yet let out: it is filled again from the voices
-    // stepped back that much further, so its first sample out is the one after the last heard.
-    const std::uint64_t back = frames + kLookAhead;
-    auto stepBack = [back](Voice& v, bool loop) {
-        if (!v.clip) return;
-        const std::uint64_t n = std::min(back, v.mixed);
-        v.mixed -= n;
-        v.position -= static_cast<double>(n) * v.step;
-        const double length = static_cast<double>(v.clip->samples().size());
-        if (loop && length > 0)
-            while (v.position < 0) v.position += length;
-        v.position = std::max(v.position, 0.0);
-    };
-    for (Voice& v : voices_) stepBack(v, false);
-    if (musicPlaying_) stepBack(music_, true);
+void AudioMixer::HoldMusic(std::size_t frames) {
+    // The look-ahead still holds the last music mixed, which the old device never let out: it is
+    // taken back and mixed again after the hold, so the seam falls between two samples.
+    const std::uint64_t back =
+        musicPlaying_ && music_.clip ? std::min<std::uint64_t>({kLookAhead, frames, music_.mixed}) : 0;
+    if (back > 0) {
+        music_.mixed -= back;
+        music_.position -= static_cast<double>(back) * music_.step;
+        const double length = static_cast<double>(music_.clip->samples().size());
+        while (music_.position < 0 && length > 0) music_.position += length;
+        music_.position = std::max(music_.position, 0.0);
+    }
     std::fill(delay_.begin(), delay_.end(), 0.0f);
     std::fill(need_.begin(), need_.end(), 1.0f);
-    float primed[kLookAhead];
-    Render(primed, kLookAhead);
+    musicHold_ = frames - static_cast<std::size_t>(back);
 }
 
 bool AudioMixer::Mix(Voice& v, float* out, std::size_t frames, bool loop, float gainFrom, float gainTo) {
@@ -133,7 +128,9 @@ void AudioMixer::Render(float* out, std::size_t frames) {
             duck_ = target + (duck_ - target) * k;
             const float from = musicGain_;
             musicGain_ = music_.volume * duck_;
-            Mix(music_, sum, n, true, from, musicGain_);
+            const std::size_t held = std::min(musicHold_, n);
+            musicHold_ -= held;
+            if (held < n) Mix(music_, sum + held, n - held, true, from, musicGain_);
         }
         for (std::size_t i = 0; i < n; ++i) out[i] = Limit(sum[i]);
         out += n;

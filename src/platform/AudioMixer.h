@@ -33,10 +33,10 @@ public:
     int busyVoices() const;
     // Whether anything would be heard: an effect still sounding, or the music at a volume.
     bool audible() const;
-    // Takes back the last `frames` rendered, which the speaker never played (a device handed over
-    // to another drops what it held): every voice steps back, so the next block carries on from
-    // what was last heard. An effect begun in that stretch starts from its beginning.
-    void Rewind(std::size_t frames);
+    // The music goes quiet for the next `frames`, then carries on from where it is: what a device
+    // that is being closed still holds plays out meanwhile, so a new device takes the music up where
+    // the old one ends. Effects sound at once.
+    void HoldMusic(std::size_t frames);
     // The limiter's gain now (1 when it does nothing), for measurements.
     float limiterGain() const { return gain_; }
 
@@ -57,6 +57,7 @@ private:
     std::array<Voice, kVoices> voices_{};
     Voice music_;
     bool musicPlaying_ = false;
+    std::size_t musicHold_ = 0;  // frames the music waits before it sounds again
     std::uint64_t played_ = 0;
 
     float duck_ = 1.0f;       // the music's present ducking gain
