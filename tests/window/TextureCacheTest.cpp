@@ -228,6 +228,14 @@ TEST(TextureCacheTest, BakesStayWithinTheirBudgetHoweverManyTurns) {
     TextureCache::Look look;
     look.angle = 10;
     EXPECT_EQ(cache.WantBaked("wheel", 900, 900, look), -1);
+    // A beam across the board turned a quarter fills no more than its own pixels: baked however long.
+    TextureCache::Look across;
+    for (float angle : {90.0f, -90.0f, 180.0f}) {
+        across.angle = angle;
+        EXPECT_GE(cache.WantBaked("beam", 65, 1306, across), 0) << angle;
+    }
+    across.angle = 45;
+    EXPECT_EQ(cache.WantBaked("beam", 65, 1306, across), -1) << "its box on the slant is the whole board";
     TextureCache::Look tinted;
     tinted.g = 128;
     EXPECT_GE(cache.WantBaked("wheel", 100, 100, tinted), 0);

@@ -42,6 +42,10 @@ constexpr float kSharpAheadScreens = 0.5f;     // sharp pictures this near; stan
 // Baked looks: pictures up to this many pixels turned (a piece, a toy, a scrap of confetti); more
 // than that costs more memory than the turn saves.
 constexpr int kMostBakedPixels = 64 * 1024;
+// A quarter turn fills its box with the picture's own pixels and no more: however large (a beam
+// across the board), it costs the memory of the plain picture, where the slow way makes and
+// zeroes a surface that large for every copy of every frame.
+constexpr int kMostQuarterTurnedPixels = 512 * 1024;
 // Only tinted: SDL's tinting copy costs a few times a plain one, not tens as its turn does, so only
 // small pictures, drawn by the hundred (pieces, sparks), are worth a texture of their own.
 constexpr int kMostTintedPixels = 16 * 1024;
@@ -202,7 +206,9 @@ int TextureCache::WantBaked(const std::string& family, int w, int h, const Look&
     const double turn = 2 * kPi * std::lround(double(look.angle) / 360.0 * steps) / steps;
     const auto [bw, bh] = TurnedBox(w, h, turn);
     const bool turned = look.angle != 0 || look.flipX || look.flipY;
-    if (std::int64_t(bw) * bh > (turned ? kMostBakedPixels : kMostTintedPixels)) return -1;
+    const bool quarter = std::lround(double(look.angle) / 360.0 * steps) % (steps / 4) == 0;
+    const int most = !turned ? kMostTintedPixels : quarter ? kMostQuarterTurnedPixels : kMostBakedPixels;
+    if (std::int64_t(bw) * bh > most) return -1;
     std::string name = BakedName(family, w, h, look);
     auto it = bakes_.find(name);
     if (it == bakes_.end()) {
