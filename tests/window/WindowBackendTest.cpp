@@ -400,3 +400,25 @@ TEST_F(WindowBackend, FullscreenWithoutAWindowManagerCoversTheScreenAndComesBack
     EXPECT_EQ(rect(backend->RealWindowRect()), rect(before));
     EXPECT_EQ(backend->pixelWidth(), kWidth);
 }
+
+// A long picture on the slant, too large to keep turned, is turned by SDL afresh for every area it is
+// drawn in: when two far-apart changes both lie under it, the frame redraws one box round both, so
+// it is turned once.
+TEST_F(WindowBackend, APictureTurnedTheSlowWayIsTurnedOnceAFrame) {
+    SpriteRenderer* beam = Square("beam", 0, 0, 1, kYellow, "Effects", 0);
+    beam->sprite = {"sprites/square.svg", 0.3f, 9.0f};
+    beam->gameObject->localRotation = {0, 0, 45};
+    SpriteRenderer* low = Square("low", -2.5f, -2.5f, 0.5f, kRed, "Items", 0);
+    SpriteRenderer* high = Square("high", 2.5f, 2.5f, 0.5f, kBlue, "Items", 0);
+    Capture();
+    for (int frame = 0; frame < 5; ++frame) {
+        for (SpriteRenderer* s : {low, high}) {
+            const Vec3 at = s->gameObject->position();
+            s->gameObject->SetPosition({at.x + 0.1f, at.y, 0});
+        }
+        world.Step();
+        const auto& stats = backend->lastFrameStats();
+        ASSERT_TRUE(stats.presented);
+        EXPECT_LE(stats.copies, 3) << "the beam once, each square once (frame " << frame << ")";
+    }
+}

@@ -799,6 +799,9 @@ struct SdlBackend::Shown {
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
     SDL_Rect bounds{};
+    // Drawn turned or mirrored through SDL's rotating copy, which makes the turned picture afresh
+    // for every area the item is drawn in.
+    bool turnedTheSlowWay = false;
 
     auto key() const {
         const DrawItem& d = item;
@@ -1070,9 +1073,23 @@ void SdlBackend::Draw(World& world) {
                     SDL_UnionRect(&v.bounds, &place, &v.bounds);
                 }
                 v.item.ticket = d.ticket;
+                v.turnedTheSlowWay = !baked.texture && d.kind != DrawItem::Kind::Flat && d.fillAmount >= 1 &&
+                                     (d.angle != 0 || d.flipX || d.flipY);
                 now.push_back(v);
             }
             areas = Changed(now);
+            // Beams crossing the board on the slant, too large to keep turned, would be turned once
+            // per area they cross: then the box round all the areas is redrawn, each turned once.
+            if (areas.size() > 1 && std::any_of(now.begin(), now.end(), [&](const Shown& v) {
+                    if (!v.turnedTheSlowWay) return false;
+                    int crossed = 0;
+                    for (const SDL_Rect& a : areas) crossed += SDL_HasIntersection(&v.bounds, &a) ? 1 : 0;
+                    return crossed > 1;
+                })) {
+                SDL_Rect all = areas[0];
+                for (const SDL_Rect& a : areas) SDL_UnionRect(&all, &a, &all);
+                areas = {all};
+            }
             KeepStaticLayers(now);
             // A screenshot of a window whose pixels are not kept needs the frame drawn again.
             if (areas.empty() && shoot && !software_) areas = {SDL_Rect{0, 0, pixelW_, pixelH_}};
