@@ -25,6 +25,10 @@ over level 8, the first seven won headless), gallery.
 Both drive the game through `tapfall drive --window -`: a window drawn every frame at the display's
 pace, steps written a line at a time, each frame's cost read from stderr.
 
+`--sound` plays through a sound server of the run's own: a PulseAudio with a null sink (Debian's
+pulseaudio), started in a private runtime folder and stopped at the end, so the game's sound thread
+wakes as it would on a player's desktop rather than not at all (SDL's dummy driver, or no device).
+
 Clicking needs an X display (run under `xvfb-run -a -s "-screen 0 1280x1400x24"`); the title and the
 test level need none and also run with SDL_VIDEODRIVER=offscreen. `--pin 0,1` runs everything on those
 cores (taskset), so programs are compared on equal terms on a shared machine.
@@ -731,8 +735,40 @@ def main():
     parser.add_argument("--session", type=float, help="minutes of a driven session in a window, memory sampled")
     parser.add_argument("--headless", action="store_true", help="with --session: no window (to try the script)")
     parser.add_argument("--samples", help="with --session: a file for every memory sample (seconds, MB, screen)")
+    parser.add_argument("--sound", action="store_true",
+                        help="a PulseAudio of the run's own with a null sink, so the game's sound device is real")
     parser.add_argument("extra", nargs="*")
     opts = parser.parse_args()
+    server = start_sound_server(opts.pin) if opts.sound else None
+    try:
+        return measure(opts)
+    finally:
+        if server:
+            server.terminate()
+            server.wait(timeout=10)
+            shutil.rmtree(server.runtime, ignore_errors=True)
+
+
+def start_sound_server(cpus):
+    """A PulseAudio playing into a null sink, reached through a runtime folder of its own; the
+    game and the peers launched from here find it there."""
+    runtime = tempfile.mkdtemp(prefix="tapfall-sound-")
+    os.environ.update(XDG_RUNTIME_DIR=runtime, PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"))
+    os.environ.pop("SDL_AUDIODRIVER", None)
+    server = subprocess.Popen(pinned(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                               "-L", "module-null-sink sink_name=bench", "-L", "module-native-protocol-unix"], cpus),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, HOME=runtime))
+    for _ in range(100):
+        if os.path.exists(os.path.join(runtime, "pulse", "native")):
+            server.runtime = runtime
+            return server
+        time.sleep(0.05)
+    server.terminate()
+    shutil.rmtree(runtime, ignore_errors=True)
+    raise RuntimeError("the sound server did not start (is pulseaudio installed?)")
+
+
+def measure(opts):
     opts.binary = os.path.abspath(opts.binary)
     opts.locate_with = os.path.abspath(opts.locate_with) if opts.locate_with else None
     try:
