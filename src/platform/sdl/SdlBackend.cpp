@@ -996,6 +996,15 @@ void SdlBackend::KeepStaticLayers(const std::vector<Shown>& now) {
     layerCount_ = std::min(steadyHead_, now.size());
 }
 
+SdlBackend::TextureMemory SdlBackend::textureMemory() const {
+    constexpr double kMB = 4.0 / (1024.0 * 1024.0);
+    TextureMemory m;
+    if (pictures_) m.pictures = pictures_->pixels() * kMB, m.baked = pictures_->bakedPixels() * kMB;
+    if (labels_) m.labels = labels_->pixels() * kMB;
+    if (layers_) m.layers = double(pixelW_) * pixelH_ * kMB;
+    return m;
+}
+
 void SdlBackend::Show(const std::vector<SDL_Rect>& areas) {
     const bool whole = areas.size() == 1 && areas[0].w >= pixelW_ && areas[0].h >= pixelH_;
     if (!software_ || whole) {

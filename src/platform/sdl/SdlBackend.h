@@ -82,6 +82,12 @@ public:
     };
     const FrameStats& lastFrameStats() const { return stats_; }
     long presentedFrames() const { return presentedFrames_; }
+    // Megabytes held in textures, for timing reports: pictures (baked ones among them), labels and
+    // the kept static layers.
+    struct TextureMemory {
+        double pictures = 0, baked = 0, labels = 0, layers = 0;
+    };
+    TextureMemory textureMemory() const;
 
 private:
     struct Frame;
