@@ -711,7 +711,7 @@ public:
             if (p.next == 0) {
                 ++p.next;
                 if (auto cached = Sounds::ReadCache(p.cachePath)) {
-                    for (size_t i = 0; i < clips_.size(); ++i) clips_[i]->SetSamples(std::move((*cached)[i].samples));
+                    for (size_t i = 0; i < clips_.size(); ++i) Publish(*clips_[i], std::move((*cached)[i].samples));
                     production_.fromCache = true;
                     production_.effectsSeconds = production_.allSeconds = SecondsSince(p.t0);
                     Finish(p);
@@ -729,13 +729,11 @@ public:
             AddMusicSegment(*p.music, segment, MusicSegment(segment));
             ++p.next;
             if (segment + 1 < kMusicSegments) return true;
-            clips_.back()->SetSamples(MusicPcm(*p.music));
+            const std::vector<std::int16_t> music = MusicPcm(*p.music);
             p.music.reset();
+            Publish(*clips_.back(), music);
             production_.allSeconds = SecondsSince(p.t0);
-            WriteCacheFrom(p.cachePath, clips_.size(), [this](size_t i) {
-                return std::pair<const std::string&, const std::vector<std::int16_t>&>(clips_[i]->name,
-                                                                                       clips_[i]->samples());
-            });
+            WriteCache(p.cachePath, music);
         } catch (...) {
             // Whatever failed leaves the clips not made yet silent, never the game stopped.
         }
@@ -753,7 +751,30 @@ private:
     };
     void Finish(Pieces& p) {
         p.done = true;
-        for (auto& c : clips_) production_.bytes += c->samples().size() * sizeof(std::int16_t);
+        for (auto& c : clips_) production_.bytes += c->bytes();
+    }
+
+    // A clip as long as the music is kept packed, at about half its size, and unpacked as it plays.
+    static bool Packed(const std::vector<std::int16_t>& pcm) { return pcm.size() >= 10 * size_t{kRate}; }
+    static void Publish(AudioClip& clip, std::vector<std::int16_t>&& pcm) {
+        if (Packed(pcm))
+            clip.SetPacked(PackedPcm(pcm));
+        else
+            clip.SetSamples(std::move(pcm));
+    }
+    static void Publish(AudioClip& clip, const std::vector<std::int16_t>& pcm) {
+        if (Packed(pcm))
+            clip.SetPacked(PackedPcm(pcm));
+        else
+            clip.SetSamples(pcm);
+    }
+
+    // Every clip's samples as made, the music's from `music` (its clip holds them packed).
+    void WriteCache(const std::string& path, const std::vector<std::int16_t>& music) {
+        WriteCacheFrom(path, clips_.size(), [&](size_t i) {
+            return std::pair<const std::string&, const std::vector<std::int16_t>&>(
+                clips_[i]->name, i + 1 == clips_.size() ? music : clips_[i]->samples());
+        });
     }
 
     // Whatever fails in here leaves the clips silent, never the game stopped.
@@ -767,7 +788,7 @@ private:
     void ProduceOrThrow(const std::string& cachePath) {
         const auto t0 = std::chrono::steady_clock::now();
         if (auto cached = Sounds::ReadCache(cachePath)) {
-            for (size_t i = 0; i < clips_.size(); ++i) clips_[i]->SetSamples(std::move((*cached)[i].samples));
+            for (size_t i = 0; i < clips_.size(); ++i) Publish(*clips_[i], std::move((*cached)[i].samples));
             production_.fromCache = true;
             production_.effectsSeconds = production_.allSeconds = SecondsSince(t0);
         } else {
@@ -782,14 +803,12 @@ private:
                 }));
             for (auto& f : shares) f.get();
             production_.effectsSeconds = SecondsSince(t0);
-            clips_.back()->SetSamples(music.get());
+            const std::vector<std::int16_t> pcm = music.get();
+            Publish(*clips_.back(), pcm);
             production_.allSeconds = SecondsSince(t0);
-            WriteCacheFrom(cachePath, clips_.size(), [this](size_t i) {
-                return std::pair<const std::string&, const std::vector<std::int16_t>&>(clips_[i]->name,
-                                                                                       clips_[i]->samples());
-            });
+            WriteCache(cachePath, pcm);
         }
-        for (auto& c : clips_) production_.bytes += c->samples().size() * sizeof(std::int16_t);
+        for (auto& c : clips_) production_.bytes += c->bytes();
     }
 
     std::vector<std::unique_ptr<AudioClip>> clips_;

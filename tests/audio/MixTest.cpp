@@ -16,7 +16,7 @@
 namespace {
 std::vector<float> Floats(const AudioClip& clip) {
     std::vector<float> x;
-    for (std::int16_t v : clip.samples()) x.push_back(v / 32768.0f);
+    for (std::int16_t v : clip.Unpacked()) x.push_back(v / 32768.0f);
     return x;
 }
 
