@@ -60,8 +60,10 @@ struct DeviceSlot {
     Silence silence;
     std::uint64_t generation = 1;
 };
+// Never destroyed: a device held by something that outlives this file's statics (the driven
+// window, made before any sound) still finds its slot when it closes at exit.
 DeviceSlot& Slot() {
-    static DeviceSlot slot;
+    static DeviceSlot& slot = *new DeviceSlot;
     return slot;
 }
 
