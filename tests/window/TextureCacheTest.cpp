@@ -2,8 +2,8 @@
 // tinted pictures baked into textures of their own look as SDL's own turn and tint of the plain
 // texture does, within a few levels; the bakes stay within their budget however many turns are
 // asked for, and all the textures within the cache's own, sparing what a frame draws; a picture
-// made ahead for a scrolled page is never waited for within a frame; and an SVG comes out at the
-// very size asked for.
+// made ahead for a scrolled page is never waited for within a frame; a new scene's pictures are
+// made only once the old one's are gone; and an SVG comes out at the very size asked for.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -276,6 +276,54 @@ TEST(TextureCacheTest, ACountingLabelKeepsTheCacheWithinItsBudgetAndSparesWhatIs
     }
     EXPECT_EQ(unbounded.textureCount(), 50u);
     EXPECT_DOUBLE_EQ(unbounded.pixels(), 50.0 * 40 * 30);
+}
+
+TEST(TextureCacheTest, ANewSceneLetsThePicturesOfTheOldOneGoBeforeItsOwnAreMade) {
+    Canvas canvas;
+    TextureCache* self = nullptr;
+    std::map<std::string, int> made;
+    double heldWhenMaking = 0;  // the most the cache held while a picture of the new scene was made
+    TextureCache cache(
+        canvas.renderer,
+        [&](const std::string& family, int w, int h) {
+            ++made[family];
+            if (family.rfind("level", 0) == 0) heldWhenMaking = std::max(heldWhenMaking, self->pixels());
+            return TestPicture(w, h);
+        },
+        false);
+    self = &cache;
+    cache.SetSpareBudget(1000);
+    TextureCache::Look turned;
+    turned.angle = 30;
+    // The map: its scenery, a button both scenes show, and a toy drawn turned.
+    for (int f = 0; f < 40; ++f) {
+        Frame(cache, [&] {
+            cache.Want("map scenery", 150, 150);
+            cache.Want("button", 40, 40);
+            cache.Want("toy", 30, 30);
+            cache.WantBaked("toy", 30, 30, turned);
+            cache.Want("lives panel", 100, 20);
+        });
+        cache.EndFrame();
+    }
+    ASSERT_GT(cache.bakedCount(), 0u);
+    const auto before = made;
+    // The level: the button again, the toy turned the same way, and its own board.
+    cache.NewScene();
+    cache.Want("level board", 120, 120);
+    const int button = cache.Want("button", 40, 40);
+    const int toy = cache.WantBaked("toy", 30, 30, turned);
+    cache.KeepOnlyWanted();
+    EXPECT_DOUBLE_EQ(cache.pixels(), 40.0 * 40 + 30 * 30 + cache.bakedPixels())
+        << "only what the new scene draws is left, the turned toy with its plain picture";
+    cache.Resolve();
+    EXPECT_DOUBLE_EQ(heldWhenMaking, 40.0 * 40 + 30 * 30 + cache.bakedPixels());
+    EXPECT_NE(cache.Get(button).texture, nullptr);
+    EXPECT_NE(cache.Get(toy).texture, nullptr);
+    EXPECT_EQ(made["button"], before.at("button")) << "what both scenes draw is kept, not made again";
+    EXPECT_EQ(made["toy"], before.at("toy"));
+    EXPECT_EQ(made["level board"], 1);
+    cache.EndFrame();
 }
 
 // A maker whose sharp scenery tiles wait for the test's word, as a slow worker would.

@@ -1027,7 +1027,8 @@ void SdlBackend::Draw(World& world) {
     std::vector<SDL_Rect> areas;
     const bool shoot = !screenshotPath_.empty();
     try {
-        if (world.sceneName() != scene_) {
+        const bool newScene = world.sceneName() != scene_;
+        if (newScene) {
             scene_ = world.sceneName();
             sceneReady_ = false;
             sceneFrame_ = pictures_->frame();
@@ -1038,6 +1039,12 @@ void SdlBackend::Draw(World& world) {
         Frame margins, frame;
         if (boxed) GatherMargins(world, margins);
         Gather(world, frame);
+        if (newScene) {
+            // The scene before is gone: its pictures go before this one's are made, not after.
+            DropStaticLayers();
+            pictures_->KeepOnlyWanted();
+            labels_->KeepOnlyWanted();
+        }
         if (shoot) pictures_->WaitForAhead();
         pictures_->Resolve();
         labels_->Resolve();

@@ -536,6 +536,22 @@ void TextureCache::NewScene() {
     lastDistance_.clear();
 }
 
+void TextureCache::KeepOnlyWanted() {
+    std::set<std::string> wanted;
+    for (const auto& [name, w, h] : tickets_) {
+        wanted.insert(name);
+        if (auto bake = bakes_.find(name); bake != bakes_.end()) wanted.insert(bake->second.first);
+    }
+    for (const AheadAsk& ask : askedAhead_) wanted.insert(std::get<0>(ask.key));
+    std::set<const SDL_Texture*> going;
+    for (const auto& [name, f] : families_)
+        if (!wanted.count(name))
+            for (const Entry& e : f.entries) going.insert(e.texture);
+    // What was waiting to be made for the scene before is not made now.
+    prewarm_.clear();
+    if (!going.empty()) Sweep([&going](const Entry& e) { return going.count(e.texture) > 0; });
+}
+
 void TextureCache::KeepBakesBounded() {
     if (bakedPixels_ > kBakedBudgetPixels) DropLongestUnused(bakedPixels_ - kBakedBudgetPixels, true);
 }
