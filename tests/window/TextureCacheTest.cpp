@@ -5,6 +5,7 @@
 // made ahead for a scrolled page is never waited for within a frame; a new scene's pictures are
 // made only once the old one's are gone; and an SVG comes out at the very size asked for.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "platform/Resources.h"
 #include "platform/sdl/SdlSvg.h"
+#include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlTextureCache.h"
 
 namespace {
@@ -392,5 +394,49 @@ TEST(SvgLibraryTest, APictureComesOutAtTheVerySizeAskedFor) {
         EXPECT_EQ(s->h, h);
         SDL_FreeSurface(s);
     }
+}
+
+TEST(SdlTextTest, AShortLabelIsAsWideAsItsTextNotItsWrapAndKeepsItsPlace) {
+    SdlText text;
+    ASSERT_TRUE(text.Init());
+    const char* path = std::getenv("TAPFALL_FONT_BOLD");
+    TTF_Font* font = TTF_OpenFont(path && *path ? path : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 52);
+    ASSERT_NE(font, nullptr);
+    TextStyle plain;
+    plain.text = "25";
+    SDL_Surface* unwrapped = text.Make(text.Family(plain), 52);
+    ASSERT_NE(unwrapped, nullptr);
+    constexpr int kWrap = 8 * 52;  // a label laid out across a wide box
+    for (int align : {0, 1, 2}) {
+        TextStyle wrapped = plain;
+        wrapped.wrapEm = 8;
+        wrapped.align = align;
+        SDL_Surface* s = text.Make(text.Family(wrapped), 52);
+        ASSERT_NE(s, nullptr);
+        EXPECT_LE(s->w, unwrapped->w + 4) << "align " << align;
+        // The same pixels as the whole wrap's picture, less columns on the side (or sides) away
+        // from the edge the text keeps to.
+        TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* whole = TTF_RenderUTF8_Blended_Wrapped(font, "25", SDL_Color{255, 255, 255, 255}, kWrap);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_EQ(s->h, whole->h);
+        const int from = align == 0 ? 0 : align == 2 ? whole->w - s->w : (whole->w - s->w) / 2;
+        if (align == 1) {
+            EXPECT_EQ((whole->w - s->w) % 2, 0) << "a centred label loses alike on both sides";
+        }
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const auto at = [](SDL_Surface* p, int px, int py) {
+                    return static_cast<const Uint32*>(p->pixels)[py * (p->pitch / 4) + px];
+                };
+                ASSERT_EQ(at(s, x, y), at(whole, from + x, y)) << "align " << align << " at " << x << ", " << y;
+            }
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(unwrapped);
+    TTF_CloseFont(font);
 }
 }  // namespace
