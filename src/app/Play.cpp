@@ -468,8 +468,17 @@ Renderer* OpenDriveWindow() {
     return gDriveWindow.get();
 }
 
+namespace {
+std::unique_ptr<SdlBackend> gShooter;  // pictures taken without a driven window
+}  // namespace
+
+void CloseDriveWindows() {
+    gShooter.reset();
+    gDriveWindow.reset();
+}
+
 bool ShootWorld(World& world, const std::string& path) {
-    static std::unique_ptr<SdlBackend> offscreen;
+    std::unique_ptr<SdlBackend>& offscreen = gShooter;
     SdlBackend* screen = gDriveWindow ? &gDriveWindow->backend() : offscreen.get();
     if (!screen) {
         offscreen = std::make_unique<SdlBackend>();

@@ -41,3 +41,6 @@ class Renderer;
 // The window `tapfall drive --window` draws every frame in (opened on first use; the same window
 // then takes the `shot` pictures); nothing when no window can be opened.
 Renderer* OpenDriveWindow();
+// Closes that window and the pictures taken through it, while the data folder it remembers its
+// place in is still known (not left to the end of the process, when that may be gone).
+void CloseDriveWindows();
