@@ -39,8 +39,11 @@ double RawPeak(const RecordingAudio& recorded, double seconds) {
         const auto pcm = music->Unpacked();
         for (size_t i = 0; i < sum.size() && !pcm.empty(); ++i) sum[i] += musicVolume * pcm[i % pcm.size()] / 32768.0f;
     }
+    std::map<std::string, std::vector<std::int16_t>> unpacked;
     for (const auto& shot : recorded.shots) {
-        const auto& pcm = Sounds::Clip(shot.clip)->samples();
+        auto [kept, fresh] = unpacked.try_emplace(shot.clip);
+        if (fresh) kept->second = Sounds::Clip(shot.clip)->Unpacked();
+        const auto& pcm = kept->second;
         const size_t start = static_cast<size_t>(shot.time * kRate);
         for (size_t i = 0; i < pcm.size() && start + i < sum.size(); ++i)
             sum[start + i] += shot.volume * pcm[i] / 32768.0f;

@@ -720,7 +720,7 @@ public:
             }
             const size_t effect = p.next - 1;
             if (effect < kEffectCount) {
-                clips_[effect]->SetSamples(Sounds::Synthesise(kEffects[effect].name).samples);
+                Publish(*clips_[effect], Sounds::Synthesise(kEffects[effect].name).samples);
                 if (++p.next - 1 == kEffectCount) production_.effectsSeconds = SecondsSince(p.t0);
                 return true;
             }
@@ -754,26 +754,16 @@ private:
         for (auto& c : clips_) production_.bytes += c->bytes();
     }
 
-    // A clip as long as the music is kept packed, at about half its size, and unpacked as it plays.
-    static bool Packed(const std::vector<std::int16_t>& pcm) { return pcm.size() >= 10 * size_t{kRate}; }
-    static void Publish(AudioClip& clip, std::vector<std::int16_t>&& pcm) {
-        if (Packed(pcm))
-            clip.SetPacked(PackedPcm(pcm));
-        else
-            clip.SetSamples(std::move(pcm));
-    }
-    static void Publish(AudioClip& clip, const std::vector<std::int16_t>& pcm) {
-        if (Packed(pcm))
-            clip.SetPacked(PackedPcm(pcm));
-        else
-            clip.SetSamples(pcm);
-    }
+    // Every clip is kept packed, at about half its size, and unpacked a block at a time as it plays.
+    static void Publish(AudioClip& clip, const std::vector<std::int16_t>& pcm) { clip.SetPacked(PackedPcm(pcm)); }
 
-    // Every clip's samples as made, the music's from `music` (its clip holds them packed).
+    // Every clip's samples as made, the music's from `music` (the clips hold theirs packed).
     void WriteCache(const std::string& path, const std::vector<std::int16_t>& music) {
+        std::vector<std::int16_t> unpacked;
         WriteCacheFrom(path, clips_.size(), [&](size_t i) {
+            if (i + 1 < clips_.size()) unpacked = clips_[i]->Unpacked();
             return std::pair<const std::string&, const std::vector<std::int16_t>&>(
-                clips_[i]->name, i + 1 == clips_.size() ? music : clips_[i]->samples());
+                clips_[i]->name, i + 1 == clips_.size() ? music : unpacked);
         });
     }
 
@@ -799,7 +789,7 @@ private:
             for (size_t share = 0; share < kShares; ++share)
                 shares.push_back(std::async(kWorker, [this, share] {
                     for (size_t i = share; i < kEffectCount; i += kShares)
-                        clips_[i]->SetSamples(Sounds::Synthesise(kEffects[i].name).samples);
+                        Publish(*clips_[i], Sounds::Synthesise(kEffects[i].name).samples);
                 }));
             for (auto& f : shares) f.get();
             production_.effectsSeconds = SecondsSince(t0);

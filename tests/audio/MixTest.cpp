@@ -80,7 +80,7 @@ TEST_F(MixTest, LoudSoundsCarryOnASmallSpeakerWithoutHissAndRingOut) {
         ASSERT_GT(x.size(), tail + fade) << name;
         const std::vector<float> end(x.end() - static_cast<long>(tail + fade), x.end() - static_cast<long>(fade));
         EXPECT_LT(PeakDb(end) - PeakDb(x), -30.0) << name << " is cut off while it still sounds";
-        EXPECT_EQ(ClipOf(name).samples().back(), 0) << name << " ends on silence";
+        EXPECT_EQ(ClipOf(name).Unpacked().back(), 0) << name << " ends on silence";
     }
 }
 

@@ -34,8 +34,8 @@ TEST_F(SoundClipsTest, EveryEffectIsItsOwnAudibleSoundUnderItsFieldName) {
         EXPECT_EQ(clip->name, names[i]);
         EXPECT_GT(clip->length(), 0.03) << names[i];
         EXPECT_LT(clip->length(), 2.5) << names[i] << " is an effect, not a tune";
-        EXPECT_GT(Rms(clip->samples()), 0.02) << names[i] << " is too quiet";
-        distinct.insert(clip->samples());
+        EXPECT_GT(Rms(clip->Unpacked()), 0.02) << names[i] << " is too quiet";
+        distinct.insert(clip->Unpacked());
     }
     EXPECT_EQ(distinct.size(), names.size() - 1) << "two effects sound the same";
 
