@@ -36,9 +36,9 @@
 namespace {
 constexpr float kPi = 3.14159265f;
 constexpr SDL_Color kClear{38, 30, 66, 255};
-// Labels kept at most (4 MB): a score counting up is a new label every frame, each else kept for
-// seconds after; a screen's own labels come to well under this.
-constexpr double kLabelBudgetPixels = 1024.0 * 1024.0;
+// Labels kept at most (2 MB): a score counting up is a new label every frame, each else kept for
+// seconds after; a screen's own labels, each as wide as its text, come to well under this.
+constexpr double kLabelBudgetPixels = 512.0 * 1024.0;
 
 // A game in play frees pictures and labels every second, and the pages they leave in the heap go
 // back to the system only when trimmed: now and then, at a tenth of a millisecond a time.

@@ -132,6 +132,7 @@ private:
     };
 
     void Sweep(const std::function<bool(const Entry&)>& goes);
+    void Sweep(const std::function<bool(const Family&, const Entry&)>& goes);
     static Entry* Exact(Family& f, int w, int h);
     static Entry* Borrow(Family& f, int w, int h);
     static Entry* Largest(Family& f);
