@@ -123,6 +123,8 @@ private:
     void KeepStaticLayers(const std::vector<Shown>& now);
     void DropStaticLayers();
     void Prewarm(World& world);
+    // Whether a picture w x h centred at (cx, cy) (window pixels, y down) shows nothing on the screen.
+    bool OffScreen(float cx, float cy, float w, float h, bool turned) const;
     bool SaveScreenshot(const std::string& path);
     void Pace();
 
