@@ -711,7 +711,7 @@ public:
             if (p.next == 0) {
                 ++p.next;
                 if (auto cached = Sounds::ReadCache(p.cachePath)) {
-                    for (size_t i = 0; i < clips_.size(); ++i) Publish(*clips_[i], std::move((*cached)[i].samples));
+                    for (size_t i = 0; i < clips_.size(); ++i) PublishCached(*clips_[i], (*cached)[i].samples);
                     production_.fromCache = true;
                     production_.effectsSeconds = production_.allSeconds = SecondsSince(p.t0);
                     Finish(p);
@@ -756,6 +756,11 @@ private:
 
     // Every clip is kept packed, at about half its size, and unpacked a block at a time as it plays.
     static void Publish(AudioClip& clip, const std::vector<std::int16_t>& pcm) { clip.SetPacked(PackedPcm(pcm)); }
+    // The samples read from the cache go as soon as they are packed, not once all are.
+    static void PublishCached(AudioClip& clip, std::vector<std::int16_t>& pcm) {
+        Publish(clip, pcm);
+        std::vector<std::int16_t>().swap(pcm);
+    }
 
     // Every clip's samples as made, the music's from `music` (the clips hold theirs packed).
     void WriteCache(const std::string& path, const std::vector<std::int16_t>& music) {
@@ -778,7 +783,7 @@ private:
     void ProduceOrThrow(const std::string& cachePath) {
         const auto t0 = std::chrono::steady_clock::now();
         if (auto cached = Sounds::ReadCache(cachePath)) {
-            for (size_t i = 0; i < clips_.size(); ++i) Publish(*clips_[i], std::move((*cached)[i].samples));
+            for (size_t i = 0; i < clips_.size(); ++i) PublishCached(*clips_[i], (*cached)[i].samples);
             production_.fromCache = true;
             production_.effectsSeconds = production_.allSeconds = SecondsSince(t0);
         } else {
