@@ -377,6 +377,7 @@ class Drive:
         return out
 
 
+MEMORY = re.compile(r"tapfall timing: memory (.*)")
 FRAME = re.compile(r"tapfall timing: frame [0-9]+ ([0-9.]+) ms cpu ([0-9.]+) ms presented ([01]) \(at ([0-9.]+)\)")
 RESULTS = ("WinPopup(Clone)", "LosePopup(Clone)")
 BAR_BOOSTERS = ("SingleBoosterButton", "RowBoosterButton", "ColumnBoosterButton", "RainbowBoosterButton",
@@ -604,7 +605,7 @@ def measure_session(opts):
     told per screen. Every sixth level is played carelessly to a loss; lives that run out are
     bought back."""
     data = tempfile.mkdtemp(prefix="tapfall-session-")
-    samples = []  # (seconds, MB, screen)
+    samples = []  # (seconds, MB, screen, the game's own account of its memory)
     screen = ["title"]
     stop = threading.Event()
     game = Drive(opts.binary, data, window=not opts.headless, pin=opts.pin)
@@ -615,7 +616,8 @@ def measure_session(opts):
             try:
                 rss = memory_kb(game.proc.pid)["VmRSS"] / 1024.0
                 if rss > 5:  # not the launcher before the game was loaded
-                    samples.append((time.time() - t0, rss, screen[0]))
+                    told = next((m.group(1) for _, l in reversed(game.lines) if (m := MEMORY.search(l))), "")
+                    samples.append((time.time() - t0, rss, screen[0], told))
             except (OSError, KeyError):
                 break
             stop.wait(1.0)
@@ -695,21 +697,21 @@ def measure_session(opts):
     if not samples:
         print("session: no memory samples", file=sys.stderr)
         return 1
-    rss = [m for _, m, _ in samples]
-    minute = lambda k: [m for t, m, _ in samples if 60 * k <= t < 60 * (k + 1)]
+    rss = [m for _, m, _, _ in samples]
+    minute = lambda k: [m for t, m, _, _ in samples if 60 * k <= t < 60 * (k + 1)]
     print(f"session of {opts.session:g} min: levels won {played['won']}, lost {played['lost']}, left {played['left']} "
           f"(rounds in trouble {played['trouble']}); "
           f"resident memory start {rss[0]:.1f} MB, peak {max(rss):.1f} MB, end {rss[-1]:.1f} MB")
     print("  per minute (median MB): " + ", ".join(f"{statistics.median(minute(k)):.1f}"
                                                    for k in range(int(opts.session) + 1) if minute(k)))
     for name in ("title", "map", "level", "result"):
-        seen = [m for _, m, s in samples if s == name]
+        seen = [m for _, m, s, _ in samples if s == name]
         if seen:
             print(f"  {name}: median {statistics.median(seen):.1f} MB, peak {max(seen):.1f} MB over {len(seen)} samples")
     if opts.samples:
         with open(opts.samples, "w") as f:
-            for t, m, s in samples:
-                f.write(f"{t:.1f} {m:.2f} {s}\n")
+            for t, m, s, told in samples:
+                f.write(f"{t:.1f} {m:.2f} {s} {told}\n")
     return 0
 
 

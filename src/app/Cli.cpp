@@ -70,7 +70,7 @@ int RunCommand(int argc, char** argv) {
     if (!args.empty() && args[0] == "drive") {
         const int status =
             RunDrive(std::vector<std::string>(args.begin() + 1, args.end()), {ShootWorld, OpenDriveWindow});
-        CloseDriveWindow();
+        CloseDriveWindows();
         return status;
     }
     if (!TakeDataDir(args)) {

@@ -48,7 +48,11 @@ private:
         float volume = 0.0f;
         std::uint64_t started = 0;
         std::uint64_t mixed = 0;  // frames rendered since it began, how far a rewind may go
+        // A packed clip's block now unpacked, and which it is.
+        std::vector<std::int16_t> window;
+        std::size_t block = ~std::size_t{0};
     };
+    void Start(Voice& v, const AudioClip& clip, float volume, std::uint64_t order);
     // Returns false once the voice has played its clip out.
     static bool Mix(Voice& v, float* out, std::size_t frames, bool loop, float gainFrom, float gainTo);
     float Limit(float x);

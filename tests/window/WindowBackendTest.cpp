@@ -368,6 +368,25 @@ TEST_F(WindowBackend, PartsOfAPictureDrawWhatTheWholeDrawsThere) {
     EXPECT_FLOAT_EQ(part->height, 1);
 }
 
+// A backdrop wider than the window, in columns (the map's scenery): the side columns lie just past
+// the window's edges, touching them, and are neither drawn nor made.
+TEST_F(WindowBackend, ColumnsJustPastTheWindowsEdgesAreNotMade) {
+    std::ofstream(dir / "sprites" / "wide.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\" height=\"100\" viewBox=\"0 0 500 100\">"
+           "<rect width=\"500\" height=\"100\" fill=\"#00ff00\"/></svg>";
+    SceneObject* canvas = NewCanvas("canvas", true);
+    // 1200 units across a canvas 720 wide: five columns of 240, the outer two wholly outside.
+    for (int k = 0; k < 5; ++k) {
+        SceneObject* o = Rectangle(canvas, "column", -480 + 240 * k, 0, 240, 400, kWhite);
+        o->GetComponent<Image>()->sprite.path = PicturePartPath("sprites/wide.svg", 0.2f * k, 0, 0.2f, 1);
+    }
+    Capture();
+    EXPECT_EQ(AtCanvas(-300, 0), kGreen);
+    EXPECT_EQ(AtCanvas(300, 0), kGreen);
+    // Three columns of 120 x 200 pixels.
+    EXPECT_DOUBLE_EQ(backend->textureMemory().pictures, 3 * 120.0 * 200 * 4 / (1024 * 1024));
+}
+
 // Without a window manager (SDL on a bare X server: CTest runs this under Xvfb), F11 makes the
 // window cover the screen itself, and the game is laid out for the window it really has; F11
 // again puts the window back as it was. SDL's own request went to nobody: the window kept its size

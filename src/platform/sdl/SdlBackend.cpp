@@ -36,9 +36,9 @@
 namespace {
 constexpr float kPi = 3.14159265f;
 constexpr SDL_Color kClear{38, 30, 66, 255};
-// Labels kept at most (4 MB): a score counting up is a new label every frame, each else kept for
-// seconds after; a screen's own labels come to well under this.
-constexpr double kLabelBudgetPixels = 1024.0 * 1024.0;
+// Labels kept at most (2 MB): a score counting up is a new label every frame, each else kept for
+// seconds after; a screen's own labels, each as wide as its text, come to well under this.
+constexpr double kLabelBudgetPixels = 512.0 * 1024.0;
 
 // A game in play frees pictures and labels every second, and the pages they leave in the heap go
 // back to the system only when trimmed: now and then, at a tenth of a millisecond a time.
@@ -518,12 +518,13 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
         // Wholly off the screen (most of a tall scrolling map): nothing to draw or to make, but
         // for a picture a few screens' height from it, which is made ahead on workers so a scroll
         // finds it ready (a coarse stand-in the furthest ahead).
-        const float reach = 0.5f * std::hypot(base.w, base.h);
-        if (base.cx + reach < 0 || base.cx - reach > pixelW_ || base.cy + reach < 0 || base.cy - reach > pixelH_) {
+        const bool turned = base.angle != 0 || el.text;
+        if (OffScreen(base.cx, base.cy, base.w, base.h, turned)) {
             constexpr float kAheadScreens = 3;
             const Image* img = el.image;
-            const float off = std::max(-(base.cy + reach), base.cy - reach - float(pixelH_)) / float(pixelH_);
-            const bool near = base.cx + reach >= 0 && base.cx - reach <= pixelW_ && off <= kAheadScreens;
+            const float reachY = turned ? 0.5f * std::hypot(base.w, base.h) : 0.5f * base.h;
+            const float off = std::max(-(base.cy + reachY), base.cy - reachY - float(pixelH_)) / float(pixelH_);
+            const bool near = !OffScreen(base.cx, float(pixelH_) / 2, base.w, base.h, turned) && off <= kAheadScreens;
             if (near && img && !img->sprite.empty() && img->color.a > 0 && !img->preserveAspect && base.angle == 0 &&
                 base.w >= 0.5f && base.h >= 0.5f)
                 pictures_->Ahead(img->sprite.path, int(std::lround(base.w)), int(std::lround(base.h)),
@@ -601,6 +602,18 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
 
 // Pictures of what is in the scene but hidden (other menu pages): made in spare time, so showing
 // them later does not stall a frame.
+bool SdlBackend::OffScreen(float cx, float cy, float w, float h, bool turned) const {
+    // A picture square to the screen covers its own box: one that only touches the screen's edge
+    // (the side columns of a scenery wider than a tall window) shows nothing, less than half a
+    // pixel of it landing there. A turned one, or text (which may run past its box), keeps to the
+    // circle around it.
+    const float diagonal = 0.5f * std::hypot(w, h);
+    const float reachX = turned ? diagonal : 0.5f * w, reachY = turned ? diagonal : 0.5f * h;
+    const float edge = turned ? 0.0f : 0.5f;
+    return cx + reachX <= edge || cx - reachX >= float(pixelW_) - edge || cy + reachY <= edge ||
+           cy - reachY >= float(pixelH_) - edge;
+}
+
 void SdlBackend::Prewarm(World& world) {
     const Camera* cam = Camera::main.get();
     std::vector<SceneObject*> stack;
@@ -623,8 +636,7 @@ void SdlBackend::Prewarm(World& world) {
             float w = std::abs(r.width * s), h = std::abs(r.height * s);
             // Far along a scrolled page (the map's upper levels): made if it ever comes near.
             const Vec3 at = canvas->CanvasToScreen({r.x, r.y, 0}, pixelW_, pixelH_);
-            const float reach = 0.5f * std::hypot(w, h);
-            if (at.x + reach < 0 || at.x - reach > pixelW_ || at.y + reach < 0 || at.y - reach > pixelH_) continue;
+            if (OffScreen(at.x, at.y, w, h, InheritedBelow(o, canvas->gameObject).rotation != 0)) continue;
             if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), w, h);
             if (w >= 0.5f && h >= 0.5f) pictures_->Prewarm(img->sprite.path, int(std::lround(w)), int(std::lround(h)));
         }
@@ -999,6 +1011,15 @@ void SdlBackend::KeepStaticLayers(const std::vector<Shown>& now) {
     layerCount_ = std::min(steadyHead_, now.size());
 }
 
+SdlBackend::TextureMemory SdlBackend::textureMemory() const {
+    constexpr double kMB = 4.0 / (1024.0 * 1024.0);
+    TextureMemory m;
+    if (pictures_) m.pictures = pictures_->pixels() * kMB, m.baked = pictures_->bakedPixels() * kMB;
+    if (labels_) m.labels = labels_->pixels() * kMB;
+    if (layers_) m.layers = double(pixelW_) * pixelH_ * kMB;
+    return m;
+}
+
 void SdlBackend::Show(const std::vector<SDL_Rect>& areas) {
     const bool whole = areas.size() == 1 && areas[0].w >= pixelW_ && areas[0].h >= pixelH_;
     if (!software_ || whole) {
@@ -1021,7 +1042,8 @@ void SdlBackend::Draw(World& world) {
     std::vector<SDL_Rect> areas;
     const bool shoot = !screenshotPath_.empty();
     try {
-        if (world.sceneName() != scene_) {
+        const bool newScene = world.sceneName() != scene_;
+        if (newScene) {
             scene_ = world.sceneName();
             sceneReady_ = false;
             sceneFrame_ = pictures_->frame();
@@ -1032,6 +1054,12 @@ void SdlBackend::Draw(World& world) {
         Frame margins, frame;
         if (boxed) GatherMargins(world, margins);
         Gather(world, frame);
+        if (newScene) {
+            // The scene before is gone: its pictures go before this one's are made, not after.
+            DropStaticLayers();
+            pictures_->KeepOnlyWanted();
+            labels_->KeepOnlyWanted();
+        }
         if (shoot) pictures_->WaitForAhead();
         pictures_->Resolve();
         labels_->Resolve();

@@ -82,6 +82,12 @@ public:
     };
     const FrameStats& lastFrameStats() const { return stats_; }
     long presentedFrames() const { return presentedFrames_; }
+    // Megabytes held in textures, for timing reports: pictures (baked ones among them), labels and
+    // the kept static layers.
+    struct TextureMemory {
+        double pictures = 0, baked = 0, labels = 0, layers = 0;
+    };
+    TextureMemory textureMemory() const;
 
 private:
     struct Frame;
@@ -117,6 +123,8 @@ private:
     void KeepStaticLayers(const std::vector<Shown>& now);
     void DropStaticLayers();
     void Prewarm(World& world);
+    // Whether a picture w x h centred at (cx, cy) (window pixels, y down) shows nothing on the screen.
+    bool OffScreen(float cx, float cy, float w, float h, bool turned) const;
     bool SaveScreenshot(const std::string& path);
     void Pace();
 

@@ -25,8 +25,9 @@ constexpr int kSteadyFrames = 3;    // a size asked for this many frames in a ro
 constexpr int kMaxBorrowRatio = 4;  // a texture up to this much larger may stand in for a request
 // Kept by the clock, not by frames drawn: a resting screen draws hardly any.
 constexpr double kKeepSeconds = 10;  // unused this long, a texture goes
-// A large picture (a tile of the map's scenery) costs a megabyte or more: it goes after a second
-// off the screen, so a long scroll holds only the tiles around where it is.
+// A large picture costs a megabyte or more, and a tile of the map's scenery (a picture asked for
+// ahead) half of one: it goes after a second off the screen, so a long scroll (the map gliding to
+// the level just played) holds only the tiles around where it is.
 constexpr double kKeepLargeSeconds = 1;
 constexpr double kKeepPrewarmedSeconds = 60;  // made ahead: it may wait a while to be drawn
 constexpr int kLargePixels = 256 * 1024;
@@ -542,6 +543,22 @@ void TextureCache::NewScene() {
     lastDistance_.clear();
 }
 
+void TextureCache::KeepOnlyWanted() {
+    std::set<std::string> wanted;
+    for (const auto& [name, w, h] : tickets_) {
+        wanted.insert(name);
+        if (auto bake = bakes_.find(name); bake != bakes_.end()) wanted.insert(bake->second.first);
+    }
+    for (const AheadAsk& ask : askedAhead_) wanted.insert(std::get<0>(ask.key));
+    std::set<const SDL_Texture*> going;
+    for (const auto& [name, f] : families_)
+        if (!wanted.count(name))
+            for (const Entry& e : f.entries) going.insert(e.texture);
+    // What was waiting to be made for the scene before is not made now.
+    prewarm_.clear();
+    if (!going.empty()) Sweep([&going](const Entry& e) { return going.count(e.texture) > 0; });
+}
+
 void TextureCache::KeepBakesBounded() {
     if (bakedPixels_ > kBakedBudgetPixels) DropLongestUnused(bakedPixels_ - kBakedBudgetPixels, true);
 }
@@ -590,10 +607,14 @@ void TextureCache::DropUnusedSince(std::int64_t frame) {
 }
 
 void TextureCache::Sweep(const std::function<bool(const Entry&)>& goes) {
+    Sweep([&goes](const Family&, const Entry& e) { return goes(e); });
+}
+
+void TextureCache::Sweep(const std::function<bool(const Family&, const Entry&)>& goes) {
     for (auto it = families_.begin(); it != families_.end();) {
         auto& entries = it->second.entries;
         for (auto e = entries.begin(); e != entries.end();) {
-            if (goes(*e)) {
+            if (goes(it->second, *e)) {
                 SDL_DestroyTexture(e->texture);
                 if (e->source) SDL_FreeSurface(e->source);
                 if (it->second.baked) bakedPixels_ -= double(e->width) * e->height;
@@ -628,8 +649,8 @@ void TextureCache::EndFrame() {
     for (auto* runs : {&steady_, &bakeSteady_})
         for (auto it = runs->begin(); it != runs->end();)
             it = it->second.first < frame_ - 1 ? runs->erase(it) : std::next(it);
-    Sweep([now](const Entry& e) {
-        const bool large = e.width * e.height >= kLargePixels;
+    Sweep([now](const Family& f, const Entry& e) {
+        const bool large = e.width * e.height >= kLargePixels || f.scrolled;
         return e.lastSeen < now - (large ? kKeepLargeSeconds : kKeepSeconds);
     });
 }

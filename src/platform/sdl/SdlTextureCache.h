@@ -71,6 +71,10 @@ public:
     void Ahead(const std::string& family, int w, int h, float screens = 0);
     // The scene changed: its first frame makes what it shows, scrolled or not.
     void NewScene();
+    // Between gathering the new scene's first frame and resolving it: every texture of a family
+    // it does not ask for goes now, before its own are made, so the two scenes' pictures are never
+    // held at once.
+    void KeepOnlyWanted();
     // The next Resolve() waits for whatever is being made ahead, so a picture of the screen does
     // not depend on how fast the workers were.
     void WaitForAhead() { waitAhead_ = true; }
@@ -128,6 +132,7 @@ private:
     };
 
     void Sweep(const std::function<bool(const Entry&)>& goes);
+    void Sweep(const std::function<bool(const Family&, const Entry&)>& goes);
     static Entry* Exact(Family& f, int w, int h);
     static Entry* Borrow(Family& f, int w, int h);
     static Entry* Largest(Family& f);
