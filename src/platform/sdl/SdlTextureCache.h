@@ -80,6 +80,9 @@ public:
     // be prewarmed: drawing the same again would change nothing.
     bool settled() const { return settled_; }
     size_t textureCount() const;
+    // Plain textures made so far because a frame asked for them (not prewarmed, not baked): what a
+    // frame waited for or sharpened.
+    std::int64_t madeForFrames() const { return madeForFrames_; }
     size_t bakedCount() const;
     // Pixels in baked textures altogether, kept within the budget.
     double bakedPixels() const { return bakedPixels_; }
@@ -161,4 +164,5 @@ private:
     double spareBudgetMs_ = 4.0;
     std::uint32_t pixelFormat_ = 0;  // SDL_PIXELFORMAT_UNKNOWN: as made
     double bakedPixels_ = 0;         // in baked textures altogether
+    std::int64_t madeForFrames_ = 0;
 };
