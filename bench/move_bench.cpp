@@ -163,6 +163,38 @@ void BM_GreedyLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_GreedyLevel)->Unit(benchmark::kMillisecond);
 
+// One run of `tapfall sim --level N --bot lookahead --runs K`, as the rating sweep plays it: each
+// move plays the best few taps forward on the copy of the run (range(0): copies, 1: forks), on a
+// shipped level with obstacles (range(1)). Goal: 200 levels x 100 seeds in 6 CPU-minutes, 18 ms a
+// level on average.
+void BM_LookaheadLevel(benchmark::State& state) {
+    const bool forks = state.range(0) == 1;
+    const std::string level = std::to_string(state.range(1));
+    std::uint64_t seed = 1;
+    int won = 0, taps = 0;
+    for (auto _ : state) {
+        SimOptions options = Options(level);
+        options.seed = seed;
+        Simulation sim(options);
+        sim.Start();
+        Bot bot(BotKind::Lookahead, seed++);
+        if (forks)
+            bot.SetForesee(ForkedForesee([&sim](SimCell cell) { return sim.PlayAhead(cell); },
+                                         [&sim]() -> const itemGrid* { return sim.board(); }));
+        sim.PlayBot(bot, [&](const SimStep&, bool accepted) { taps += accepted ? 1 : 0; });
+        won += sim.Finish() == SimResult::Won ? 1 : 0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["levels"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["winRate"] = benchmark::Counter(won / n);
+    state.counters["taps/level"] = benchmark::Counter(taps / n);
+}
+BENCHMARK(BM_LookaheadLevel)
+    ->ArgNames({"forks", "level"})
+    ->ArgsProduct({{0, 1}, {25, 47, 120}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();  // a fork's children count in the time it takes, not in this process's CPU time
+
 // The greedy bot's choice alone on a fresh 9 x 9 board: every group found and forecast.
 void BM_GreedyChoice(benchmark::State& state) {
     auto sim = Started(Options("999"));

@@ -3,7 +3,7 @@
 
     tools/difficulty.py                  docs/levels/difficulty.csv and .png: the rating bot over the
                                          report seeds, greedy and random beside it, rollout on every
-                                         tenth level
+                                         fifth level
     tools/difficulty.py --seeds 30       fewer seeds, for a quick look
     tools/difficulty.py --calibrate      choose each level's move budget for its intended rate on the
                                          fitting seeds, write it into the curriculum, regenerate the levels
@@ -14,7 +14,8 @@
 The rating bot is `tapfall-sim --bot lookahead` (build/tapfall-sim): it plays each of its best few
 taps forward in a copy of the run whose refills come from a seed of its own, as blind to what falls
 in as a player. Budgets are fitted on seeds 1.. (FIT_SEED) and reported on seeds from REPORT_SEED on,
-which the fit never saw. Calibration plays every level once with a generous budget: the bot's
+which the fit never saw, SEEDS of each a level (the random bot is fitted on more, as its luckiest
+wins are rare). Calibration plays every level once with a generous budget: the bot's
 choices do not depend on the moves left, so a seed won after n moves is won by any budget of n or
 more, and one sweep tells the win rate of every budget.
 
@@ -47,11 +48,16 @@ CALIBRATION_LEVELS = os.path.join(ROOT, "build", "levels-%d" % CALIBRATION_MOVES
 MOVES_FLOOR = 10
 FIT_SEED = 1
 REPORT_SEED = 100001
+SEEDS = 400  # a level, on each range
+RANDOM_FIT_SHARE = 2.5  # the random bot is cheap and its luckiest wins are rare: it is fitted on more seeds
 SIDE_BOTS = {"greedy": 1.0, "random": 1.0}  # beside the rating bot, on the same report seeds
-ROLLOUT_EVERY = 10  # the rollout bot is dearer: every tenth level,
-ROLLOUT_SEEDS = 20  # over the first of the report seeds
+ROLLOUT_EVERY = 5  # the rollout bot is dearer: every fifth level,
+ROLLOUT_SEEDS = 100  # over the first of the report seeds
 FIRST_LEVELS_RATE, FIRST_LEVELS_GREEDY = 0.95, 0.8
-FIT_MARGIN = 0.02  # the first ten levels are fitted this much above their floors, for the seeds unseen
+FIT_MARGIN = 0.03  # the first ten levels are fitted this much above their floors, for the seeds unseen:
+# at 0.97 over 400 seeds a fit and a report differ by 0.012 or so, and 0.02 once let one slip below
+TOLERANCE = 0.10  # the report's rates within this of the intended ones
+FIT_SLACK = 0.03  # a budget this near the intended rate may be chosen for leaving the random bot less
 
 
 SWEEPS = os.path.join(ROOT, "build", "sweeps")
@@ -247,7 +253,8 @@ def plot(rows, path, bot, seeds, first_seed):
         ax.plot(*zip(*greedy), color="#31a354", lw=0.9, alpha=0.8, label="greedy")
     roll = [(r["level"], r["rollout_win_rate"]) for r in rows if r["rollout_win_rate"] != ""]
     if roll:
-        ax.plot(*zip(*roll), color="#756bb1", lw=0.8, ls=":", marker="s", ms=4.5, label="rollout (every tenth level)")
+        ax.plot(*zip(*roll), color="#756bb1", lw=0.8, ls=":", marker="s", ms=4.5, label="rollout (every %s level, %d seeds)" % (
+            {5: "fifth", 10: "tenth"}.get(ROLLOUT_EVERY, "%dth" % ROLLOUT_EVERY), ROLLOUT_SEEDS))
     for r in rows:
         if r["intro"]:
             ax.axvline(r["level"], color="#e6550d", lw=0.7, alpha=0.6)
@@ -276,18 +283,23 @@ def rate_at(needed, runs, moves):
     return sum(1 for x in needed if x <= moves) / runs if runs else 0.0
 
 
+def loose_share(entry, random_lines, moves):
+    """How often the random bot wins a budget with most of it left: after x moves, with more than
+    half of the budget unused (2x < moves). Levels before 6 may be that loose."""
+    if entry["level"] < 6 or not random_lines:
+        return 0.0
+    return sum(1 for x in needed_moves(random_lines) if 2 * x < moves) / len(random_lines)
+
+
 def choose_moves(entry, lines, greedy_lines, random_lines):
     """The budget whose rate on the fitting seeds is nearest the intended one, with the first ten
-    levels held to what a new player needs, and no budget so loose that the random bot wins with
-    most of it left when a tighter one is as near."""
+    levels held to what a new player needs; of the budgets within FIT_SLACK of the intended rate,
+    the one the random bot least often wins with most of it left. Returns the budget and why the
+    level may need more than a budget (empty when it fits)."""
     need, runs = needed_moves(lines), len(lines)
     g_need, g_runs = needed_moves(greedy_lines), len(greedy_lines)
-    r_need = needed_moves(random_lines)
     intended = entry["rate"]
     floor = MOVES_FLOOR if entry["level"] > 10 else MOVES_FLOOR + 2
-
-    def loose(m):  # random wins with more than half of m in hand
-        return entry["level"] >= 6 and any(x * 2 < m for x in r_need if x <= m)
 
     candidates = []
     for m in range(5, CALIBRATION_MOVES + 1):
@@ -295,10 +307,21 @@ def choose_moves(entry, lines, greedy_lines, random_lines):
         if entry["level"] <= 10 and (rate < max(intended, FIRST_LEVELS_RATE + FIT_MARGIN) or
                                      rate_at(g_need, g_runs, m) < FIRST_LEVELS_GREEDY + FIT_MARGIN):
             continue
-        candidates.append((abs(rate - intended) + (0.02 if loose(m) else 0) + (0.01 if m < floor else 0), m))
+        candidates.append((abs(rate - intended) + (0.01 if m < floor else 0), m))
     if not candidates:
-        return CALIBRATION_MOVES
-    return min(candidates)[1]
+        return CALIBRATION_MOVES, "not reached by %d moves" % CALIBRATION_MOVES
+    nearest = min(candidates)[0]
+    near = [(loose_share(entry, random_lines, m), off, m) for off, m in candidates
+            if off <= max(nearest, FIT_SLACK)]
+    share, _, m = min(near)
+    rate = rate_at(need, runs, m)
+    why = []
+    if share > 0:
+        why.append("random wins %.1f %% of the fitting seeds with most of it left" % (100 * share))
+    if abs(rate - intended) > TOLERANCE / 2:
+        step = max(rate_at(need, runs, m + 1) - rate, rate - rate_at(need, runs, m - 1))
+        why.append("%.2f against %.2f (one move: %.2f)" % (rate, intended, step))
+    return m, "; ".join(why)
 
 
 def calibrate(sim, seeds, bot, workers, only=None, sshloginfile=None):
@@ -307,24 +330,31 @@ def calibrate(sim, seeds, bot, workers, only=None, sshloginfile=None):
                     "--moves", str(CALIBRATION_MOVES)], check=True, stdout=subprocess.DEVNULL)
     found = {}
     for b in (bot, "greedy", "random"):
-        _, found[b] = sweep(sim, CALIBRATION_LEVELS, seeds, b, workers, only, FIT_SEED, sshloginfile)
+        n = int(seeds * RANDOM_FIT_SHARE) if b == "random" else seeds
+        _, found[b] = sweep(sim, CALIBRATION_LEVELS, n, b, workers, only, FIT_SEED, sshloginfile)
     chosen = []
     for e in doc["levels"]:
         if e["level"] not in found[bot]:
             continue
         lines = found[bot][e["level"]]
-        m = choose_moves(e, lines, found["greedy"][e["level"]], found["random"][e["level"]])
+        m, why = choose_moves(e, lines, found["greedy"][e["level"]], found["random"][e["level"]])
         chosen.append({"level": e["level"], "moves": m,
                        "rate_at_moves": round(rate_at(needed_moves(lines), len(lines), m), 3),
-                       "won_by_60": round(len(needed_moves(lines)) / len(lines), 3), "fit_seeds": len(lines)})
+                       "greedy_at_moves": round(rate_at(needed_moves(found["greedy"][e["level"]]),
+                                                        len(found["greedy"][e["level"]]), m), 3),
+                       "random_most_left": round(loose_share(e, found["random"][e["level"]], m), 4),
+                       "won_by_60": round(len(needed_moves(lines)) / len(lines), 3), "fit_seeds": len(lines),
+                       "note": why})
+        if why:
+            print("level %d: %s" % (e["level"], why))
     path = os.path.join(OUT, "calibration.csv")
+    fields = ["level", "moves", "rate_at_moves", "greedy_at_moves", "random_most_left", "won_by_60", "fit_seeds", "note"]
     if only and os.path.exists(path):  # the other levels keep what the last calibration found
         with open(path, newline="", encoding="utf-8") as f:
             kept = [r for r in csv.DictReader(f) if int(r["level"]) not in found[bot]]
         chosen = sorted(kept + chosen, key=lambda r: int(r["level"]))
     with open(path, "w", newline="", encoding="utf-8") as f:
-        w = csv.DictWriter(f, fieldnames=["level", "moves", "rate_at_moves", "won_by_60", "fit_seeds"],
-                           lineterminator="\n", extrasaction="ignore")
+        w = csv.DictWriter(f, fieldnames=fields, lineterminator="\n", extrasaction="ignore")
         w.writeheader()
         w.writerows(chosen)
     subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py"), "moves", path], check=True)
@@ -337,27 +367,36 @@ def summary(rows):
     rates = [r["win_rate"] for r in rows]
     jumps = [(rows[k]["level"], abs(rates[k] - rates[k - 1])) for k in range(1, len(rows))
              if abs(rates[k] - rates[k - 1]) > 0.35 and not rows[k]["breather"]]
-    off = [r["level"] for r in rows if abs(r["win_rate"] - r["intended_rate"]) > 0.10]
+    off = [r for r in rows if abs(r["win_rate"] - r["intended_rate"]) > TOLERANCE]
     first = [r for r in rows if r["level"] <= 10]
     lines = [
-        "levels won at least 10 %%: %d of %d (lowest %.2f at level %d)" % (
+        "levels won at least 10 %%: %d of %d (lowest %.3f at level %d)" % (
             sum(1 for x in rates if x >= 0.10), len(rows), min(rates), rows[rates.index(min(rates))]["level"]),
-        "levels 1-10 at least %.2f: %d of %d (lowest %.2f)" % (
+        "levels 1-10 at least %.2f: %d of %d (lowest %.3f)" % (
             FIRST_LEVELS_RATE, sum(1 for r in first if r["win_rate"] >= FIRST_LEVELS_RATE), len(first),
             min([r["win_rate"] for r in first] or [0])),
-        "within 0.10 of the intended rate: %d of %d%s" % (len(rows) - len(off), len(rows),
-                                                        (" (off: %s)" % ",".join(map(str, off))) if off else ""),
+        "within %.2f of the intended rate: %d of %d%s" % (
+            TOLERANCE, len(rows) - len(off), len(rows), (" (off: %s)" % ", ".join(
+                "%d %.3f/%.2f" % (r["level"], r["win_rate"], r["intended_rate"]) for r in off)) if off else ""),
         "neighbours more than 0.35 apart, breathers aside: %d%s" % (
             len(jumps), (" (%s)" % ", ".join("%d: %.2f" % j for j in jumps)) if jumps else ""),
     ]
     g = [r for r in first if r["greedy_win_rate"] != ""]
     if g:
-        lines.append("levels 1-10 greedy at least %.2f: %d of %d (lowest %.2f)" % (
+        lines.append("levels 1-10 greedy at least %.2f: %d of %d (lowest %.3f)" % (
             FIRST_LEVELS_GREEDY, sum(1 for r in g if r["greedy_win_rate"] >= FIRST_LEVELS_GREEDY), len(g),
             min(r["greedy_win_rate"] for r in g)))
-    loose = [r["level"] for r in rows if r["level"] >= 6 and r["random_wins_with_most_left"] not in ("", 0)]
-    lines.append("levels from 6 on the random bot wins with most of the budget left: %d%s" % (
-        len(loose), (" (%s)" % ",".join(map(str, loose))) if loose else ""))
+        lines.append("levels 1-10 (rating / greedy): " + ", ".join(
+            "%d %.3f/%.3f" % (r["level"], r["win_rate"], r["greedy_win_rate"]) for r in g))
+    lines.append("hardest five: " + ", ".join("%d %.3f" % (r["level"], r["win_rate"])
+                                             for r in sorted(rows, key=lambda r: r["win_rate"])[:5]))
+    played = [r for r in rows if r["level"] >= 6 and r["random_wins_with_most_left"] != ""]
+    loose = [r for r in played if r["random_wins_with_most_left"] > 0]
+    lines.append("random wins with more than half the budget unused (moves left x 2 > budget), levels 6 on: "
+                 "%d wins on %d of %d levels%s" % (
+                     sum(r["random_wins_with_most_left"] for r in loose), len(loose), len(played),
+                     (" (%s)" % ", ".join("%d: %d" % (r["level"], r["random_wins_with_most_left"]) for r in loose))
+                     if loose else ""))
     for bot in ("greedy", "random", "rollout"):
         both = [r for r in rows if r[bot + "_win_rate"] != ""]
         if both:
@@ -371,6 +410,25 @@ def summary(rows):
     return lines
 
 
+def side_by_side(rows):
+    """The bots side by side by mechanic, as docs/LEVELS.md shows them."""
+    bots = [("random", "random_win_rate"), ("greedy", "greedy_win_rate"), ("rating", "win_rate"),
+            ("rollout", "rollout_win_rate")]
+    out = ["| Mechanic | Levels | Random | Greedy | Lookahead (rating) | Rollout (levels) |",
+           "|---|---:|---:|---:|---:|---:|"]
+    groups = {}
+    for r in rows:
+        groups.setdefault(r["mechanic"], []).append(r)
+    for name, rs in sorted(groups.items()) + [("all", rows)]:
+        cells = []
+        for _, k in bots:
+            v = [r[k] for r in rs if r[k] != ""]
+            cells.append(("%.2f" % (sum(v) / len(v)) + (" (%d)" % len(v) if k == "rollout_win_rate" else ""))
+                         if v else "")
+        out.append("| %s | %d | %s |" % (name, len(rs), " | ".join(cells)))
+    return out
+
+
 def cpu_seconds():
     r = resource.getrusage(resource.RUSAGE_CHILDREN)
     return r.ru_utime + r.ru_stime
@@ -378,7 +436,7 @@ def cpu_seconds():
 
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--seeds", type=int, default=200, help="report seeds a level (fitting seeds with --calibrate)")
+    ap.add_argument("--seeds", type=int, default=SEEDS, help="report seeds a level (fitting seeds with --calibrate)")
     ap.add_argument("--first-seed", type=int, default=REPORT_SEED)
     ap.add_argument("--bot", default="lookahead")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="jobs at a time on this machine")
@@ -433,6 +491,8 @@ def main(argv):
     print("%d levels x %d seeds (%d..) with the %s bot: %.1f s, %.0f CPU-s for the rating bot; %.1f s in all" % (
         len(rows), args.seeds, args.first_seed, args.bot, seconds, cpu, time.time() - t0))
     for line in summary(rows):
+        print(line)
+    for line in side_by_side(rows):
         print(line)
     return 0
 

@@ -125,6 +125,24 @@ class Generator(unittest.TestCase):
             # and not only in one stretch: some in the last quarter of the levels after it
             self.assertTrue(any(n > level + (200 - level) * 3 // 4 for n in later), kind)
 
+    def test_variety_grows_with_the_levels(self):
+        obstacles = {"cage", "mine", "rock", "marsh", "waffle", "toy", "rocket"}
+        for start in range(61, 201, 10):  # every ten levels from the sixties on mix three obstacle kinds
+            block = self.levels[start - 1:start + 9]
+            self.assertTrue(any(len(kinds_in(e) & obstacles) >= 3 for e in block), start)
+        for start in range(1, 201, 20):  # cages stay in play
+            self.assertTrue(any("cage" in kinds_in(e) for e in self.levels[start - 1:start + 19]), start)
+        deep = {int(p["what"][5:]) for e in self.levels for p in e.get("place", []) if p["what"].startswith("mine:")}
+        self.assertTrue({4, 5, 6} <= deep, deep)
+        for kind in ("cross", "cone"):
+            self.assertGreater(sum(1 for e in self.levels if any(t["kind"] == kind for t in e["targets"])), 1, kind)
+
+        def work(e):  # obstacles to clear, as the targets count them
+            _, _, _, _, _, counts = levelgen.build_level(e)
+            return sum(levelgen.target_amount(t, counts) for t in e["targets"] if t["kind"] in obstacles)
+        per_block = [sum(work(e) for e in self.levels[s:s + 50]) / 50 for s in range(0, 200, 50)]
+        self.assertEqual(per_block, sorted(per_block), per_block)
+
     def test_introduction_levels_carry_a_tutorial_sentence(self):
         for level in list(INTRODUCED.values()) + [1, 2, 3, 4, 5, 7, 10, 12, 15, 18, 20, 23, 25]:
             e = self.levels[level - 1]

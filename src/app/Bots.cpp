@@ -366,6 +366,27 @@ std::optional<BotCell> Bot::ChooseRollout(const itemGrid& board) {
     return best;
 }
 
+Foresight PlayProbe(const Probe& probe, const std::function<bool(BotCell)>& play,
+                    const std::function<const itemGrid*()>& board) {
+    Foresight seen;
+    Random::InitState(probe.refills);
+    const bool played = play(probe.cell);
+    int taps = played ? 1 : 0;
+    for (int k = 0; played && k < probe.followUp; ++k) {
+        const itemGrid* now = board();
+        // The copy stops before the level could end: an end writes the player's save.
+        if (!now || now->IsLevelCompleted() || now->moveLeft <= 0) break;
+        Bot greedy(BotKind::Greedy, 0);
+        const std::optional<BotCell> next = greedy.Choose(*now);
+        if (!next || !play(*next)) break;
+        taps += 1;
+    }
+    if (const itemGrid* after = board()) seen = Measure(*after);
+    seen.played = played;
+    seen.taps = taps;
+    return seen;
+}
+
 static_assert(std::is_trivially_copyable_v<Foresight>, "a forked copy sends its foresight as bytes");
 
 Foresee ForkedForesee(std::function<bool(BotCell)> play, std::function<const itemGrid*()> board) {
@@ -382,22 +403,7 @@ Foresee ForkedForesee(std::function<bool(BotCell)> play, std::function<const ite
                 child.pid = ::fork();
                 if (child.pid == 0) {
                     ::close(fds[0]);
-                    Foresight seen;
-                    Random::InitState(probe.refills);
-                    const bool played = play(probe.cell);
-                    int taps = played ? 1 : 0;
-                    for (int k = 0; played && k < probe.followUp; ++k) {
-                        const itemGrid* now = board();
-                        // The copy stops before the level could end: an end writes the player's save.
-                        if (!now || now->IsLevelCompleted() || now->moveLeft <= 0) break;
-                        Bot greedy(BotKind::Greedy, 0);
-                        const std::optional<BotCell> next = greedy.Choose(*now);
-                        if (!next || !play(*next)) break;
-                        taps += 1;
-                    }
-                    if (const itemGrid* after = board()) seen = Measure(*after);
-                    seen.played = played;
-                    seen.taps = taps;
+                    const Foresight seen = PlayProbe(probe, play, board);
                     const char* bytes = reinterpret_cast<const char*>(&seen);
                     for (size_t sent = 0; sent < sizeof seen;) {
                         const ssize_t n = ::write(fds[1], bytes + sent, sizeof seen - sent);

@@ -64,11 +64,15 @@ struct Probe {
 // as it was. The simulator gives the looking bots one; without it they fall back to the greedy choice.
 using Foresee = std::function<std::vector<Foresight>(const std::vector<Probe>&)>;
 
-// Foresight by snapshot: each probe is played in a forked copy of this process, which holds the
-// whole game (board, generators, routines). The copy reseeds the shared random stream with the
-// probe's own seed first, so what it deals is a guess, not the run's future. `play` taps a cell and
-// waits for the board to settle; `board` is the board afterwards. The caller makes sure no other
-// thread runs when it is used.
+// One probe played forward on the run as it stands, which it changes: the shared random stream is
+// reseeded with the probe's own seed first, so what falls in is a guess, not the run's future.
+// `play` taps a cell and waits for the board to settle; `board` is the board afterwards.
+Foresight PlayProbe(const Probe& probe, const std::function<bool(BotCell)>& play,
+                    const std::function<const itemGrid*()>& board);
+
+// Foresight by a forked copy of this process per probe, which holds the whole game (board,
+// generators, routines). The simulator keeps it for a run it cannot copy in the process
+// (Simulation::Foresee). The caller makes sure no other thread runs when it is used.
 Foresee ForkedForesee(std::function<bool(BotCell)> play, std::function<const itemGrid*()> board);
 
 // How far a tap on a cell lands from the nearest piece, cage or waffle a target still wants, in
@@ -96,6 +100,7 @@ public:
 
     bool needsForesight() const { return kind_ == BotKind::Lookahead || kind_ == BotKind::Rollout; }
     void SetForesee(Foresee foresee) { foresee_ = std::move(foresee); }
+    bool hasForesee() const { return static_cast<bool>(foresee_); }
 
 private:
     std::optional<BotCell> ChooseGreedy(const itemGrid& board) const;

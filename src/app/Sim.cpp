@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/TempFolder.h"
+#include "board/BoardCopy.h"
 #include "board/Node.h"
 #include "board/itemGrid.h"
 #include "boosters/Booster.h"
@@ -41,6 +42,7 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/headless/ScriptedInput.h"
+#include "play/CourseCopy.h"
 #include "tutorial/Help.h"
 
 namespace {
@@ -293,9 +295,6 @@ std::optional<std::string> ParseSimArgs(const std::vector<std::string>& args, Si
             if (!once(botGiven)) return "--bot given twice";
             out.bot = BotByName(value);
             if (!out.bot) return "--bot needs random, greedy, lookahead or rollout, not '" + value + "'";
-            if ((*out.bot == BotKind::Lookahead || *out.bot == BotKind::Rollout) && !kCanFork)
-                return "the " + value + " bot copies the run with fork(), which the browser build lacks: use greedy or "
-                       "random";
         } else if (word == "--rollouts") {
             if (!once(rolloutsGiven)) return "--rollouts given twice";
             auto count = PlainNumber(value) ? Whole<int>(value) : std::nullopt;
@@ -637,17 +636,64 @@ bool Simulation::PlayAhead(SimCell cell) {
     return true;
 }
 
+std::optional<Foresight> Simulation::ForeseeInProcess(const Probe& probe, const BoardCopy& copy,
+                                                      const CourseCopy& course) {
+    World& world = *impl_->world;
+    const std::mt19937 draws = Random::Draws();
+    const ScriptedInput input = impl_->input;
+    const std::optional<int> movesLeft = movesLeftAtTargetsMet_;
+    const int decisionsBefore = decisionsBeforeTap_;
+    if (!world.BeginAside()) return std::nullopt;
+    // The run's own idle chain holds still with everything else; the copy's takes up where it stands.
+    board_->ResumeIdleChain();
+    const Foresight seen = PlayProbe(
+        probe, [this](SimCell cell) { return PlayAhead(cell); }, [this]() -> const itemGrid* { return board_.get(); });
+    world.EndAside();
+    copy.PutBack(*board_);
+    course.PutBack();
+    Random::SetDraws(draws);
+    impl_->input = input;
+    movesLeftAtTargetsMet_ = movesLeft;
+    decisionsBeforeTap_ = decisionsBefore;
+    return seen;
+}
+
+bool Simulation::CanCopyExactly() const {
+    return board_ && board_->IdleChainResumable() && impl_->world->CanBeginAside();
+}
+
+Foresee Simulation::CopiedForesee() {
+    return [this](const std::vector<Probe>& probes) {
+        std::vector<Foresight> out;
+        if (!board_) return out;
+        const BoardCopy copy(*board_);
+        const CourseCopy course(*board_);
+        for (const Probe& probe : probes) out.push_back(ForeseeInProcess(probe, copy, course).value_or(Foresight{}));
+        return out;
+    };
+}
+
+Foresee Simulation::MakeForesee() {
+    Foresee forked = kCanFork ? ForkedForesee([this](SimCell cell) { return PlayAhead(cell); },
+                                              [this]() -> const itemGrid* { return board_.get(); })
+                              : Foresee{};
+    return [this, copied = CopiedForesee(), forked = std::move(forked)](const std::vector<Probe>& probes) {
+        // Greedy taps after the first reach past what the copy holds still (the run's own hint
+        // search), so those plays forward are forked where the build can.
+        const bool followed = std::any_of(probes.begin(), probes.end(), [](const Probe& p) { return p.followUp > 0; });
+        if (!forked || (CanCopyExactly() && !followed)) return copied(probes);
+        // Forked copies must not inherit a thread caught half-way (the sound workers).
+        Sounds::WaitForAll();
+        return forked(probes);
+    };
+}
+
 void Simulation::PlayBot(Bot& bot, const std::function<void(const SimStep&, bool)>& onTap) {
     // Every accepted tap spends a move, so the moves bound the loop. A tap can be refused while the
     // board takes taps (a banner over the cell takes the press): retried, but not for ever. A fired
     // booster spends one from a finite stock; a refused one is not tried again before the next tap.
     std::optional<double> refusedSince;
-    if (bot.needsForesight()) {
-        // Forked copies must not inherit a thread caught half-way (the sound workers).
-        Sounds::WaitForAll();
-        bot.SetForesee(ForkedForesee([this](SimCell cell) { return PlayAhead(cell); },
-                                     [this]() -> const itemGrid* { return board_.get(); }));
-    }
+    if (bot.needsForesight() && !bot.hasForesee()) bot.SetForesee(MakeForesee());
     bool boosterRefused = false;
     std::mt19937_64 draws(seed_ ^ 0xb005735ull);
     while (WaitForTurn()) {

@@ -17,6 +17,8 @@
 #include "board/BoosterType.h"
 #include "platform/Ref.h"
 
+class BoardCopy;
+class CourseCopy;
 class InputSource;
 class itemGrid;
 class Renderer;
@@ -106,6 +108,7 @@ public:
     // The bot taps until the level leaves play; `onTap` hears each tap as it settles. A board
     // that takes taps but offers the bot nothing (a dead board before its reshuffle) is waited on.
     // With boosters allowed (--bot-boosters) it fires them too; `onTap` hears each booster step.
+    // A looking bot without foresight of its own is given this run's (MakeForesee).
     void PlayBot(Bot& bot, const std::function<void(const SimStep&, bool)>& onTap = {});
     // After the script: lets a running end of level (bonus play, a pending popup) finish.
     SimResult Finish();
@@ -122,6 +125,16 @@ public:
     std::function<void(const itemGrid&)> onFrame;
     // The moves left when every target was first met (before the bonus play spends them).
     std::optional<int> movesLeftAtTargetsMet() const { return movesLeftAtTargetsMet_; }
+
+    // The looking bots' foresight: each probe is played on this run and the run is then put back
+    // exactly as it was (the board, its pieces and routines, the random stream, the clock), in this
+    // process. Exact for one tap on a board at rest or waiting in its idle chain (CanCopyExactly);
+    // a board caught anywhere else, or greedy taps after the first (the rollout bot's), are forked
+    // instead where the build can fork; the browser build plays them on the copy all the same.
+    Foresee MakeForesee();
+    // The copy alone: a probe it cannot play comes back unplayed.
+    Foresee CopiedForesee();
+    bool CanCopyExactly() const;
 
     // Shows the run in a window: frames are drawn there, and the window's own events (closing it,
     // resizing) are read before the script's taps, which alone play. Before Start.
@@ -147,6 +160,9 @@ private:
     void Touch(SimCell cell);
     // A booster the bot may fire now instead of a tap, by the bot's kind.
     std::optional<SimStep> BoosterChoice(BotKind kind, std::uint64_t draw) const;
+
+    // One probe on a copy of the run; nothing when the run cannot step aside now.
+    std::optional<Foresight> ForeseeInProcess(const Probe& probe, const BoardCopy& copy, const CourseCopy& course);
 
     std::unique_ptr<Impl> impl_;
     Ref<itemGrid> board_;

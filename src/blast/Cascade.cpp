@@ -4,6 +4,7 @@
 #include "board/itemGrid.h"
 #include "model/Configuration.h"
 #include "model/Item.h"
+#include "platform/World.h"
 
 namespace {
 constexpr double kPollSeconds = 0.1;
@@ -37,8 +38,12 @@ Routine itemGrid::DestroyMatches() {
         matching -= 1;
         co_return;
     }
-    if (outcome == EndOfMove::KeepIdleChain) co_await ContinueIdleChain();
+    if (outcome == EndOfMove::KeepIdleChain)
+        co_await ContinueIdleChain(IdlePoint{1, world().time() + SwapTime(), combines, decision});
+    co_await EndCascade(combines, decision);
+}
 
+Routine itemGrid::EndCascade(size_t combines, int decision) {
     matching -= 1;
     if (ShouldEncourage(combines)) ShowInspiringPopup();
     co_await WaitSeconds(kPauseSeconds);
@@ -47,19 +52,54 @@ Routine itemGrid::DestroyMatches() {
 }
 
 // The player is idle: after a pause a fresh routine re-checks the board, perhaps twice when a
-// gingerbread piece appeared, and the tutorial or the hint search gets its turn.
-Routine itemGrid::ContinueIdleChain() {
-    co_await WaitSeconds(SwapTime());
-    co_await WaitSeconds(kPauseSeconds);
-    FindMatches();
-    if (GenerateGingerbread()) {
-        co_await WaitSeconds(kPauseSeconds);
+// gingerbread piece appeared, and the tutorial or the hint search gets its turn. Each wait is
+// written down in `idlePoint`, so a copy of the board can take the chain up where it stands.
+Routine itemGrid::ContinueIdleChain(IdlePoint from) {
+    idleChains += 1;
+    idlePoint = from;
+    if (from.step <= 1) {
+        idlePoint.step = 1;
+        co_await WaitUntilTime(idlePoint.due);
+        idlePoint.step = 2;
+        idlePoint.due = world().time() + kPauseSeconds;
+    }
+    if (idlePoint.step == 2) {
+        co_await WaitUntilTime(idlePoint.due);
+        FindMatches();
+        if (GenerateGingerbread()) {
+            idlePoint.step = 3;
+            idlePoint.due = world().time() + kPauseSeconds;
+        }
+    }
+    if (idlePoint.step == 3) {
+        co_await WaitUntilTime(idlePoint.due);
         FindMatches();
     }
+    idlePoint.step = 0;
+    idleChains -= 1;
     if (TutorialActive())
         ShowTutorialStep();
     else
         CheckHint();
+}
+
+bool itemGrid::IdleChainResumable() const {
+    const bool still = destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && colorClearsRunning == 0 &&
+                       wholeBoardClearsRunning == 0 && boosterRoutinesRunning == 0;
+    const bool noCascade = matching == 0 && idleChains == 0;
+    const bool idleCascade = matching == 1 && idleChains == 1 && idlePoint.step != 0;
+    return still && (noCascade || idleCascade);
+}
+
+// The rest of the idle chain's cascade routine, from where `idlePoint` says it stands.
+Routine itemGrid::IdleChainFromCopy() {
+    const IdlePoint from = idlePoint;
+    co_await ContinueIdleChain(from);
+    co_await EndCascade(from.combines, from.decision);
+}
+
+void itemGrid::ResumeIdleChain() {
+    if (IdleChainResumable() && idleChains == 1) StartRoutine(IdleChainFromCopy());
 }
 
 // While the counter is above 0 look again every 0.1 s; then wait for the end of the frame.

@@ -29,12 +29,10 @@ class UITarget;
 class UITop;
 class Waffle;
 
-class itemGrid : public Component {
-public:
-    // A group: the pieces of one colour that touch across cell edges, in the order they were found.
-    using Group = std::vector<Item*>;
-
-    // ---- What the board holds: its cells, the move under way, the level's counts, its popups ----
+// What the board holds: everything a settled move depends on and a move changes, in one value, so
+// a copy of a settled board (board/BoardCopy.h) takes it whole and no field can be missed. Its
+// parts' own pieces, cells, cages and waffles are their components'; caches stay with the board.
+struct BoardState {
     std::vector<Ref<Node>> nodes;  // row-major: the cell in row i, column j is entry i * column + j
     GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
     bool lockSwap = false;  // a tap is being resolved; taps are refused
@@ -95,6 +93,39 @@ public:
     // cascade they start; drivers wait for them as for any other part of a move.
     int boosterRoutinesRunning = 0;
 
+    // Recolourings of a dead board before two neighbouring pieces are made one colour by hand, so
+    // a board that random colours can never pair does not keep the level waiting for ever.
+    int recolouringsBeforeForging = 10;
+    // Which popup ended the level, for drivers that play a level without looking at the screen.
+    enum class Result { NONE, WON, LOST };
+    Result resultShown = Result::NONE;
+    // Where a level that cannot be loaded sends the player instead of crashing.
+    std::string mapScene = "Map";
+    // Where the idle chain stands (blast/Cascade.cpp), so a copy of a settled board can start it again
+    // from there: its step (0: not waiting), when the wait ends, and what its cascade routine keeps.
+    struct IdlePoint {
+        int step = 0;
+        double due = 0;
+        size_t combines = 0;
+        int decision = 0;
+    };
+    IdlePoint idlePoint;
+    int idleChains = 0;  // idle chains under way
+
+protected:
+    std::uint32_t shuffleState_ = 0;  // the colour order's own generator; 0 until first seeded
+    std::string cannotPlay_;          // why the chosen level cannot be played; empty when it can
+    int airborne_ = 0;                // flights past their first step: what slows a new flight down
+    double lastRefusedTap_ = -1.0;
+    int rows_ = 0;
+    int columns_ = 0;
+};
+
+class itemGrid : public Component, public BoardState {
+public:
+    // A group: the pieces of one colour that touch across cell edges, in the order they were found.
+    using Group = std::vector<Item*>;
+
     // ---- Construction and geometry (board/) ----
     void GenerateBoard();
     void GenerateTileLayer();
@@ -134,6 +165,11 @@ public:
     // ---- The cascade routine (blast/) ----
     void FindMatches();        // starts a cascade routine; its first step runs before this returns
     Routine DestroyMatches();  // the cascade routine itself; callers start it
+    // A settled board with no cascade routine, or whose one cascade routine waits in the idle chain
+    // where `idlePoint` says: a copy of it can start that chain again (ResumeIdleChain) and play on
+    // exactly as it would.
+    bool IdleChainResumable() const;
+    void ResumeIdleChain();
 
     // ---- Areas and delayed clears (blast/) ----
     std::vector<Item*> ItemAround(Node* node) const;
@@ -180,16 +216,8 @@ public:
     void CheckHintNode(Node* node, int color, bool needMove);
     std::vector<int>& Shuffle(std::vector<int>& list);
     void NoMoveRegenerate();
-    // Recolourings of a dead board before two neighbouring pieces are made one colour by hand, so
-    // a board that random colours can never pair does not keep the level waiting for ever.
-    int recolouringsBeforeForging = 10;
 
     // ---- Level flow (play/) ----
-    // Which popup ended the level, for drivers that play a level without looking at the screen.
-    enum class Result { NONE, WON, LOST };
-    Result resultShown = Result::NONE;
-    // Where a level that cannot be loaded sends the player instead of crashing.
-    std::string mapScene = "Map";
 
     void Awake() override;  // picks the level: the test level when none was chosen
     void Start() override;  // copies moves and targets, builds the board, starts the target popup
@@ -248,7 +276,9 @@ private:
     Routine Poll(int itemGrid::*counter);
     Routine PollDestruction();
     size_t StartCascade();
-    Routine ContinueIdleChain();
+    Routine ContinueIdleChain(IdlePoint from);
+    Routine EndCascade(size_t combines, int decision);
+    Routine IdleChainFromCopy();
     bool ShouldEncourage(size_t combineCount) const;
     // The colour clear's shared state.
     void EnterColorClear();
@@ -268,22 +298,16 @@ private:
     Routine RegenerateDeadBoard();
     bool ForgePair();
     void SlideBoard(float x);
-    std::uint32_t shuffleState_ = 0;  // the colour order's own generator; 0 until first seeded
 
     // Level flow and targets.
     Routine FlyStar(Ref<SceneObject> star, Vec3 from, Vec3 to);
     void LeaveUnplayable();
     bool CountInSlot(TARGET_TYPE kind, int colour, Vec3 from);
     Sprite FlightSprite(const std::string& path);
-    std::string cannotPlay_;                       // why the chosen level cannot be played; empty when it can
-    int airborne_ = 0;                             // flights past their first step: what slows a new flight down
     std::map<std::string, Sprite> flightSprites_;  // a template's picture, read once per level
 
     Item* PieceUnderCursor() const;
     // Refused taps are answered at most this often, so a drumming finger gets no drum roll.
     static constexpr double kRefusedTapSpacing = 0.25;
-    double lastRefusedTap_ = -1.0;
-    int rows_ = 0;
-    int columns_ = 0;
     CountedNodes countedScratch_;
 };

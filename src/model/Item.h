@@ -11,10 +11,11 @@
 #include "platform/Vec3.h"
 
 class Node;
+class Item;
 class itemGrid;
 
-class Item : public Component {
-public:
+// What a piece holds, in one value, so a copy of a settled board takes it whole.
+struct PieceState {
     Ref<itemGrid> board;
     Ref<Node> node;
     std::int32_t color = 0;
@@ -43,7 +44,10 @@ public:
     Ref<Item> swapItem;
     std::vector<Vec3> dropPath;
     bool forced = false;
+};
 
+class Item : public Component, public PieceState {
+public:
     // About this piece.
     bool Movable() const;  // defined with the cell (board/): a caged piece stays
     bool Matchable() const;

@@ -8,12 +8,10 @@
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 
-namespace {
-std::vector<Canvas*>& Registry() {
+std::vector<Canvas*>& Canvas::Registry() {
     static std::vector<Canvas*> all;
     return all;
 }
-}  // namespace
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 void Canvas::Awake() { Registry().push_back(this); }

@@ -32,6 +32,8 @@ public:
     // Every canvas that exists, in no particular order: the interface is found from these
     // rather than by walking the whole scene (the board alone has hundreds of objects).
     static const std::vector<Canvas*>& All();
+    // The same list to change: an aside (World::BeginAside) puts it back.
+    static std::vector<Canvas*>& Registry();
     void Awake() override;
     void OnDestroy() override;
 };

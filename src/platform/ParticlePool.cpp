@@ -50,6 +50,8 @@ void ParticleBurst::Restart() {
 void ParticleBurst::Update() {
     // Played out: pooled bursts wait by the hundred, and none of them needs a visit every frame.
     if (age_ >= lifetime) return SleepUpdates();
+    // A burst of the run holds still while an aside plays (World::BeginAside): it is the run's.
+    if (world().inAside() && !world().MadeInAside(this)) return;
     const float dt = world().deltaTime();
     age_ += dt;
     const float t = std::min(1.0f, age_ / lifetime);
@@ -75,12 +77,15 @@ void ParticlePool::Awake() {
 SceneObject* ParticlePool::Spawn(const std::string& path, Vec3 position) {
     auto& pool = pools_[path];
     SceneObject* obj = nullptr;
+    // An aside takes no part of the run's: what it spawns is its own and goes with it.
     for (auto& r : pool)
-        if (r && !r->activeSelf()) {
+        if (r && !r->activeSelf() && !(world().inAside() && !world().MadeInAside(r.get()))) {
             obj = r.get();
             break;
         }
     if (!obj) {
+        // Parts an aside made and took back leave empty handles behind.
+        std::erase_if(pool, [](const Ref<SceneObject>& r) { return !r; });
         obj = world().Instantiate(path, gameObject);
         if (!obj) return nullptr;
         pool.emplace_back(obj);

@@ -5,12 +5,12 @@
 
 #include "platform/SceneObject.h"
 
-namespace {
-std::vector<BoxCollider2D*>& Colliders() {
+std::vector<BoxCollider2D*>& Physics2D::Colliders() {
     static std::vector<BoxCollider2D*> all;
     return all;
 }
-}  // namespace
+
+using Physics2D::Colliders;
 
 void BoxCollider2D::Awake() { Colliders().push_back(this); }
 

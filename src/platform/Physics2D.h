@@ -20,4 +20,6 @@ namespace Physics2D {
 // The collider whose box holds the point; when boxes overlap, the one added last wins (it is
 // drawn over the others). Inactive objects and disabled colliders are skipped.
 BoxCollider2D* OverlapPoint(Vec3 worldPoint);
+// Every collider awake, in the order they woke: an aside (World::BeginAside) puts it back.
+std::vector<BoxCollider2D*>& Colliders();
 }  // namespace Physics2D

@@ -19,6 +19,9 @@ void InitState(std::uint64_t seed) {
 
 std::uint32_t Next() { return Engine()(); }
 
+std::mt19937 Draws() { return Engine(); }
+void SetDraws(const std::mt19937& draws) { Engine() = draws; }
+
 std::string SaveState() {
     std::ostringstream out;
     out << Engine();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace Random {
@@ -15,4 +16,7 @@ std::uint32_t Next();
 // The generator's whole state as text, and back: a test that reseeds it puts it back afterwards.
 std::string SaveState();
 void RestoreState(const std::string& state);
+// The same as a value, for a copy of a run that is put back many times a move.
+std::mt19937 Draws();
+void SetDraws(const std::mt19937& draws);
 }  // namespace Random

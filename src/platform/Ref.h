@@ -36,6 +36,10 @@ protected:
     void Invalidate() {
         if (life_) life_->target = nullptr;
     }
+    // An aside that destroyed the object is taken back: its Refs read it again.
+    void Revive() {
+        if (life_) life_->target = this;
+    }
     friend class World;
 
 private:

@@ -60,6 +60,11 @@ void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     s->scheduler->WaitUntil(s, s->scheduler->now() + seconds);
 }
 
+void WaitUntilTime::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    auto s = StateOf(h);
+    s->scheduler->WaitUntil(s, due);
+}
+
 void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     auto s = StateOf(h);
     s->scheduler->WaitNextFrame(s);
@@ -105,6 +110,8 @@ void Scheduler::Finished(RoutineState& s) {
 
 void Scheduler::Stop(const std::shared_ptr<RoutineState>& state) {
     if (!state || !state->alive()) return;
+    // A routine held by an aside is not running there: it is the run's, and comes back with it.
+    if (held_ && std::find(held_->all.begin(), held_->all.end(), state) != held_->all.end()) return;
     state->killed = true;
     state->owner = nullptr;
     dirty_ = true;
@@ -143,6 +150,35 @@ void Scheduler::KillAll() {
     fixed_.clear();
 }
 
+void Scheduler::HoldAll() {
+    held_ = std::make_unique<Held>(Held{std::move(all_), std::move(timed_), std::move(nextFrame_),
+                                        std::move(endOfFrame_), std::move(fixed_), seq_, dirty_});
+    all_.clear();
+    timed_.clear();
+    nextFrame_.clear();
+    endOfFrame_.clear();
+    fixed_.clear();
+}
+
+void Scheduler::TakeBackHeld() {
+    if (!held_) return;
+    KillAll();
+    Held& h = *held_;
+    all_ = std::move(h.all);
+    timed_ = std::move(h.timed);
+    nextFrame_ = std::move(h.nextFrame);
+    endOfFrame_ = std::move(h.endOfFrame);
+    fixed_ = std::move(h.fixed);
+    seq_ = h.seq;
+    dirty_ = h.dirty;
+    held_.reset();
+    // A routine of the aside that awaited one held here is gone: it is not woken later.
+    for (auto& s : all_)
+        s->waiters.erase(
+            std::remove_if(s->waiters.begin(), s->waiters.end(), [](const auto& w) { return w.expired(); }),
+            s->waiters.end());
+}
+
 void Scheduler::Destroy(RoutineState& s) {
     if (s.handle) {
         auto h = s.handle;
@@ -161,9 +197,7 @@ void Scheduler::Collect() {
     for (auto& s : dead) Destroy(*s);
 }
 
-void Scheduler::WaitUntil(const std::shared_ptr<RoutineState>& s, double time) {
-    timed_.push_back({time, seq_++, s});
-}
+void Scheduler::WaitUntil(const std::shared_ptr<RoutineState>& s, double time) { timed_.push_back({time, seq_++, s}); }
 void Scheduler::WaitNextFrame(const std::shared_ptr<RoutineState>& s) { nextFrame_.push_back(s); }
 void Scheduler::WaitEndOfFrame(const std::shared_ptr<RoutineState>& s) { endOfFrame_.push_back(s); }
 void Scheduler::WaitFixed(const std::shared_ptr<RoutineState>& s) { fixed_.push_back(s); }
@@ -186,9 +220,8 @@ void Scheduler::ResumeDue() {
     auto it = std::partition(timed_.begin(), timed_.end(), [now](const Timed& t) { return t.due > now; });
     due.assign(std::make_move_iterator(it), std::make_move_iterator(timed_.end()));
     timed_.erase(it, timed_.end());
-    std::sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Timed& a, const Timed& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& t : due)
         if (auto s = t.state.lock()) Resume(s);
     Collect();

@@ -54,7 +54,11 @@ public:
     bool await_suspend(std::coroutine_handle<promise_type> parent);
     void await_resume() const noexcept {}
 
-    Handle release() { auto h = h_; h_ = {}; return h; }
+    Handle release() {
+        auto h = h_;
+        h_ = {};
+        return h;
+    }
     bool valid() const { return bool(h_); }
 
 private:
@@ -83,6 +87,15 @@ private:
 struct WaitSeconds {
     double seconds;
     explicit WaitSeconds(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_resume() const noexcept {}
+};
+
+// Until a game time: what a routine started again from a copy waits for, to the bit.
+struct WaitUntilTime {
+    double due;
+    explicit WaitUntilTime(double t) : due(t) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
     void await_resume() const noexcept {}
@@ -141,6 +154,11 @@ public:
     // Frees the frames of finished and stopped routines; only call it when no routine is running.
     void Collect();
 
+    // An aside (World::BeginAside): every routine there is now holds still and waits, as it is, until
+    // TakeBackHeld; whatever started meanwhile is stopped then and freed.
+    void HoldAll();
+    void TakeBackHeld();
+
 private:
     struct Timed {
         double due;
@@ -149,6 +167,15 @@ private:
     };
     void Destroy(RoutineState& s);
     void ResumeList(std::vector<std::weak_ptr<RoutineState>>& list);
+
+    struct Held {
+        std::vector<std::shared_ptr<RoutineState>> all;
+        std::vector<Timed> timed;
+        std::vector<std::weak_ptr<RoutineState>> nextFrame, endOfFrame, fixed;
+        unsigned long long seq = 0;
+        bool dirty = false;
+    };
+    std::unique_ptr<Held> held_;
 
     const double* now_;
     std::vector<std::shared_ptr<RoutineState>> all_;

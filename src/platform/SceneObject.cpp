@@ -15,7 +15,9 @@ Vec3 Rotate(Vec3 v, float degrees) {
 }
 }  // namespace
 
-SceneObject::SceneObject(World* world, std::string n) : name(std::move(n)), world_(world) {}
+SceneObject::SceneObject(World* world, std::string n) : name(std::move(n)), world_(world) {
+    if (world_) serial_ = world_->nextSerial_++;
+}
 
 SceneObject::~SceneObject() {
     // Children first, then own components: mirrors how they were attached.

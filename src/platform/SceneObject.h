@@ -115,4 +115,6 @@ private:
     static inline std::uint64_t activationEpoch_ = 1;
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
+    std::uint64_t serial_ = 0;   // creation order in its world: what an aside made comes last
+    std::size_t asideSlot_ = 0;  // its place in the tree an aside keeps
 };

@@ -196,3 +196,16 @@ void Tweens::Advance(float dt, long frame, bool resting) {
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.stopped; }),
                   tweens_.end());
 }
+
+void Tweens::HoldAll() {
+    held_ = {std::move(tweens_), frame_, shakeSeed_, true};
+    tweens_.clear();
+}
+
+void Tweens::TakeBackHeld() {
+    if (!held_.holding) return;
+    tweens_ = std::move(held_.tweens);
+    frame_ = held_.frame;
+    shakeSeed_ = held_.shakeSeed;
+    held_ = {};
+}

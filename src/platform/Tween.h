@@ -52,6 +52,9 @@ public:
     // Frame loop: tweens added in this frame begin with the next one. Resting, ambient ones hold.
     void Advance(float dt, long frame, bool resting = false);
     void Clear() { tweens_.clear(); }
+    // An aside: the tweens there are now hold still until TakeBackHeld, which drops the aside's own.
+    void HoldAll();
+    void TakeBackHeld();
 
 private:
     enum class Kind { Move, MovePath, Scale, Rotate, Shake };
@@ -75,6 +78,12 @@ private:
     std::vector<Tween> tweens_;
     long frame_ = 0;
     unsigned shakeSeed_ = 12345u;
+    struct Held {
+        std::vector<Tween> tweens;
+        long frame = 0;
+        unsigned shakeSeed = 0;
+        bool holding = false;
+    } held_;
 };
 
 Vec3 CatmullRom(const std::vector<Vec3>& points, float t);

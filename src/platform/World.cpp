@@ -5,7 +5,9 @@
 #include <exception>
 #include <limits>
 
+#include "platform/Canvas.h"
 #include "platform/Log.h"
+#include "platform/Physics2D.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -31,6 +33,43 @@ void Guarded(const char* what, F&& f) {
 }
 }  // namespace
 
+struct World::Aside {
+    std::unique_ptr<Clock> clock;
+    double time = 0, fixedTime = 0, lastTouch = 0;
+    float deltaTime = 0;
+    long frame = 0;
+    bool inBackground = false;
+    InputState input;
+    std::vector<Delayed> delayed;
+    std::vector<Component*> components, unstarted, updating, waking;
+    std::uint64_t nextOrder = 0, nextSerial = 0;
+    // The tree in depth-first order, each object with its child count and placement.
+    struct Placed {
+        SceneObject* object;
+        std::uint32_t children;
+        Vec3 position, rotation, scale;
+        int layer;
+        bool active, destroyPending, dontDestroyOnLoad;
+    };
+    std::vector<Placed> tree;
+    size_t roots = 0;
+    struct Flags {
+        Component* component;
+        bool enabled, started, hasUpdate, inUpdating, waking;
+    };
+    std::vector<Flags> flags;
+    std::vector<std::unique_ptr<SceneObject>> buried;  // destroyed in the aside, kept for its end
+    struct Lost {
+        SceneObject* owner;
+        size_t index;
+        std::unique_ptr<Component> component;
+    };
+    std::vector<Lost> lostComponents;
+    // The lists components join on waking, which the runtime keeps beside the tree.
+    std::vector<BoxCollider2D*> colliders;
+    std::vector<Canvas*> canvases;
+};
+
 // ---- Component ----
 
 RoutineHandle Component::StartRoutine(Routine routine) { return world().routines().Start(this, std::move(routine)); }
@@ -45,6 +84,7 @@ bool Component::isActiveAndEnabled() const { return enabled && !destroyed_ && ga
 World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), scheduler_(&time_) { gCurrent = this; }
 
 World::~World() {
+    if (aside_) EndAside();
     for (auto& r : roots_) DestroyTree(r.get());
     scheduler_.KillAll();
     tweens_.Clear();
@@ -303,6 +343,7 @@ void World::DestroyTree(SceneObject* obj) {
 }
 
 void World::FreeObject(SceneObject* obj) {
+    if (aside_ && !MadeInAside(obj)) return Bury(obj);
     std::vector<SceneObject*> stack{obj};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -343,8 +384,12 @@ void World::RunDestruction() {
             if (!raw) continue;
             raw->Invalidate();
             auto& list = raw->gameObject->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [raw](const auto& p) { return p.get() == raw; }),
-                       list.end());
+            const auto at = std::find_if(list.begin(), list.end(), [raw](const auto& p) { return p.get() == raw; });
+            if (at == list.end()) continue;
+            if (aside_ && !MadeInAside(raw))
+                aside_->lostComponents.push_back(
+                    {raw->gameObject, static_cast<size_t>(at - list.begin()), std::move(*at)});
+            list.erase(at);
         }
         for (auto& o : objects)
             if (o) FreeObject(o.get());
@@ -459,4 +504,194 @@ void World::Quit() {
 
 void World::SetPaused(bool paused) {
     ForEachComponent([paused](Component* c) { Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
+}
+
+// ---- Asides ----
+
+namespace {
+// The aside's clock until someone sets another: the time steps as it did before.
+class BorrowedClock : public Clock {
+public:
+    explicit BorrowedClock(Clock& clock) : clock_(clock) {}
+    double NextDelta() override { return clock_.NextDelta(); }
+
+private:
+    Clock& clock_;
+};
+}  // namespace
+
+bool World::MadeInAside(const SceneObject* obj) const { return aside_ && obj->serial_ >= aside_->nextSerial; }
+bool World::MadeInAside(const Component* c) const { return aside_ && c->order_ >= aside_->nextOrder; }
+
+void World::Bury(SceneObject* obj) {
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->Invalidate();
+        for (auto& c : o->components_) c->Invalidate();
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    if (auto owned = obj->DetachFromParent()) aside_->buried.push_back(std::move(owned));
+}
+
+bool World::CanBeginAside() const {
+    return !aside_ && batching_ == 0 && pendingObjects_.empty() && pendingComponents_.empty() && pendingScene_.empty();
+}
+
+bool World::BeginAside() {
+    if (!CanBeginAside()) return false;
+    auto a = std::make_unique<Aside>();
+    a->clock = std::move(clock_);
+    clock_ = std::make_unique<BorrowedClock>(*a->clock);
+    a->time = time_;
+    a->fixedTime = fixedTime_;
+    a->lastTouch = lastTouch_;
+    a->deltaTime = deltaTime_;
+    a->frame = frame_;
+    a->inBackground = inBackground_;
+    a->input = input_;
+    a->delayed = std::move(delayed_);
+    delayed_.clear();
+    a->components = components_;
+    a->unstarted = unstarted_;
+    a->updating = updating_;
+    a->waking = waking_;
+    a->nextOrder = nextOrder_;
+    a->nextSerial = nextSerial_;
+    a->roots = roots_.size();
+    std::vector<SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->asideSlot_ = a->tree.size();
+        a->tree.push_back({o, static_cast<std::uint32_t>(o->children_.size()), o->localPosition, o->localRotation,
+                           o->localScale, o->layer, o->active_, o->destroyPending_, o->dontDestroyOnLoad_});
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    a->flags.reserve(components_.size());
+    for (Component* c : components_)
+        a->flags.push_back({c, c->enabled, c->started_, c->hasUpdate_, c->inUpdating_, c->waking_});
+    a->colliders = Physics2D::Colliders();
+    a->canvases = Canvas::Registry();
+    scheduler_.HoldAll();
+    tweens_.HoldAll();
+    aside_ = std::move(a);
+    return true;
+}
+
+void World::EndAside() {
+    if (!aside_) return;
+    // The aside's routines go first: their frames may hold anything of the aside's.
+    scheduler_.TakeBackHeld();
+    tweens_.TakeBackHeld();
+    std::unique_ptr<Aside> a = std::move(aside_);
+    pendingObjects_.clear();
+    pendingComponents_.clear();
+    pendingScene_.clear();
+
+    // Every object on its own, whoever held it.
+    std::vector<std::unique_ptr<SceneObject>> loose;
+    auto gather = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+        for (auto& p : list) loose.push_back(std::move(p));
+        list.clear();
+    };
+    gather(roots_);
+    gather(a->buried);
+    for (size_t k = 0; k < loose.size(); ++k) {
+        SceneObject* o = loose[k].get();
+        gather(o->children_);
+    }
+    std::vector<std::unique_ptr<SceneObject>> slots(a->tree.size());
+    std::vector<std::unique_ptr<SceneObject>> made;
+    for (auto& p : loose) {
+        if (p->serial_ < a->nextSerial && p->asideSlot_ < slots.size() && a->tree[p->asideSlot_].object == p.get())
+            slots[p->asideSlot_] = std::move(p);
+        else
+            made.push_back(std::move(p));
+    }
+    for (auto& lost : a->lostComponents) {
+        auto& list = lost.owner->components_;
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(lost.index, list.size())),
+                    std::move(lost.component));
+    }
+    std::vector<std::unique_ptr<Component>> madeComponents;
+    std::vector<std::pair<SceneObject*, std::uint32_t>> open;
+    for (size_t k = 0; k < a->tree.size(); ++k) {
+        const Aside::Placed& at = a->tree[k];
+        std::unique_ptr<SceneObject> own = std::move(slots[k]);
+        SceneObject* o = own.get();
+        if (!o) continue;  // cannot happen: nothing frees an object in an aside
+        while (!open.empty() && open.back().second == 0) open.pop_back();
+        if (open.empty()) {
+            o->parent_ = nullptr;
+            roots_.push_back(std::move(own));
+        } else {
+            open.back().second -= 1;
+            o->parent_ = open.back().first;
+            o->parent_->children_.push_back(std::move(own));
+        }
+        if (at.children > 0) open.push_back({o, at.children});
+        o->localPosition = at.position;
+        o->localRotation = at.rotation;
+        o->localScale = at.scale;
+        o->layer = at.layer;
+        o->active_ = at.active;
+        o->destroyPending_ = at.destroyPending;
+        o->dontDestroyOnLoad_ = at.dontDestroyOnLoad;
+        o->Revive();
+        auto& list = o->components_;
+        for (auto it = list.begin(); it != list.end();) {
+            if ((*it)->order_ >= a->nextOrder) {
+                madeComponents.push_back(std::move(*it));
+                it = list.erase(it);
+            } else {
+                (*it)->Revive();
+                (*it)->destroyed_ = false;
+                ++it;
+            }
+        }
+    }
+    for (const Aside::Flags& f : a->flags) {
+        Component* c = f.component;
+        c->enabled = f.enabled;
+        c->started_ = f.started;
+        c->hasUpdate_ = f.hasUpdate;
+        c->inUpdating_ = f.inUpdating;
+        c->waking_ = f.waking;
+    }
+    components_ = std::move(a->components);
+    unstarted_ = std::move(a->unstarted);
+    updating_ = std::move(a->updating);
+    waking_ = std::move(a->waking);
+    nextOrder_ = a->nextOrder;
+    nextSerial_ = a->nextSerial;
+    delayed_ = std::move(a->delayed);
+    clock_ = std::move(a->clock);
+    time_ = a->time;
+    fixedTime_ = a->fixedTime;
+    lastTouch_ = a->lastTouch;
+    deltaTime_ = a->deltaTime;
+    frame_ = a->frame;
+    inBackground_ = a->inBackground;
+    input_ = a->input;
+    Physics2D::Colliders() = std::move(a->colliders);
+    Canvas::Registry() = std::move(a->canvases);
+    ++SceneObject::activationEpoch_;
+
+    // What the aside made goes without a word: nothing of it is left to hear.
+    for (auto& c : madeComponents) c->Invalidate();
+    for (auto& o : made) {
+        std::vector<SceneObject*> stack{o.get()};
+        while (!stack.empty()) {
+            SceneObject* m = stack.back();
+            stack.pop_back();
+            m->Invalidate();
+            for (auto& c : m->components_) c->Invalidate();
+            for (auto& ch : m->children_) stack.push_back(ch.get());
+        }
+    }
+    madeComponents.clear();
+    made.clear();
 }

@@ -115,6 +115,22 @@ public:
     Scheduler& routines() { return scheduler_; }
     Tweens& tweens() { return tweens_; }
 
+    // An aside: a stretch of play that is taken back afterwards, without a second process. While it
+    // runs, the routines, tweens and timed destructions there were hold still; an object there was
+    // that is destroyed goes out of the scene as usual (its Refs empty, its OnDestroy runs) but is
+    // kept. EndAside frees everything made since, brings back what was destroyed and puts the tree,
+    // every object's placement and active flag, every component's frame-loop state, the routines,
+    // the tweens, the clock, the time and the input back as they were. Components' own fields are
+    // their owners' to put back. False when the world cannot step aside now (within a frame, with a
+    // destruction or a scene change pending, or in an aside already).
+    bool BeginAside();
+    bool CanBeginAside() const;
+    void EndAside();
+    bool inAside() const { return aside_ != nullptr; }
+    // Made since the aside began, and so gone when it ends.
+    bool MadeInAside(const SceneObject* obj) const;
+    bool MadeInAside(const Component* c) const;
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -137,6 +153,10 @@ private:
     std::unique_ptr<Clock> clock_;
     Scheduler scheduler_;
     Tweens tweens_;
+    struct Aside;
+    void Bury(SceneObject* obj);
+    std::unique_ptr<Aside> aside_;
+    std::uint64_t nextSerial_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed
     // The frame visits only these, both in creation order: components still to start (an inactive

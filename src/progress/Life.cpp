@@ -1,6 +1,7 @@
 #include "progress/Life.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -63,8 +64,20 @@ void Life::ShowLives() {
 void Life::Update() {
     Configuration* config = Config();
     if (!config) return;
-    if (!runTimer && config->life < config->maxLife && CheckRecoveryTime()) runTimer = true;
-    if (runTimer) CalculateTimer(world().deltaTime());
+    const DateTime::TimePoint wall = DateTime::Now();
+    bool caughtUp = false;
+    if (!runTimer && config->life < config->maxLife && CheckRecoveryTime()) runTimer = caughtUp = true;
+    if (runTimer) {
+        double d = world().deltaTime();
+        // Time the frames never saw (the machine slept with the map open, the clock was moved
+        // on): the wall clock tells it, as it does when the game starts.
+        if (!caughtUp && lastWall_) {
+            const double gap = std::chrono::duration<double>(wall - *lastWall_).count();
+            if (gap > d + kUnseenGap) d = gap;
+        }
+        CalculateTimer(d);
+    }
+    lastWall_ = wall;
     if (config->life >= config->maxLife) {
         runTimer = false;
         config->timer = 0;

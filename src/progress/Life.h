@@ -2,7 +2,10 @@
 // come back over wall-clock time, so the bar catches up with the time spent away when it starts.
 #pragma once
 
+#include <optional>
+
 #include "platform/Component.h"
+#include "platform/DateTime.h"
 #include "platform/Ref.h"
 
 class Text;
@@ -27,4 +30,8 @@ public:
 
 private:
     void ShowLives();
+
+    // A wall-clock step this much longer than the frame's is time the frames missed.
+    static constexpr double kUnseenGap = 1.0;
+    std::optional<DateTime::TimePoint> lastWall_;
 };

@@ -214,6 +214,28 @@ TEST_F(Lives, APauseStoresTheLivesAndTheResumeCatchesUp) {
     EXPECT_NEAR(config->timer, 450, 1.0);
 }
 
+// The machine slept with the map open, or the clock was moved on: the frames saw a moment, the
+// wall clock an hour; lives come back by the wall clock, once. A clock set back changes nothing.
+TEST_F(Lives, TimeTheFramesNeverSawStillCounts) {
+    StartGame();
+    ShowBar();
+    life->ReduceLife();
+    life->ReduceLife();
+    world->RunFor(100);
+    EXPECT_NEAR(config->timer, 500, 1.0);
+    MoveClock(700);  // a life at 500 s, 200 s into the next
+    world->Step();
+    EXPECT_EQ(config->life, 4);
+    EXPECT_NEAR(config->timer, 400, 1.0);
+    world->RunFor(10);  // counted once, not again on later frames
+    EXPECT_EQ(config->life, 4);
+    EXPECT_NEAR(config->timer, 390, 1.0);
+    MoveClock(-3600);
+    world->Step();
+    EXPECT_EQ(config->life, 4);
+    EXPECT_NEAR(config->timer, 390, 1.0);
+}
+
 TEST_F(Lives, AQuitAndARestartGoOnWithTheSameClock) {
     StartGame();
     ShowBar();

@@ -121,10 +121,14 @@ std::vector<SoakLevel> Levels() {
 
     std::vector<SoakLevel> levels;
     for (const auto& [name, source] : sources)
-        for (BotKind bot : {BotKind::Greedy, BotKind::Random}) {
+        // The lookahead bot plays every probe on a copy of the run and puts it back: the sanitizers
+        // watch what it destroys, keeps and frees.
+        for (BotKind bot : {BotKind::Greedy, BotKind::Random, BotKind::Lookahead}) {
             SoakLevel level = source;
             level.bot = bot;
-            level.name = name + (bot == BotKind::Greedy ? "_greedy" : "_random");
+            level.name = name + (bot == BotKind::Greedy   ? "_greedy"
+                                 : bot == BotKind::Random ? "_random"
+                                                          : "_lookahead");
             for (char& c : level.name)
                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
             levels.push_back(level);

@@ -1,8 +1,9 @@
 // The picture cache on a software renderer drawing into a plain surface, no window: turned and
 // tinted pictures baked into textures of their own look as SDL's own turn and tint of the plain
 // texture does, within a few levels; the bakes stay within their budget however many turns are
-// asked for; a picture made ahead for a scrolled page is never waited for within a frame; and an
-// SVG comes out at the very size asked for.
+// asked for, and all the textures within the cache's own, sparing what a frame draws; a picture
+// made ahead for a scrolled page is never waited for within a frame; and an SVG comes out at the
+// very size asked for.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -230,6 +232,50 @@ TEST(TextureCacheTest, BakesStayWithinTheirBudgetHoweverManyTurns) {
     tinted.g = 128;
     EXPECT_GE(cache.WantBaked("wheel", 100, 100, tinted), 0);
     EXPECT_EQ(cache.WantBaked("wheel", 200, 200, tinted), -1);
+}
+
+TEST(TextureCacheTest, ACountingLabelKeepsTheCacheWithinItsBudgetAndSparesWhatIsDrawn) {
+    Canvas canvas;
+    std::map<std::pair<std::string, int>, int> made;
+    TextureCache cache(
+        canvas.renderer,
+        [&made](const std::string& family, int w, int h) {
+            ++made[{family, w}];
+            return TestPicture(w, h);
+        },
+        false);
+    cache.SetSpareBudget(1000);
+    constexpr double kBudget = 20000;
+    cache.SetBudget(kBudget);
+    // A panel seen once at another size first: its family holds an old texture beside the one drawn.
+    Frame(cache, [&] { cache.Want("panel", 50, 50); });
+    cache.EndFrame();
+    double most = 0;
+    for (int n = 0; n < 300; ++n) {
+        int panel = -1;
+        Frame(cache, [&] {
+            panel = cache.Want("panel", 60, 60);
+            cache.Want("count " + std::to_string(n), 40, 30);  // a new number each frame
+        });
+        ASSERT_NE(cache.Get(panel).texture, nullptr);
+        cache.EndFrame();
+        most = std::max(most, cache.pixels());
+    }
+    // What a frame draws stays (60 x 60 + 40 x 30); the numbers gone by go past the budget.
+    EXPECT_LE(most, kBudget + 60 * 60 + 40 * 30);
+    EXPECT_LT(cache.textureCount(), 20u);
+    // The panel drawn every frame was made once (for its size), never dropped and made again.
+    EXPECT_EQ((made[{"panel", 60}]), 1);
+    EXPECT_EQ((made[{"count 299", 40}]), 1);
+    // Without a budget the numbers are all kept for a while.
+    TextureCache unbounded(
+        canvas.renderer, [](const std::string&, int w, int h) { return TestPicture(w, h); }, false);
+    for (int n = 0; n < 50; ++n) {
+        Frame(unbounded, [&] { unbounded.Want("count " + std::to_string(n), 40, 30); });
+        unbounded.EndFrame();
+    }
+    EXPECT_EQ(unbounded.textureCount(), 50u);
+    EXPECT_DOUBLE_EQ(unbounded.pixels(), 50.0 * 40 * 30);
 }
 
 // A maker whose sharp scenery tiles wait for the test's word, as a slow worker would.

@@ -1,5 +1,7 @@
-// The simulator built for node against the native one: every level, each bot the browser build
-// has, one fixed seed each; their output and exit status must be the same, byte for byte.
+// The simulator built for node against the native one: every level, the random, greedy and
+// lookahead bots, one fixed seed each; their output and exit status must be the same, byte for byte.
+// The lookahead bot plays its probes on a copy of the run in both; the native one forks a board the
+// copy cannot hold exactly, where the two may part.
 // Usage: node web/test/sim-compare.mjs NATIVE_SIM WEB_SIM_JS ASSETS JOBS
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
@@ -8,7 +10,7 @@ import path from 'node:path';
 const [nativeSim, webSim, assets, jobsText] = process.argv.slice(2);
 const jobs = Math.max(1, Number(jobsText) || 2);
 const kTimeoutMs = 120000;  // one run takes well under a second; a hang fails instead of stalling CI
-const bots = ['greedy', 'random'];
+const bots = ['greedy', 'random', 'lookahead'];
 
 function run(file, args) {
   return new Promise((resolve) => {
@@ -46,10 +48,21 @@ async function worker() {
 }
 await Promise.all(Array.from({ length: jobs }, worker));
 
+// The rollout bot plays there too (its greedy taps after the first on the copy, where the native
+// one forks them: its lines may differ, its end may not be missing).
+{
+  const r = await run('node', [webSim, '--level', '14', '--seed', '2', '--bot', 'rollout', '--rollouts', '2']);
+  const last = r.stdout.toString().trim().split('\n').pop() || '';
+  if (r.status === 0 && /"result":"(won|lost)"/.test(last)) {
+    ++passed;
+  } else {
+    ++failed;
+    failures.push(`--bot rollout: exit ${r.status}, last line '${last}', stderr '${r.stderr.toString().trim()}'`);
+  }
+}
+
 // What needs fork(), which the browser lacks, is refused plainly, not left hanging.
-for (const [args, why] of [[['--bot', 'lookahead'], /lookahead bot .*browser build lacks/],
-                           [['--bot', 'rollout'], /rollout bot .*browser build lacks/],
-                           [['--bot', 'greedy', '--runs', '4', '--jobs', '2'], /--jobs .*browser build lacks/]]) {
+for (const [args, why] of [[['--bot', 'greedy', '--runs', '4', '--jobs', '2'], /--jobs .*browser build lacks/]]) {
   const r = await run('node', [webSim, '--level', '1', ...args]);
   if (r.status === 2 && why.test(r.stderr.toString())) {
     ++passed;

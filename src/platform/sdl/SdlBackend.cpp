@@ -36,6 +36,21 @@
 namespace {
 constexpr float kPi = 3.14159265f;
 constexpr SDL_Color kClear{38, 30, 66, 255};
+// Labels kept at most (4 MB): a score counting up is a new label every frame, each else kept for
+// seconds after; a screen's own labels come to well under this.
+constexpr double kLabelBudgetPixels = 1024.0 * 1024.0;
+
+// A game in play frees pictures and labels every second, and the pages they leave in the heap go
+// back to the system only when trimmed: now and then, at a tenth of a millisecond a time.
+void TrimNowAndThen() {
+#ifdef __GLIBC__
+    static auto last = std::chrono::steady_clock::now();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::seconds(2)) return;
+    last = now;
+    malloc_trim(0);
+#endif
+}
 
 Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -216,6 +231,7 @@ bool SdlBackend::Open(const std::string& title) {
     labels_ = std::make_unique<TextureCache>(
         renderer_, [text](const std::string& family, int px, int) { return text->Make(family, px); }, false,
         [text](const std::string& family) { text->Forget(family); });
+    labels_->SetBudget(kLabelBudgetPixels);
     // The window's pixels with an alpha channel of the same order: ARGB over a plain RGB window.
     if (SDL_Surface* screen = software_ ? SDL_GetWindowSurface(window_) : nullptr) {
         const Uint32 format = screen->format->format == SDL_PIXELFORMAT_RGB888   ? SDL_PIXELFORMAT_ARGB8888
@@ -1131,6 +1147,7 @@ void SdlBackend::Draw(World& world) {
         texturesSettled_ = pictures_->settled() && labels_->settled();
         pictures_->EndFrame();
         labels_->EndFrame();
+        TrimNowAndThen();
         if (complete && !sceneReady_) {
             sceneReady_ = true;
             // What the scene before held and this one does not draw is not kept for later: a

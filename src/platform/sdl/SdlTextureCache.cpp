@@ -298,6 +298,7 @@ void TextureCache::Store(Job& job, double keepSeconds) {
     } else {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         f.entries.push_back({w, h, tex, job.surface->w, job.surface->h, frame_, Now() + keepSeconds});
+        pixels_ += double(job.surface->w) * job.surface->h;
         if (bakes_.count(name)) {
             f.baked = true;
             bakedPixels_ += double(job.surface->w) * job.surface->h;
@@ -541,22 +542,25 @@ void TextureCache::NewScene() {
 }
 
 void TextureCache::KeepBakesBounded() {
-    if (bakedPixels_ <= kBakedBudgetPixels) return;
-    // The longest unused go first; what this frame draws stays.
-    std::vector<std::pair<std::int64_t, const Entry*>> baked;
+    if (bakedPixels_ > kBakedBudgetPixels) DropLongestUnused(bakedPixels_ - kBakedBudgetPixels, true);
+}
+
+void TextureCache::DropLongestUnused(double over, bool bakedOnly) {
+    const double now = Now();
+    std::vector<std::pair<std::int64_t, const Entry*>> unused;
     for (auto& [name, f] : families_)
-        if (f.baked)
+        if (f.baked || !bakedOnly)
             for (const Entry& e : f.entries)
-                if (e.lastUsed < frame_) baked.emplace_back(e.lastUsed, &e);
-    std::sort(baked.begin(), baked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    double over = bakedPixels_ - kBakedBudgetPixels;
-    std::set<const Entry*> going;
-    for (const auto& [used, e] : baked) {
+                if (e.lastUsed < frame_ && e.lastSeen <= now) unused.emplace_back(e.lastUsed, &e);
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Told apart by texture: an entry's address is taken over by the next once it is erased.
+    std::set<const SDL_Texture*> going;
+    for (const auto& [used, e] : unused) {
         if (over <= 0) break;
         over -= double(e->width) * e->height;
-        going.insert(e);
+        going.insert(e->texture);
     }
-    Sweep([&going](const Entry& e) { return going.count(&e) > 0; });
+    if (!going.empty()) Sweep([&going](const Entry& e) { return going.count(e.texture) > 0; });
 }
 
 void TextureCache::Prewarm(const std::string& family, int w, int h) {
@@ -592,6 +596,7 @@ void TextureCache::Sweep(const std::function<bool(const Entry&)>& goes) {
                 SDL_DestroyTexture(e->texture);
                 if (e->source) SDL_FreeSurface(e->source);
                 if (it->second.baked) bakedPixels_ -= double(e->width) * e->height;
+                pixels_ -= double(e->width) * e->height;
                 e = entries.erase(e);
             } else {
                 ++e;
@@ -614,6 +619,7 @@ void TextureCache::EndFrame() {
     tickets_.clear();
     rests_.clear();
     found_.clear();
+    if (budgetPixels_ > 0 && pixels_ > budgetPixels_) DropLongestUnused(pixels_ - budgetPixels_, false);
     ++frame_;
     const double now = Now();
     if (now - lastSweep_ < kSweepSeconds) return;

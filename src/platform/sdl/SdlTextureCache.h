@@ -87,6 +87,10 @@ public:
     // Pixels in baked textures altogether, kept within the budget.
     double bakedPixels() const { return bakedPixels_; }
     static constexpr double kBakedBudgetPixels = 4.0 * 1024 * 1024;  // 16 MB
+    // Pixels in all the textures, and a bound on them (0: none): past it the longest unused go at the
+    // end of a frame; what the frame drew stays however large.
+    double pixels() const { return pixels_; }
+    void SetBudget(double pixels) { budgetPixels_ = pixels; }
     // Frames drawn so far; textures not drawn since `frame` go at once (a scene left behind).
     std::int64_t frame() const { return frame_; }
     void DropUnusedSince(std::int64_t frame);
@@ -133,6 +137,9 @@ private:
     // A bake's family name: the plain family and the look, its turn in whole steps.
     static std::string BakedName(const std::string& family, int w, int h, const Look& look);
     void KeepBakesBounded();
+    // Drops at least `over` pixels of textures not drawn this frame (only baked ones if asked),
+    // the longest unused first; those made ahead for what is to come stay.
+    void DropLongestUnused(double over, bool bakedOnly);
     // `small`: quick jobs, done on this thread.
     void Make(std::vector<Job>& jobs, bool small = false);
     // `keepSeconds` longer than usual for prewarmed textures, which may wait a while to be drawn.
@@ -164,5 +171,7 @@ private:
     double spareBudgetMs_ = 4.0;
     std::uint32_t pixelFormat_ = 0;  // SDL_PIXELFORMAT_UNKNOWN: as made
     double bakedPixels_ = 0;         // in baked textures altogether
+    double pixels_ = 0;              // in all textures
+    double budgetPixels_ = 0;
     std::int64_t madeForFrames_ = 0;
 };
