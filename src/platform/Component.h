@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
 class SceneObject;
+struct ObjectTemplate;
 class World;
 
 class Component : public Object {
@@ -34,6 +36,9 @@ public:
 
     World& world() const;
     bool isActiveAndEnabled() const;
+    // A template this component may soon put on screen (a dialog behind a button) and the object
+    // it goes under: a resting screen has its pictures made beforehand.
+    virtual std::pair<const ObjectTemplate*, SceneObject*> opensLater() const { return {nullptr, nullptr}; }
 
 protected:
     // A component with nothing to do for a while (a burst that has played) leaves the frame's

@@ -111,6 +111,38 @@ TEST_F(RestingScreen, ShowsNothingNewOnAnyScreenOrPopupLeftAlone) {
     }
 }
 
+// The dialogs a resting screen may open have their pictures and labels made beforehand: a first
+// opening makes only what the press of its button or its own opening changes (its level's number,
+// a locked slot, the pressed button's shape), at least a quarter fewer than unprepared.
+TEST_F(RestingScreen, AFirstOpeningFindsItsPicturesReady) {
+    const struct {
+        const char* name;
+        const char* rest;  // to a resting screen
+        const char* open;
+        const char* popup;
+    } cases[] = {
+        {"the start popup", "click PlayButton; wait 2", "click Level 1", "LevelPopup(Clone)"},
+        {"a level's settings", "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 4",
+         "click SettingsButton", "SettingsPopup(Clone)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        long made[2] = {0, 0};  // unprepared, prepared
+        for (bool prepared : {false, true}) {
+            screen.SetPrepareLikely(prepared);
+            StartDrawn();
+            Do(c.rest);
+            Watch(16);
+            const auto before = screen.texturesMadeForFrames();
+            Do(c.open);
+            Watch(0.5);  // the spring of its opening
+            ASSERT_TRUE(IsOpen(c.popup)) << Dump().dump();
+            made[prepared] = long(screen.texturesMadeForFrames() - before);
+        }
+        EXPECT_LT(4 * made[1], 3 * made[0]) << "prepared " << made[1] << ", unprepared " << made[0];
+    }
+}
+
 TEST_F(RestingScreen, TheLivesCountdownRedrawsItsLabelAloneOnceASecond) {
     SpendALife();
     StartDrawn();

@@ -524,8 +524,8 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             const Image* img = el.image;
             const float off = std::max(-(base.cy + reach), base.cy - reach - float(pixelH_)) / float(pixelH_);
             const bool near = base.cx + reach >= 0 && base.cx - reach <= pixelW_ && off <= kAheadScreens;
-            if (near && img && !img->sprite.empty() && img->color.a > 0 && !img->preserveAspect && base.angle == 0 &&
-                base.w >= 0.5f && base.h >= 0.5f)
+            if (!preparing_ && near && img && !img->sprite.empty() && img->color.a > 0 && !img->preserveAspect &&
+                base.angle == 0 && base.w >= 0.5f && base.h >= 0.5f)
                 pictures_->Ahead(img->sprite.path, int(std::lround(base.w)), int(std::lround(base.h)),
                                  std::max(0.0f, off));
             continue;
@@ -534,8 +534,17 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
         // Scaled down evenly on its way somewhere (a popup springing open): its pictures are made
         // for the size it comes to rest at, and drawn smaller meanwhile.
         const float shrunk = std::abs(in.scaleX);
-        const bool resting = !(shrunk > 0 && shrunk < 1 && std::abs(std::abs(in.scaleY) - shrunk) < 1e-4f);
+        const bool uniform = shrunk > 0 && std::abs(std::abs(in.scaleY) - shrunk) < 1e-4f;
+        const bool resting = !(uniform && shrunk < 1);
+        // A spring overshooting its rest draws its shapes from the ones made for the rest.
+        const bool overshooting = uniform && shrunk > 1 && shrunk < 1.5f;
         auto rest = [&](float size) { return resting ? 0 : int(std::lround(size / shrunk)); };
+        // What is only being prepared (a dialog not yet open) is made in spare time, not asked of this frame.
+        auto want = [&](TextureCache& cache, const std::string& family, int w, int h, int restW = 0, int restH = 0) {
+            if (!preparing_) return cache.Want(family, w, h, restW, restH);
+            cache.Prewarm(family, w, h);
+            return -1;
+        };
         if (Image* img = el.image; img && img->color.a > 0 && img->fillAmount > 0 && base.w >= 0.5f && base.h >= 0.5f) {
             DrawItem d = base;
             d.seq = 2 * i;
@@ -545,15 +554,20 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             if (img->sprite.empty() && img->cornerRadius > 0) {
                 // Drawn as a picture of the rounded shape, so its edges are smooth.
                 d.kind = DrawItem::Kind::Picture;
-                if (resting) {
+                if (resting && !overshooting) {
                     const float radius =
                         img->cornerRadius * el.scale * std::min(std::abs(in.scaleX), std::abs(in.scaleY));
-                    d.ticket = pictures_->Want(RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
-                    WantLook(*pictures_, RoundedShapePath(radius), d, int(std::lround(d.w)), int(std::lround(d.h)));
+                    d.ticket = want(*pictures_, RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
+                    // A dialog springing open draws shapes whose corners scale with it: made too.
+                    if (preparing_)
+                        pictures_->Prewarm(RoundedShapePath(radius, int(std::lround(d.w))), int(std::lround(d.w)),
+                                           int(std::lround(d.h)));
+                    if (!preparing_)
+                        WantLook(*pictures_, RoundedShapePath(radius), d, int(std::lround(d.w)), int(std::lround(d.h)));
                 } else {
                     // Its corners scale with it: one shape for every step of the way.
-                    d.ticket = pictures_->Want(RoundedShapePath(img->cornerRadius * el.scale, rest(d.w)),
-                                               int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w), rest(d.h));
+                    d.ticket = want(*pictures_, RoundedShapePath(img->cornerRadius * el.scale, rest(d.w)),
+                                    int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w), rest(d.h));
                 }
             } else if (img->sprite.empty()) {
                 d.kind = DrawItem::Kind::Flat;
@@ -563,9 +577,10 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             } else {
                 if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), d.w, d.h);
                 d.kind = DrawItem::Kind::Picture;
-                d.ticket = pictures_->Want(img->sprite.path, int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w),
-                                           rest(d.h));
-                if (resting) WantLook(*pictures_, img->sprite.path, d, int(std::lround(d.w)), int(std::lround(d.h)));
+                d.ticket = want(*pictures_, img->sprite.path, int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w),
+                                rest(d.h));
+                if (resting && !preparing_)
+                    WantLook(*pictures_, img->sprite.path, d, int(std::lround(d.w)), int(std::lround(d.h)));
             }
             items.push_back(d);
         }
@@ -593,7 +608,7 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             style.outG = Byte(txt->outlineColor.g);
             style.outB = Byte(txt->outlineColor.b);
             style.outA = Byte(txt->outlineColor.a);
-            d.ticket = labels_->Want(text_->Family(style), px, 0, rest(float(px)), 0);
+            d.ticket = want(*labels_, text_->Family(style), px, 0, rest(float(px)), 0);
             items.push_back(d);
         }
     }
@@ -629,6 +644,52 @@ void SdlBackend::Prewarm(World& world) {
             if (w >= 0.5f && h >= 0.5f) pictures_->Prewarm(img->sprite.path, int(std::lround(w)), int(std::lround(h)));
         }
     }
+    if (prepareLikely_) PrepareLikely(world);
+}
+
+// The dialogs this screen may open, built unseen at their resting layout for a moment: their
+// pictures, labels and rounded shapes are made in spare time, so a first opening makes nothing.
+std::int64_t SdlBackend::texturesMadeForFrames() const {
+    return (pictures_ ? pictures_->madeForFrames() : 0) + (labels_ ? labels_->madeForFrames() : 0);
+}
+
+std::int64_t SdlBackend::picturesMadeForFrames() const { return pictures_ ? pictures_->madeForFrames() : 0; }
+
+void SdlBackend::PrepareLikely(World& world) {
+    std::vector<std::pair<const ObjectTemplate*, SceneObject*>> likely;
+    std::vector<SceneObject*> stack;
+    for (auto& r : world.roots()) stack.push_back(r.get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
+        for (auto& c : o->components()) {
+            const auto [tmpl, under] = c->opensLater();
+            if (!tmpl || !under) continue;
+            if (std::none_of(likely.begin(), likely.end(), [&](const auto& l) { return l.first == tmpl; }))
+                likely.push_back({tmpl, under});
+        }
+    }
+    if (likely.empty()) return;
+    std::vector<SceneObject*> previews;
+    for (auto& [tmpl, under] : likely) {
+        SceneObject* p = world.Preview(*tmpl, under);
+        p->SetActive(true);
+        p->localScale = Vec3::one();
+        previews.push_back(p);
+    }
+    std::vector<UiElement> ui;
+    for (const UiElement& el : CollectUi(world, pixelW_, pixelH_))
+        for (const SceneObject* o = el.obj; o; o = o->parent())
+            if (std::find(previews.begin(), previews.end(), o) != previews.end()) {
+                ui.push_back(el);
+                break;
+            }
+    Frame unseen;
+    preparing_ = true;
+    GatherUi(ui, pixelH_, false, unseen);
+    preparing_ = false;
+    for (SceneObject* p : previews) world.EndPreview(p);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------

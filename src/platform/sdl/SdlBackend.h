@@ -82,6 +82,12 @@ public:
     };
     const FrameStats& lastFrameStats() const { return stats_; }
     long presentedFrames() const { return presentedFrames_; }
+    // Pictures and labels made so far because a frame asked for them, not prepared beforehand.
+    std::int64_t texturesMadeForFrames() const;
+    std::int64_t picturesMadeForFrames() const;
+    // Whether a screen, once drawn whole, makes the pictures of the dialogs it may open beforehand.
+    // Off for now: a partial redraw of a prepared opening still leaves pixels a whole one does not.
+    void SetPrepareLikely(bool on) { prepareLikely_ = on; }
 
 private:
     struct Frame;
@@ -117,6 +123,7 @@ private:
     void KeepStaticLayers(const std::vector<Shown>& now);
     void DropStaticLayers();
     void Prewarm(World& world);
+    void PrepareLikely(World& world);
     bool SaveScreenshot(const std::string& path);
     void Pace();
 
@@ -160,6 +167,8 @@ private:
     bool alwaysFull_ = false;  // TAPFALL_FULL_REDRAW=1: every changed frame is drawn whole
     bool fullRedraw_ = true;   // the next frame is drawn whole (first frame, new size)
     bool changed_ = true;
+    bool prepareLikely_ = false;
+    bool preparing_ = false;  // gathering what is not shown: prewarmed, not wanted
     bool texturesSettled_ = false;
     std::vector<Shown> shown_;  // the last frame on screen
     size_t head_ = 0;           // how many items this frame begins with unchanged since the last

@@ -280,6 +280,7 @@ double TextureCache::Now() const {
 }
 
 void TextureCache::Store(Job& job, double keepSeconds) {
+    if (keepSeconds == 0 && job.surface && !bakes_.count(std::get<0>(job.key))) ++madeForFrames_;
     auto& [name, w, h] = job.key;
     Family& f = families_[name];
     // In the order of the window's own pixels, so drawing takes SDL's fast blending copy rather than
@@ -366,7 +367,11 @@ void TextureCache::Resolve() {
             // few later; meanwhile a small stand-in (cheap while the thing is small) or the largest
             // there is, drawn a little larger.
             const Key restKey{name, restW, restH};
-            if (!Exact(f, restW, restH) && queued.insert(restKey).second) toRest.push_back(restKey);
+            // A rest size is worked out from a scaled one, so it may be a pixel off the one made.
+            const bool madeForRest = std::any_of(f.entries.begin(), f.entries.end(), [&](const Entry& e) {
+                return std::abs(e.reqW - restW) <= 1 && std::abs(e.reqH - restH) <= 1;
+            });
+            if (!madeForRest && queued.insert(restKey).second) toRest.push_back(restKey);
             if (f.entries.empty()) {
                 auto [bw, bh] = Bucketed(w, h);
                 addUrgent({name, bw, bh});

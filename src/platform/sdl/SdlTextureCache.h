@@ -80,6 +80,9 @@ public:
     // be prewarmed: drawing the same again would change nothing.
     bool settled() const { return settled_; }
     size_t textureCount() const;
+    // Plain textures made so far because a frame asked for them (not prewarmed, not baked): what a
+    // frame waited for or sharpened.
+    std::int64_t madeForFrames() const { return madeForFrames_; }
     size_t bakedCount() const;
     // Pixels in baked textures altogether, kept within the budget.
     double bakedPixels() const { return bakedPixels_; }
@@ -170,4 +173,5 @@ private:
     double bakedPixels_ = 0;         // in baked textures altogether
     double pixels_ = 0;              // in all textures
     double budgetPixels_ = 0;
+    std::int64_t madeForFrames_ = 0;
 };
