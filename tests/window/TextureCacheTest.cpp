@@ -278,6 +278,35 @@ TEST(TextureCacheTest, ACountingLabelKeepsTheCacheWithinItsBudgetAndSparesWhatIs
     EXPECT_DOUBLE_EQ(unbounded.pixels(), 50.0 * 40 * 30);
 }
 
+// A rounded shape keeps its corners at any size, so a wide button's shape drawn squeezed into a
+// square close button would show squashed corners: a dialog springing open with no spare time
+// draws its shapes from ones of their own proportions. A stretched picture may still stand in.
+TEST(TextureCacheTest, AShapeStandsInOnlyForOneOfItsOwnProportions) {
+    Canvas canvas;
+    const struct {
+        const char* family;
+        bool shaped;
+    } cases[] = {{"shape:rounded:15", true}, {"panel", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        TextureCache cache(
+            canvas.renderer, [](const std::string&, int w, int h) { return TestPicture(w, h); }, false);
+        cache.SetShaped([](const std::string& family) { return family.rfind("shape:", 0) == 0; });
+        cache.SetSpareBudget(0);  // a busy frame: no rest size made within it
+        Frame(cache, [&] { cache.Want(c.family, 125, 48); });
+        cache.EndFrame();
+        int springing = -1;
+        Frame(cache, [&] { springing = cache.Want(c.family, 47, 47, 48, 48); });
+        const TextureCache::Found found = cache.Get(springing);
+        ASSERT_NE(found.texture, nullptr);
+        if (c.shaped)
+            EXPECT_NEAR(found.madeW, found.madeH, 1) << found.madeW << " x " << found.madeH;
+        else
+            EXPECT_EQ(found.madeW, 125) << "a stretched picture borrows what there is";
+        cache.EndFrame();
+    }
+}
+
 // A maker whose sharp scenery tiles wait for the test's word, as a slow worker would.
 struct SlowTiles {
     std::promise<void> release;

@@ -228,6 +228,7 @@ bool SdlBackend::Open(const std::string& title) {
     pictures_ = std::make_unique<TextureCache>(
         renderer_, [svg](const std::string& path, int pw, int ph) { return svg->Rasterise(path, pw, ph); },
         kThreadsAvailable);
+    pictures_->SetShaped(IsRoundedShapePath);
     labels_ = std::make_unique<TextureCache>(
         renderer_, [text](const std::string& family, int px, int) { return text->Make(family, px); }, false,
         [text](const std::string& family) { text->Forget(family); });
@@ -536,9 +537,10 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
         const float shrunk = std::abs(in.scaleX);
         const bool uniform = shrunk > 0 && std::abs(std::abs(in.scaleY) - shrunk) < 1e-4f;
         const bool resting = !(uniform && shrunk < 1);
-        // A spring overshooting its rest draws its shapes from the ones made for the rest.
+        // A spring overshooting its rest draws its pictures, shapes and labels from the ones made
+        // for the rest, a little larger.
         const bool overshooting = uniform && shrunk > 1 && shrunk < 1.5f;
-        auto rest = [&](float size) { return resting ? 0 : int(std::lround(size / shrunk)); };
+        auto rest = [&](float size) { return resting && !overshooting ? 0 : int(std::lround(size / shrunk)); };
         // What is only being prepared (a dialog not yet open) is made in spare time, not asked of this frame.
         auto want = [&](TextureCache& cache, const std::string& family, int w, int h, int restW = 0, int restH = 0) {
             if (!preparing_) return cache.Want(family, w, h, restW, restH);
@@ -579,7 +581,7 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
                 d.kind = DrawItem::Kind::Picture;
                 d.ticket = want(*pictures_, img->sprite.path, int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w),
                                 rest(d.h));
-                if (resting && !preparing_)
+                if (resting && !overshooting && !preparing_)
                     WantLook(*pictures_, img->sprite.path, d, int(std::lround(d.w)), int(std::lround(d.h)));
             }
             items.push_back(d);
@@ -662,6 +664,9 @@ void SdlBackend::PrepareLikely(World& world) {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
+        // Not what is on its way out, such as a dialog another window has just prepared: every
+        // window prepares the same.
+        if (o->destroyPending()) continue;
         for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
         for (auto& c : o->components()) {
             const auto [tmpl, under] = c->opensLater();

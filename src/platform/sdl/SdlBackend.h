@@ -86,7 +86,6 @@ public:
     std::int64_t texturesMadeForFrames() const;
     std::int64_t picturesMadeForFrames() const;
     // Whether a screen, once drawn whole, makes the pictures of the dialogs it may open beforehand.
-    // Off for now: a partial redraw of a prepared opening still leaves pixels a whole one does not.
     void SetPrepareLikely(bool on) { prepareLikely_ = on; }
 
 private:
@@ -167,7 +166,7 @@ private:
     bool alwaysFull_ = false;  // TAPFALL_FULL_REDRAW=1: every changed frame is drawn whole
     bool fullRedraw_ = true;   // the next frame is drawn whole (first frame, new size)
     bool changed_ = true;
-    bool prepareLikely_ = false;
+    bool prepareLikely_ = true;
     bool preparing_ = false;  // gathering what is not shown: prewarmed, not wanted
     bool texturesSettled_ = false;
     std::vector<Shown> shown_;  // the last frame on screen

@@ -27,6 +27,9 @@ public:
     using Forget = std::function<void(const std::string& family)>;
 
     TextureCache(SDL_Renderer* renderer, Maker maker, bool parallel, Forget forget = {});
+    // Families whose pictures are not just stretched to a size (a rounded shape keeps its corners
+    // whatever its size): a texture stands in for one of theirs only at the request's proportions.
+    void SetShaped(std::function<bool(const std::string& family)> shaped) { shaped_ = std::move(shaped); }
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -132,8 +135,10 @@ private:
 
     void Sweep(const std::function<bool(const Entry&)>& goes);
     static Entry* Exact(Family& f, int w, int h);
-    static Entry* Borrow(Family& f, int w, int h);
-    static Entry* Largest(Family& f);
+    // A larger texture standing in; `shaped`: only one of the same proportions.
+    static Entry* Borrow(Family& f, int w, int h, bool shaped);
+    static Entry* Largest(Family& f, int w, int h, bool shaped);
+    bool Shaped(const std::string& family) const { return shaped_ && shaped_(family); }
     // A bake's family name: the plain family and the look, its turn in whole steps.
     static std::string BakedName(const std::string& family, int w, int h, const Look& look);
     void KeepBakesBounded();
@@ -150,6 +155,7 @@ private:
     Maker maker_;
     bool parallel_;
     Forget forget_;
+    std::function<bool(const std::string&)> shaped_;
     std::map<std::string, Family> families_;
     std::vector<Key> tickets_;
     std::vector<std::pair<int, int>> rests_;  // each ticket's rest size, 0 x 0 for none
