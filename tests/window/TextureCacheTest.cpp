@@ -307,6 +307,23 @@ TEST(TextureCacheTest, AShapeStandsInOnlyForOneOfItsOwnProportions) {
     }
 }
 
+// A label of two lines (a locked booster's "Unlocks at" caption) coming to rest smaller than it
+// was drawn: the larger one stands in until its own is made, as for any other label.
+TEST(TextureCacheTest, ALabelOfTwoLinesIsDrawnFromALargerOneMeanwhile) {
+    Canvas canvas;
+    TextureCache labels(
+        canvas.renderer, [](const std::string&, int px, int) { return TestPicture(3 * px, px); }, false);
+    labels.SetSpareBudget(0);
+    const std::string caption = "Unlocks at\nlevel 10";
+    Frame(labels, [&] { labels.Want(caption, 20, 0); });
+    labels.EndFrame();
+    int shown = -1;
+    Frame(labels, [&] { shown = labels.Want(caption, 17, 0); });
+    EXPECT_EQ(labels.Get(shown).madeW, 20);
+    EXPECT_FALSE(labels.settled()) << "its own size is still to be made";
+    labels.EndFrame();
+}
+
 // A maker whose sharp scenery tiles wait for the test's word, as a slow worker would.
 struct SlowTiles {
     std::promise<void> release;

@@ -509,8 +509,9 @@ void TextureCache::Resolve() {
         Family& f = families_[name];
         if (f.failed) continue;
         Entry* e = Exact(f, w, h);
-        if (name.find('\n') != std::string::npos) {
-            // Not baked yet: the plain picture is drawn turned instead, which looks the same.
+        if (bakes_.count(name)) {
+            // Not baked yet: the plain picture is drawn turned instead, which looks the same. (A
+            // label's text may hold a line break too: only a bake's name is known here.)
             if (!e) continue;
         } else if (!e) {
             settled_ = false;
