@@ -134,6 +134,13 @@ SceneObject* World::Preview(const ObjectTemplate& tmpl, SceneObject* parent) {
     });
     --batching_;
     awakeQueue_.resize(queued);
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) Guarded("previewing", [&] { c->Preview(); });
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
     return obj;
 }
 

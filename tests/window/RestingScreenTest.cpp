@@ -113,15 +113,20 @@ TEST_F(RestingScreen, ShowsNothingNewOnAnyScreenOrPopupLeftAlone) {
 
 // The dialogs a resting screen may open have their pictures and labels made beforehand: a first
 // opening makes only what the press of its button or its own opening changes (its level's number,
-// a locked slot, the pressed button's shape), at least a quarter fewer than unprepared.
+// a locked slot, a setting's state, the pressed button's shape), at most half of what it makes
+// unprepared. Each in a fresh window: what one opening made is not found by the next.
 TEST_F(RestingScreen, AFirstOpeningFindsItsPicturesReady) {
+    const char* const map = "click PlayButton; wait 2";
     const struct {
         const char* name;
         const char* rest;  // to a resting screen
         const char* open;
         const char* popup;
     } cases[] = {
-        {"the start popup", "click PlayButton; wait 2", "click Level 1", "LevelPopup(Clone)"},
+        {"the start popup", map, "click Level 1", "LevelPopup(Clone)"},
+        {"the lives popup", map, "click LivesButton", "LifePopup(Clone)"},
+        {"the map's settings", map, "click SettingsButton", "SettingsPopup(Clone)"},
+        {"the coin shop", map, "click ShopButton", "ShopPopupMap(Clone)"},
         {"a level's settings", "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 4",
          "click SettingsButton", "SettingsPopup(Clone)"},
     };
@@ -129,17 +134,24 @@ TEST_F(RestingScreen, AFirstOpeningFindsItsPicturesReady) {
         SCOPED_TRACE(c.name);
         long made[2] = {0, 0};  // unprepared, prepared
         for (bool prepared : {false, true}) {
-            screen.SetPrepareLikely(prepared);
-            StartDrawn();
+            SdlBackend window;
+            ASSERT_TRUE(window.Open("Tapfall opening"));
+            window.SetPacing(false);
+            window.SetSpareBudget(1e9);
+            window.SetPrepareLikely(prepared);
+            Start();
+            world().SetRenderer(&window);
+            world().ambientRestAfter = 6;
             Do(c.rest);
-            Watch(16);
-            const auto before = screen.texturesMadeForFrames();
+            world().RunFor(16);
+            const auto before = window.texturesMadeForFrames();
             Do(c.open);
-            Watch(0.5);  // the spring of its opening
+            world().RunFor(0.5);  // the spring of its opening
             ASSERT_TRUE(IsOpen(c.popup)) << Dump().dump();
-            made[prepared] = long(screen.texturesMadeForFrames() - before);
+            made[prepared] = long(window.texturesMadeForFrames() - before);
+            world().SetRenderer(nullptr);
         }
-        EXPECT_LT(4 * made[1], 3 * made[0]) << "prepared " << made[1] << ", unprepared " << made[0];
+        EXPECT_LE(2 * made[1], made[0]) << "prepared " << made[1] << ", unprepared " << made[0];
     }
 }
 
