@@ -559,13 +559,11 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
                 if (resting && !overshooting) {
                     const float radius =
                         img->cornerRadius * el.scale * std::min(std::abs(in.scaleX), std::abs(in.scaleY));
-                    d.ticket = want(*pictures_, RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
-                    // A dialog springing open draws shapes whose corners scale with it: made too.
-                    if (preparing_)
-                        pictures_->Prewarm(RoundedShapePath(radius, int(std::lround(d.w))), int(std::lround(d.w)),
-                                           int(std::lround(d.h)));
-                    if (!preparing_)
-                        WantLook(*pictures_, RoundedShapePath(radius), d, int(std::lround(d.w)), int(std::lround(d.h)));
+                    // Named as a shape whose corners scale with it from this width: at rest it is
+                    // the very picture a spring towards this size is drawn from, made once for both.
+                    const int w = int(std::lround(d.w)), h = int(std::lround(d.h));
+                    d.ticket = want(*pictures_, RoundedShapePath(radius, w), w, h);
+                    if (!preparing_) WantLook(*pictures_, RoundedShapePath(radius, w), d, w, h);
                 } else {
                     // Its corners scale with it: one shape for every step of the way.
                     d.ticket = want(*pictures_, RoundedShapePath(img->cornerRadius * el.scale, rest(d.w)),
