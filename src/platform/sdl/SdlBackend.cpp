@@ -39,6 +39,9 @@ constexpr SDL_Color kClear{38, 30, 66, 255};
 // Labels kept at most (4 MB): a score counting up is a new label every frame, each else kept for
 // seconds after; a screen's own labels come to well under this.
 constexpr double kLabelBudgetPixels = 1024.0 * 1024.0;
+// What a dialog not yet open has made of a picture: whole up to this size, else a stand-in.
+constexpr double kPreparedWholePixels = 128.0 * 128.0;
+constexpr int kPreparedStandIn = 4;
 
 // A game in play frees pictures and labels every second, and the pages they leave in the heap go
 // back to the system only when trimmed: now and then, at a tenth of a millisecond a time.
@@ -544,7 +547,13 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
         // What is only being prepared (a dialog not yet open) is made in spare time, not asked of this frame.
         auto want = [&](TextureCache& cache, const std::string& family, int w, int h, int restW = 0, int restH = 0) {
             if (!preparing_) return cache.Want(family, w, h, restW, restH);
-            cache.Prewarm(family, w, h);
+            // A large picture (a dialog's card) only as a stand-in a quarter of its size each way, a
+            // sixteenth of its memory: the opening springs from it while its own size is made on a
+            // worker. Labels and small pictures are made whole: they would be made on this thread.
+            if (&cache == pictures_.get() && double(w) * h > kPreparedWholePixels)
+                cache.Prewarm(family, std::max(1, w / kPreparedStandIn), std::max(1, h / kPreparedStandIn));
+            else
+                cache.Prewarm(family, w, h);
             return -1;
         };
         if (Image* img = el.image; img && img->color.a > 0 && img->fillAmount > 0 && base.w >= 0.5f && base.h >= 0.5f) {

@@ -32,6 +32,7 @@ constexpr double kKeepSeconds = 10;  // unused this long, a texture goes
 // off the screen, so a long scroll holds only the tiles around where it is.
 constexpr double kKeepLargeSeconds = 1;
 constexpr double kKeepPrewarmedSeconds = 60;  // made ahead: it may wait a while to be drawn
+constexpr double kAheadShareOfBudget = 0.5;
 constexpr int kLargePixels = 256 * 1024;
 constexpr double kSweepSeconds = 0.5;
 constexpr size_t kMostAhead = 256;      // pictures asked for ahead in one frame
@@ -227,12 +228,14 @@ TextureCache::Entry* TextureCache::Exact(Family& f, int w, int h) {
 }
 
 namespace {
-// Drawn at a w x h request's size, a texture of ew x eh lands within a pixel of it each way
-// (a size scaled from a rest size, or bucketed, rounds off by that much).
+// Drawn at a w x h request's size, a texture of ew x eh lands within a pixel of it each way, or a
+// fiftieth of it (a size scaled from a rest size, or a stand-in a fraction of it, rounds off by that
+// much).
 bool SameProportions(int ew, int eh, int w, int h) {
     if (h <= 0 || eh <= 0) return true;
-    const double lo = std::max(double(w - 1) / ew, double(h - 1) / eh);
-    const double hi = std::min(double(w + 1) / ew, double(h + 1) / eh);
+    const double dw = std::max(1.0, 0.02 * w), dh = std::max(1.0, 0.02 * h);
+    const double lo = std::max((w - dw) / ew, (h - dh) / eh);
+    const double hi = std::min((w + dw) / ew, (h + dh) / eh);
     return lo <= hi;
 }
 }  // namespace
@@ -488,8 +491,11 @@ void TextureCache::Resolve() {
         Make(one);
         Store(one[0]);
     }
+    // Within a budget, what is made ahead takes no more than a share of it: what frames draw
+    // comes first, and a texture made ahead is not dropped unused to make room.
+    auto full = [this] { return budgetPixels_ > 0 && pixels_ >= kAheadShareOfBudget * budgetPixels_; };
     size_t done = 0;
-    while (done < prewarm_.size() && MsSince(t0) <= spareBudgetMs_) {
+    while (done < prewarm_.size() && MsSince(t0) <= spareBudgetMs_ && !full()) {
         const Key key = prewarm_[done++];
         const auto& [name, w, h] = key;
         auto it = families_.find(name);
@@ -498,7 +504,7 @@ void TextureCache::Resolve() {
         Make(one);
         Store(one[0], kKeepPrewarmedSeconds);
     }
-    prewarm_.erase(prewarm_.begin(), prewarm_.begin() + long(done));
+    prewarm_.erase(prewarm_.begin(), full() ? prewarm_.end() : prewarm_.begin() + long(done));
 
     found_.assign(tickets_.size(), {});
     const double now = Now();
