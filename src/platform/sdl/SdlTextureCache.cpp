@@ -610,9 +610,10 @@ size_t TextureCache::textureCount() const {
 }
 
 void TextureCache::DropUnusedSince(std::int64_t frame) {
-    // Made ahead for what is still to come (a hidden page): kept.
-    const double now = Now();
-    Sweep([frame, now](const Entry& e) { return e.lastUsed < frame && e.lastSeen <= now; });
+    // What was made ahead for the scene left behind (its hidden pages, the dialogs it might have
+    // opened) goes with it.
+    prewarm_.clear();
+    Sweep([frame](const Entry& e) { return e.lastUsed < frame; });
 }
 
 void TextureCache::Sweep(const std::function<bool(const Entry&)>& goes) {
