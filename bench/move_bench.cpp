@@ -163,11 +163,9 @@ void BM_GreedyLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_GreedyLevel)->Unit(benchmark::kMillisecond);
 
-// One run of `tapfall sim --level N --bot lookahead --runs K`, as the rating sweep plays it: each
-// move plays the best few taps forward on the copy of the run (range(0): copies, 1: forks), on a
-// shipped level with obstacles (range(1)). Goal: 200 levels x 100 seeds in 6 CPU-minutes, 18 ms a
-// level on average.
-void BM_LookaheadLevel(benchmark::State& state) {
+// One run of a looking bot on a shipped level with obstacles (range(1)), each move playing its
+// probes forward on the copy of the run (range(0): copies, 1: forks).
+void PlayLookingLevel(benchmark::State& state, BotKind kind) {
     const bool forks = state.range(0) == 1;
     const std::string level = std::to_string(state.range(1));
     std::uint64_t seed = 1;
@@ -177,7 +175,7 @@ void BM_LookaheadLevel(benchmark::State& state) {
         options.seed = seed;
         Simulation sim(options);
         sim.Start();
-        Bot bot(BotKind::Lookahead, seed++);
+        Bot bot(kind, seed++);
         if (forks)
             bot.SetForesee(ForkedForesee([&sim](SimCell cell) { return sim.PlayAhead(cell); },
                                          [&sim]() -> const itemGrid* { return sim.board(); }));
@@ -189,11 +187,24 @@ void BM_LookaheadLevel(benchmark::State& state) {
     state.counters["winRate"] = benchmark::Counter(won / n);
     state.counters["taps/level"] = benchmark::Counter(taps / n);
 }
+
+// `tapfall sim --level N --bot lookahead --runs K`, as the rating sweep plays it: the best few taps
+// forward, one tap each. Goal: 200 levels x 100 seeds in 6 CPU-minutes, 18 ms a level on average.
+void BM_LookaheadLevel(benchmark::State& state) { PlayLookingLevel(state, BotKind::Lookahead); }
 BENCHMARK(BM_LookaheadLevel)
     ->ArgNames({"forks", "level"})
     ->ArgsProduct({{0, 1}, {25, 47, 120}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();  // a fork's children count in the time it takes, not in this process's CPU time
+
+// `tapfall sim --level N --bot rollout`: four candidates, each played forward four times with two
+// greedy taps after it, through the end of each move into the next.
+void BM_RolloutLevel(benchmark::State& state) { PlayLookingLevel(state, BotKind::Rollout); }
+BENCHMARK(BM_RolloutLevel)
+    ->ArgNames({"forks", "level"})
+    ->ArgsProduct({{0, 1}, {25, 47, 120}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The greedy bot's choice alone on a fresh 9 x 9 board: every group found and forecast.
 void BM_GreedyChoice(benchmark::State& state) {

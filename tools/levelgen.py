@@ -321,6 +321,9 @@ def level_properties(entry, rows, counts):
         p["rocket_max"] = str(g["max"])
         p["rocket_maker"] = ",".join(str(c) for c in g["columns"])
     p["moves"] = str(entry["moves"])
+    if len(entry["targets"]) > 4:
+        # A level file holds four targets: a fifth would be named in the goal and never asked.
+        raise ValueError("level %d: %d targets, a level holds four" % (entry["level"], len(entry["targets"])))
     fields, label = target_fields(entry, counts)
     for n in range(4):
         p["target_%d" % (n + 1)] = fields[n]

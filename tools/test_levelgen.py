@@ -62,6 +62,14 @@ class Generator(unittest.TestCase):
         entry = {"level": 1, "targets": [{"kind": "rock", "amount": 2}, {"kind": "bomb", "amount": 2}]}
         self.assertEqual(levelgen.target_fields(entry, {})[1], "Collect 2 rock candies and 2 bombs")
 
+    def test_a_fifth_target_is_refused_rather_than_named_and_never_asked(self):
+        entry = json.loads(json.dumps(self.levels[6]))
+        entry["targets"] = [{"kind": "bomb", "amount": 1}] * 4
+        self.assertIn('"target_4": "7,1"', levelgen.level_json(entry))
+        entry["targets"].append({"kind": "item", "colour": "G", "amount": 70})
+        with self.assertRaisesRegex(ValueError, "level 7: 5 targets"):
+            levelgen.level_json(entry)
+
     def test_same_curriculum_gives_byte_identical_files(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
             self.write(a)

@@ -678,10 +678,7 @@ Foresee Simulation::MakeForesee() {
                                               [this]() -> const itemGrid* { return board_.get(); })
                               : Foresee{};
     return [this, copied = CopiedForesee(), forked = std::move(forked)](const std::vector<Probe>& probes) {
-        // Greedy taps after the first reach past what the copy holds still (the run's own hint
-        // search), so those plays forward are forked where the build can.
-        const bool followed = std::any_of(probes.begin(), probes.end(), [](const Probe& p) { return p.followUp > 0; });
-        if (!forked || (CanCopyExactly() && !followed)) return copied(probes);
+        if (!forked || CanCopyExactly()) return copied(probes);
         // Forked copies must not inherit a thread caught half-way (the sound workers).
         Sounds::WaitForAll();
         return forked(probes);

@@ -128,9 +128,10 @@ public:
 
     // The looking bots' foresight: each probe is played on this run and the run is then put back
     // exactly as it was (the board, its pieces and routines, the random stream, the clock), in this
-    // process. Exact for one tap on a board at rest or waiting in its idle chain (CanCopyExactly);
-    // a board caught anywhere else, or greedy taps after the first (the rollout bot's), are forked
-    // instead where the build can fork; the browser build plays them on the copy all the same.
+    // process. Exact, however many taps a probe plays, on a board at rest, waiting in its idle
+    // chain or with its one cascade routine polling short of its decision (CanCopyExactly); a
+    // board caught anywhere else is forked instead where the build can
+    // fork; the browser build plays it on the copy all the same.
     Foresee MakeForesee();
     // The copy alone: a probe it cannot play comes back unplayed.
     Foresee CopiedForesee();

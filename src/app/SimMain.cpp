@@ -1,7 +1,7 @@
 // `tapfall-sim`: the simulator alone, without the window's libraries. It takes the words of
-// `tapfall sim`. The difficulty report runs it: the lookahead bot forks a copy of the run for
-// every tap it weighs, and a process without some eighty display and sound libraries mapped
-// forks several times faster.
+// `tapfall sim`. The difficulty report runs it: its worker processes (--jobs), and the rare board
+// the looking bots cannot copy in the process, are forked, and a process without some eighty
+// display and sound libraries mapped forks several times faster.
 #include <string>
 #include <vector>
 

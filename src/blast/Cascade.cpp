@@ -22,14 +22,23 @@ bool Contains(const itemGrid::Group& group, const Item* piece) {
 
 void itemGrid::FindMatches() { StartRoutine(DestroyMatches()); }
 
-Routine itemGrid::DestroyMatches() {
-    const size_t combines = StartCascade();
-    co_await PollDestruction();
-    Drop();
-    co_await Poll(&itemGrid::droppingItems);
-    CollectCollectible();
-    dropTime += 1;
-    co_await Poll(&itemGrid::flyingItems);
+Routine itemGrid::DestroyMatches(CascadePoint from) {
+    const size_t combines = from.step == 0 ? StartCascade() : from.combines;
+    auto resumeAt = [&](int step) { return from.step == step ? from.due : kFreshPoll; };
+    if (from.step <= 1) {
+        cascadePoint = {1, 0, combines};
+        co_await PollDestruction(resumeAt(1));
+        Drop();
+    }
+    if (from.step <= 2) {
+        cascadePoint = {2, 0, combines};
+        co_await Poll(&itemGrid::droppingItems, resumeAt(2));
+        CollectCollectible();
+        dropTime += 1;
+    }
+    cascadePoint = {3, 0, combines};
+    co_await Poll(&itemGrid::flyingItems, resumeAt(3));
+    cascadePoint = {};
 
     const int decisionsBefore = decisionsTaken;
     const EndOfMove outcome = DecideEndOfMove();
@@ -88,7 +97,8 @@ bool itemGrid::IdleChainResumable() const {
                        wholeBoardClearsRunning == 0 && boosterRoutinesRunning == 0;
     const bool noCascade = matching == 0 && idleChains == 0;
     const bool idleCascade = matching == 1 && idleChains == 1 && idlePoint.step != 0;
-    return still && (noCascade || idleCascade);
+    const bool pollingCascade = matching == 1 && idleChains == 0 && cascadePoint.step != 0;
+    return still && (noCascade || idleCascade || pollingCascade);
 }
 
 // The rest of the idle chain's cascade routine, from where `idlePoint` says it stands.
@@ -99,19 +109,44 @@ Routine itemGrid::IdleChainFromCopy() {
 }
 
 void itemGrid::ResumeIdleChain() {
-    if (IdleChainResumable() && idleChains == 1) StartRoutine(IdleChainFromCopy());
+    if (!IdleChainResumable()) return;
+    if (idleChains == 1) StartRoutine(IdleChainFromCopy());
+    if (matching == 1 && idleChains == 0 && cascadePoint.step != 0) StartRoutine(DestroyMatches(cascadePoint));
+    if (checkHintCall == 1 && hintSearchPoint.step != 0) StartRoutine(CheckHintSteps(hintSearchPoint));
+    if (showHintCall == 1 && hintShowPoint.step != 0) StartRoutine(ShowHint(hintShowPoint));
+    if (showingInspiringPopup && bannerPoint.step != 0)
+        StartRoutine(InspiringPopup(bannerPoint.opener, bannerPoint.encouraging, bannerPoint));
 }
 
-// While the counter is above 0 look again every 0.1 s; then wait for the end of the frame.
-Routine itemGrid::Poll(int itemGrid::*counter) {
-    while (this->*counter > 0) co_await WaitSeconds(kPollSeconds);
+// While the counter is above 0 look again every 0.1 s; then wait for the end of the frame. Each
+// wait is written down in `cascadePoint`.
+Routine itemGrid::Poll(int itemGrid::*counter, double resumeAt) {
+    if (resumeAt == 0) {
+        co_await EndOfFrame();
+        co_return;
+    }
+    if (resumeAt > 0) co_await WaitUntilTime(resumeAt);
+    while (this->*counter > 0) {
+        cascadePoint.due = world().time() + kPollSeconds;
+        co_await WaitUntilTime(cascadePoint.due);
+    }
+    cascadePoint.due = 0;
     co_await EndOfFrame();
 }
 
 // A whole-board clear lets the shrink counter touch 0 between its columns: the board is still
 // being cleared, and its own cascade drops and refills when it ends.
-Routine itemGrid::PollDestruction() {
-    while (destroyingItems > 0 || wholeBoardClearsRunning > 0) co_await WaitSeconds(kPollSeconds);
+Routine itemGrid::PollDestruction(double resumeAt) {
+    if (resumeAt == 0) {
+        co_await EndOfFrame();
+        co_return;
+    }
+    if (resumeAt > 0) co_await WaitUntilTime(resumeAt);
+    while (destroyingItems > 0 || wholeBoardClearsRunning > 0) {
+        cascadePoint.due = world().time() + kPollSeconds;
+        co_await WaitUntilTime(cascadePoint.due);
+    }
+    cascadePoint.due = 0;
     co_await EndOfFrame();
 }
 

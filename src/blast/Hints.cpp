@@ -93,18 +93,26 @@ void itemGrid::CheckHint() { StartRoutine(CheckHintSteps()); }
 
 // One search at a time. With hints off or no moves left the counter stays raised, which blocks
 // later searches until the level flow resets it.
-Routine itemGrid::CheckHintSteps() {
-    checkHintCall += 1;
-    if (checkHintCall > 1) {
-        checkHintCall -= 1;
-        co_return;
+Routine itemGrid::CheckHintSteps(WaitPoint from) {
+    if (from.step == 0) {
+        checkHintCall += 1;
+        if (checkHintCall > 1) {
+            checkHintCall -= 1;
+            co_return;
+        }
+        if (!HintsOn() || moveLeft <= 0) co_return;
+        HideHint();
+    } else {
+        co_await WaitUntilTime(from.due);
     }
-    if (!HintsOn() || moveLeft <= 0) co_return;
-    HideHint();
     // The state is looked at again once the tap has been resolved: that tap may have ended play
     // (the bonus play, a result popup), and a dead board reshuffled then would hand the board back
     // to the player in the middle of the level's end.
-    while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) co_await WaitSeconds(kPollSeconds);
+    while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) {
+        hintSearchPoint = {1, world().time() + kPollSeconds};
+        co_await WaitUntilTime(hintSearchPoint.due);
+    }
+    hintSearchPoint = {};
 
     if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor() || GetHintBySpecialItem()) {
         StartRoutine(ShowHint());
@@ -203,24 +211,63 @@ std::vector<int>& itemGrid::Shuffle(std::vector<int>& list) {
 
 // ---- The shake ----
 
+namespace {
+// The display's waits: the delay, for the board to take taps, for the player to touch again, the
+// delay after that, and the shake.
+enum ShowStep { kShowDelay = 1, kShowState, kShowLock, kShowRest, kShowRestDelay, kShowShake };
+}  // namespace
+
 // One display at a time; a display started while another waits stops at once, and the waiting one
-// later shows whatever the search has found by then.
-Routine itemGrid::ShowHint() {
-    showHintCall += 1;
-    if (showHintCall > 1) {
-        showHintCall -= 1;
-        co_return;
+// later shows whatever the search has found by then. Taken up from a copy, it goes on from the
+// wait it stood in: the delays lead to the look at the state, the other waits look again.
+Routine itemGrid::ShowHint(WaitPoint from) {
+    auto wait = [this](int step, double seconds) {
+        hintShowPoint = {step, world().time() + seconds};
+        return WaitUntilTime(hintShowPoint.due);
+    };
+    if (from.step == 0) {
+        showHintCall += 1;
+        if (showHintCall > 1) {
+            showHintCall -= 1;
+            co_return;
+        }
+        if (!HintsOn()) co_return;
+        co_await wait(kShowDelay, HintDelay());
+    } else {
+        co_await WaitUntilTime(from.due);
     }
-    if (!HintsOn()) co_return;
-    co_await WaitSeconds(HintDelay());
-    for (;;) {
-        while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(kPollSeconds);
-        while (lockSwap) co_await WaitSeconds(kPollSeconds);
-        if (!world().ambientResting(kHintRestSeconds)) break;
+    int at = kShowState;
+    if (from.step == kShowLock || from.step == kShowRest || from.step == kShowShake) at = from.step;
+    while (at != kShowShake) {
+        if (at == kShowState) {
+            if (state != GAME_STATE::WAITING_USER_SWAP) {
+                co_await wait(kShowState, kPollSeconds);
+                continue;
+            }
+            at = kShowLock;
+        }
+        if (at == kShowLock) {
+            if (lockSwap) {
+                co_await wait(kShowLock, kPollSeconds);
+                continue;
+            }
+            if (!world().ambientResting(kHintRestSeconds)) break;
+            at = kShowRest;
+        }
         // Shown a few times to a player who has not touched the screen since, the hint waits for
         // the next touch, and the delay after it: an idle board comes to rest.
-        while (world().ambientResting(kHintRestSeconds)) co_await WaitSeconds(kRestingPollSeconds);
-        co_await WaitSeconds(HintDelay());
+        if (world().ambientResting(kHintRestSeconds)) {
+            co_await wait(kShowRest, kRestingPollSeconds);
+            continue;
+        }
+        co_await wait(kShowRestDelay, HintDelay());
+        at = kShowState;
+    }
+    if (at == kShowShake) {
+        hintShowPoint = {};
+        showHintCall -= 1;
+        CheckHint();
+        co_return;
     }
 
     for (Item* piece : GetListItems()) {
@@ -251,7 +298,8 @@ Routine itemGrid::ShowHint() {
                                             if (grid) grid->OnCompleteShowHint({{"item", item}});
                                         }});
     }
-    if (!hintItems.empty()) co_await WaitSeconds(kShakeCycleSeconds);
+    if (!hintItems.empty()) co_await wait(kShowShake, kShakeCycleSeconds);
+    hintShowPoint = {};
     showHintCall -= 1;
     CheckHint();
 }

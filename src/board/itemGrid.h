@@ -111,6 +111,31 @@ struct BoardState {
     };
     IdlePoint idlePoint;
     int idleChains = 0;  // idle chains under way
+    // Where the routines that wait beside the idle chain stand, written down the same way: the hint
+    // search waiting for the board to take taps, the hint's display, the cheering banner. Step 0:
+    // not waiting.
+    struct WaitPoint {
+        int step = 0;
+        double due = 0;
+    };
+    WaitPoint hintSearchPoint;
+    WaitPoint hintShowPoint;
+    struct BannerPoint : WaitPoint {
+        Ref<PopupOpener> opener;
+        int encouraging = 0;
+    };
+    BannerPoint bannerPoint;
+    // Where a cascade routine still short of its end-of-move decision polls: its step (1 the
+    // destruction, 2 the falls, 3 the flights; 0 when none is written down or the one that wrote it
+    // has passed its polls), when its timed wait ends (0: it waits for the end of the frame), and
+    // the groups it listed. Only the latest writer's, so it tells of the one cascade routine there
+    // is when no other came after it.
+    struct CascadePoint {
+        int step = 0;
+        double due = 0;
+        size_t combines = 0;
+    };
+    CascadePoint cascadePoint;
 
 protected:
     std::uint32_t shuffleState_ = 0;  // the colour order's own generator; 0 until first seeded
@@ -163,11 +188,12 @@ public:
     CountedNodes& countedScratch() { return countedScratch_; }
 
     // ---- The cascade routine (blast/) ----
-    void FindMatches();        // starts a cascade routine; its first step runs before this returns
-    Routine DestroyMatches();  // the cascade routine itself; callers start it
+    void FindMatches();  // starts a cascade routine; its first step runs before this returns
+    Routine DestroyMatches(CascadePoint from = {});  // the cascade routine itself; callers start it
     // A settled board with no cascade routine, or whose one cascade routine waits in the idle chain
-    // where `idlePoint` says: a copy of it can start that chain again (ResumeIdleChain) and play on
-    // exactly as it would.
+    // where `idlePoint` says, or polls where `cascadePoint` says: a copy of it can start that
+    // routine again (ResumeIdleChain), with the hint search, the hint's display and the banner
+    // where their points say, and play on exactly as it would, however many moves.
     bool IdleChainResumable() const;
     void ResumeIdleChain();
 
@@ -204,9 +230,9 @@ public:
     Item* GetUpperItem(Node* node) const;
 
     // ---- Hints and the dead board (blast/) ----
-    void Hint();       // starts the hint search
-    void CheckHint();  // starts the hint search, which also finds dead boards
-    Routine ShowHint();
+    void Hint();                            // starts the hint search
+    void CheckHint();                       // starts the hint search, which also finds dead boards
+    Routine ShowHint(WaitPoint from = {});  // from a copy: where `hintShowPoint` stood
     void HideHint();
     void OnCompleteShowHint(const std::map<std::string, Ref<Item>>& args);  // the entry "item"
     bool GetHintByRainbowItem();
@@ -232,7 +258,7 @@ public:
     std::vector<Item*> GetRandomItems(int number);  // up to `number` distinct plain pieces, at random
     std::vector<Item*> GetAllSpecialItems() const;  // breakers and colour cones, in cell order
     void ShowInspiringPopup();
-    Routine InspiringPopup(Ref<PopupOpener> popupOpener, int encouraging);
+    Routine InspiringPopup(Ref<PopupOpener> popupOpener, int encouraging, WaitPoint from = {});
 
     // ---- Targets (play/) ----
     void CollectItem(Item* item);  // a destroyed piece, counted against the targets
@@ -273,8 +299,11 @@ public:
 
 private:
     // The cascade routine's steps.
-    Routine Poll(int itemGrid::*counter);
-    Routine PollDestruction();
+    // `resumeAt` takes a poll up from a copy: the end of its timed wait, or 0 for the end of the
+    // frame it waited for; kFreshPoll starts it anew.
+    static constexpr double kFreshPoll = -1;
+    Routine Poll(int itemGrid::*counter, double resumeAt = kFreshPoll);
+    Routine PollDestruction(double resumeAt = kFreshPoll);
     size_t StartCascade();
     Routine ContinueIdleChain(IdlePoint from);
     Routine EndCascade(size_t combines, int decision);
@@ -294,7 +323,7 @@ private:
 
     // Obstacles and hints.
     int GingerbreadLeftToCollect() const;
-    Routine CheckHintSteps();
+    Routine CheckHintSteps(WaitPoint from = {});
     Routine RegenerateDeadBoard();
     bool ForgePair();
     void SlideBoard(float x);

@@ -31,6 +31,18 @@ public:
     void SetTrigger(const std::string& trigger) { Play(trigger); }
     bool IsInState(const std::string& state) const { return state_ == state; }
     const std::string& currentState() const { return state_; }
+    // Where the clip stands as a value, for a copy of a run that is put back (play/CourseCopy.h).
+    struct Pose {
+        std::string state;
+        float time;
+        bool playing;
+    };
+    Pose pose() const { return {state_, time_, playing_}; }
+    void SetPose(const Pose& p) {
+        state_ = p.state;
+        time_ = p.time;
+        playing_ = p.playing;
+    }
 
     void Start() override;
     void Update() override;

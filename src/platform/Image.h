@@ -24,6 +24,17 @@ public:
     // Fades alpha to `alpha` over `seconds` of game time (the colour's own alpha is what changes).
     void CrossFadeAlpha(float alpha, float seconds);
     bool fading() const { return fadeLeft_ > 0; }
+    // The fade under way as a value, for a copy of a run that is put back (play/CourseCopy.h).
+    struct Fade {
+        float from, to, time, left;
+    };
+    Fade fade() const { return {fadeFrom_, fadeTo_, fadeTime_, fadeLeft_}; }
+    void SetFade(const Fade& f) {
+        fadeFrom_ = f.from;
+        fadeTo_ = f.to;
+        fadeTime_ = f.time;
+        fadeLeft_ = f.left;
+    }
 
     void Update() override;
 

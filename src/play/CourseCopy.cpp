@@ -2,7 +2,9 @@
 
 #include "board/itemGrid.h"
 #include "platform/Image.h"
+#include "platform/SceneObject.h"
 #include "platform/Text.h"
+#include "platform/World.h"
 #include "play/UITarget.h"
 #include "play/UITop.h"
 
@@ -23,6 +25,18 @@ CourseCopy::CourseCopy(const itemGrid& board) : top_(board.UITop) {
         for (const Ref<Text>* text :
              {&panel->target1Amount, &panel->target2Amount, &panel->target3Amount, &panel->target4Amount})
             label(*text);
+    std::vector<Popup*> popups;
+    if (const World* world = World::Current())
+        for (const auto& root : world->roots()) root->GetComponentsInChildren(popups);
+    for (Popup* popup : popups) {
+        auto* animator = popup->gameObject->GetComponent<Animator>();
+        dialogs_.push_back({popup, popup->shown(), animator, animator ? animator->pose() : Animator::Pose{}});
+        std::vector<Image*> images;
+        popup->gameObject->GetComponentsInChildren(images);
+        if (popup->m_background)
+            if (auto* dim = popup->m_background->GetComponent<Image>()) images.push_back(dim);
+        for (Image* image : images) faded_.push_back({image, image->color, image->raycastTarget, image->fade()});
+    }
 }
 
 void CourseCopy::PutBack() const {
@@ -40,5 +54,15 @@ void CourseCopy::PutBack() const {
         if (p.image) {
             p.image->fillAmount = p.fillAmount;
             p.image->sprite = p.sprite;
+        }
+    for (const Dialog& d : dialogs_) {
+        if (d.popup) d.popup->SetShown(d.shown);
+        if (d.animator) d.animator->SetPose(d.pose);
+    }
+    for (const Faded& f : faded_)
+        if (f.image) {
+            f.image->color = f.color;
+            f.image->raycastTarget = f.raycastTarget;
+            f.image->SetFade(f.fade);
         }
 }

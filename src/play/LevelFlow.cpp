@@ -193,17 +193,29 @@ void itemGrid::ShowInspiringPopup() {
 }
 
 // One banner at a time: a second request waits a frame, then shows over the first.
-Routine itemGrid::InspiringPopup(Ref<PopupOpener> popupOpener, int encouraging) {
+// Its two waits are written down in `bannerPoint` (with two banners at once, the later one's).
+Routine itemGrid::InspiringPopup(Ref<PopupOpener> popupOpener, int encouraging, WaitPoint from) {
     static constexpr std::array<const char*, 3> kNames = {"AmazingPopup(Clone)", "ExcellentPopup(Clone)",
                                                           "GreatPopup(Clone)"};
-    if (showingInspiringPopup)
-        co_await NextFrame();
-    else
-        showingInspiringPopup = true;
-    if (popupOpener) popupOpener->OpenPopup();
-    co_await WaitSeconds(1.0);
-    if (encouraging >= 0 && encouraging < static_cast<int>(kNames.size()))
-        ClosePopup(kNames[static_cast<size_t>(encouraging)]);
-    co_await WaitSeconds(1.0);
+    auto wait = [&](int step) {
+        bannerPoint = {{step, world().time() + 1.0}, popupOpener, encouraging};
+        return WaitUntilTime(bannerPoint.due);
+    };
+    if (from.step == 0) {
+        if (showingInspiringPopup)
+            co_await NextFrame();
+        else
+            showingInspiringPopup = true;
+        if (popupOpener) popupOpener->OpenPopup();
+        co_await wait(1);
+    } else {
+        co_await WaitUntilTime(from.due);
+    }
+    if (from.step <= 1) {
+        if (encouraging >= 0 && encouraging < static_cast<int>(kNames.size()))
+            ClosePopup(kNames[static_cast<size_t>(encouraging)]);
+        co_await wait(2);
+    }
+    bannerPoint = {};
     showingInspiringPopup = false;
 }

@@ -26,6 +26,18 @@ public:
     void Close();
     // Closed and on its way out: no longer open, though still on screen for a moment.
     bool closing() const { return closing_; }
+    // Its own state as a value, for a copy of a run that is put back (play/CourseCopy.h).
+    struct Shown {
+        bool closing;
+        Ref<Popup> covering;
+        std::vector<Ref<SceneObject>> hidden;
+    };
+    Shown shown() const { return {closing_, covering_, hidden_}; }
+    void SetShown(const Shown& s) {
+        closing_ = s.closing;
+        covering_ = s.covering;
+        hidden_ = s.hidden;
+    }
     void AddBackground();
     void RemoveBackground();
     Routine RunPopupDestroy();

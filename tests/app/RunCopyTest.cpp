@@ -33,12 +33,15 @@ namespace fs = std::filesystem;
 
 // Levels with the board's every kind of part: breakers and bombs to collect (3), toys and their
 // boxes (14), rock candy (19), rocket toys that turn pieces into gingerbread (33), cages over toy
-// mines (47), marshmallows (64), waffles (88), a colour cone to make (105).
+// mines (47), marshmallows (64), waffles (88), a colour cone to make (105). On level 14 with seed 14
+// the looking bots are asked while the idle chain's re-check still fills the hole a toy left: a
+// cascade routine polls its falls, short of its decision.
 struct Case {
     int level;
     std::uint64_t seed;
 };
-constexpr Case kCases[] = {{3, 1}, {3, 2}, {14, 1}, {19, 2}, {33, 1}, {33, 4}, {47, 1}, {64, 2}, {88, 1}, {105, 3}};
+constexpr Case kCases[] = {{3, 1},  {3, 2},  {14, 1}, {14, 14}, {19, 2}, {33, 1},
+                           {33, 4}, {47, 1}, {64, 2}, {88, 1},  {105, 3}};
 constexpr int kMoves = 5;  // settled moves looked at in each run
 
 std::string Number(double v) {
@@ -204,7 +207,6 @@ TEST_F(RunCopy, SeesWhatAForkedCopySeesProbeForProbeAndPutsTheRunBackAsItWas) {
                 ASSERT_EQ(copied.size(), probes.size());
                 ASSERT_EQ(forked.size(), probes.size());
                 for (size_t k = 0; k < probes.size(); ++k) {
-                    if (probes[k].followUp > 0) continue;  // the copy plays one tap exactly (Sim.h)
                     EXPECT_EQ(Seen(copied[k]), Seen(forked[k]))
                         << "probe " << k << " on " << probes[k].cell.row << "," << probes[k].cell.column << " refills "
                         << probes[k].refills;
@@ -218,25 +220,30 @@ TEST_F(RunCopy, SeesWhatAForkedCopySeesProbeForProbeAndPutsTheRunBackAsItWas) {
     EXPECT_GT(compared, 150) << "too few probes were played to compare";
 }
 
-// A missed part of the run shows in what the run does next: the lookahead bot playing on copies
-// plays every move, and ends, exactly as the one playing on forks.
-TEST_F(RunCopy, TheLookaheadBotPlaysTheSameGameOnCopiesAsOnForks) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
-        auto play = [&](bool copies) {
-            Simulation& s = Load(c);
-            Bot bot(BotKind::Lookahead, c.seed);
-            bot.SetForesee(copies ? s.CopiedForesee() : Forked());
-            std::vector<std::string> lines;
-            s.PlayBot(bot,
-                      [&](const SimStep& step, bool accepted) { lines.push_back(s.StepLine(step, accepted).dump()); });
-            lines.push_back(s.ResultLine(s.Finish()).dump());
-            return lines;
-        };
-        const std::vector<std::string> forked = play(false);
-        EXPECT_EQ(play(true), forked);
-        EXPECT_GT(forked.size(), 2u);
-    }
+// A missed part of the run shows in what the run does next: a looking bot playing on copies plays
+// every move, and ends, exactly as the one playing on forks. The rollout bot's greedy taps after
+// the first run on past the end of a move, into the hint search, the hint's display and the
+// cheering banner that the run left waiting.
+TEST_F(RunCopy, TheLookingBotsPlayTheSameGameOnCopiesAsOnForks) {
+    for (const BotKind kind : {BotKind::Lookahead, BotKind::Rollout})
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(kind == BotKind::Rollout ? "rollout" : "lookahead") + " level " +
+                         std::to_string(c.level) + " seed " + std::to_string(c.seed));
+            auto play = [&](bool copies) {
+                Simulation& s = Load(c);
+                Bot bot(kind, c.seed);
+                bot.SetForesee(copies ? s.CopiedForesee() : Forked());
+                std::vector<std::string> lines;
+                s.PlayBot(bot, [&](const SimStep& step, bool accepted) {
+                    lines.push_back(s.StepLine(step, accepted).dump());
+                });
+                lines.push_back(s.ResultLine(s.Finish()).dump());
+                return lines;
+            };
+            const std::vector<std::string> forked = play(false);
+            EXPECT_EQ(play(true), forked);
+            EXPECT_GT(forked.size(), 2u);
+        }
 }
 
 // And a run that is looked ahead from between its moves plays on as if it had not been: the same

@@ -121,14 +121,16 @@ std::vector<SoakLevel> Levels() {
 
     std::vector<SoakLevel> levels;
     for (const auto& [name, source] : sources)
-        // The lookahead bot plays every probe on a copy of the run and puts it back: the sanitizers
-        // watch what it destroys, keeps and frees.
-        for (BotKind bot : {BotKind::Greedy, BotKind::Random, BotKind::Lookahead}) {
+        // The looking bots play every probe on a copy of the run and put it back: the sanitizers
+        // watch what they destroy, keep and free; the rollout bot's probes play on past the end of
+        // a move, through the routines a copy takes up where the run's stood.
+        for (BotKind bot : {BotKind::Greedy, BotKind::Random, BotKind::Lookahead, BotKind::Rollout}) {
             SoakLevel level = source;
             level.bot = bot;
-            level.name = name + (bot == BotKind::Greedy   ? "_greedy"
-                                 : bot == BotKind::Random ? "_random"
-                                                          : "_lookahead");
+            level.name = name + (bot == BotKind::Greedy      ? "_greedy"
+                                 : bot == BotKind::Random    ? "_random"
+                                 : bot == BotKind::Lookahead ? "_lookahead"
+                                                             : "_rollout");
             for (char& c : level.name)
                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
             levels.push_back(level);
@@ -234,7 +236,8 @@ private:
 };
 
 TEST_P(Soak, EveryRunEndsCleanly) {
-    const int seeds = SeedsPerLevel();
+    // A rollout game costs some seven lookahead games: it plays a third of the seeds.
+    const int seeds = GetParam().bot == BotKind::Rollout ? std::max(1, SeedsPerLevel() / 3) : SeedsPerLevel();
     for (int seed = 1; seed <= seeds && !HasFatalFailure(); ++seed) PlayOut(static_cast<std::uint64_t>(seed));
 }
 

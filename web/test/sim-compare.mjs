@@ -1,6 +1,7 @@
 // The simulator built for node against the native one: every level, the random, greedy and
-// lookahead bots, one fixed seed each; their output and exit status must be the same, byte for byte.
-// The lookahead bot plays its probes on a copy of the run in both; the native one forks a board the
+// lookahead bots, and the rollout bot on every fifth level, one fixed seed each; their output and
+// exit status must be the same, byte for byte. The looking bots play their probes on a copy of the
+// run in both (the rollout bot's greedy taps after the first too); the native one forks a board the
 // copy cannot hold exactly, where the two may part.
 // Usage: node web/test/sim-compare.mjs NATIVE_SIM WEB_SIM_JS ASSETS JOBS
 import { execFile } from 'node:child_process';
@@ -11,6 +12,8 @@ const [nativeSim, webSim, assets, jobsText] = process.argv.slice(2);
 const jobs = Math.max(1, Number(jobsText) || 2);
 const kTimeoutMs = 120000;  // one run takes well under a second; a hang fails instead of stalling CI
 const bots = ['greedy', 'random', 'lookahead'];
+const kRolloutEvery = 5;  // the rollout bot costs a few seconds a level in node
+const kRolloutAlso = [14];  // its seed catches a cascade routine polling short of its decision
 
 function run(file, args) {
   return new Promise((resolve) => {
@@ -25,7 +28,10 @@ function run(file, args) {
 const levels = fs.readdirSync(path.join(assets, 'Levels'))
   .map((f) => /^(\d+)\.json$/.exec(f)).filter(Boolean).map((m) => Number(m[1])).sort((a, b) => a - b);
 const cases = [];
-for (const level of levels) for (const bot of bots) cases.push({ level, bot });
+for (const level of levels) {
+  for (const bot of bots) cases.push({ level, bot });
+  if (level % kRolloutEvery === 0 || kRolloutAlso.includes(level)) cases.push({ level, bot: 'rollout' });
+}
 
 let passed = 0, failed = 0, next = 0;
 const failures = [];
@@ -47,19 +53,6 @@ async function worker() {
   }
 }
 await Promise.all(Array.from({ length: jobs }, worker));
-
-// The rollout bot plays there too (its greedy taps after the first on the copy, where the native
-// one forks them: its lines may differ, its end may not be missing).
-{
-  const r = await run('node', [webSim, '--level', '14', '--seed', '2', '--bot', 'rollout', '--rollouts', '2']);
-  const last = r.stdout.toString().trim().split('\n').pop() || '';
-  if (r.status === 0 && /"result":"(won|lost)"/.test(last)) {
-    ++passed;
-  } else {
-    ++failed;
-    failures.push(`--bot rollout: exit ${r.status}, last line '${last}', stderr '${r.stderr.toString().trim()}'`);
-  }
-}
 
 // What needs fork(), which the browser lacks, is refused plainly, not left hanging.
 for (const [args, why] of [[['--bot', 'greedy', '--runs', '4', '--jobs', '2'], /--jobs .*browser build lacks/]]) {
