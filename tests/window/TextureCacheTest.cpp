@@ -336,6 +336,52 @@ TEST(TextureCacheTest, ANewSceneLetsThePicturesOfTheOldOneGoBeforeItsOwnAreMade)
     cache.EndFrame();
 }
 
+// A rounded shape keeps its corners at any size, so a wide button's shape drawn squeezed into a
+// square close button would show squashed corners: a dialog springing open with no spare time
+// draws its shapes from ones of their own proportions. A stretched picture may still stand in.
+TEST(TextureCacheTest, AShapeStandsInOnlyForOneOfItsOwnProportions) {
+    Canvas canvas;
+    const struct {
+        const char* family;
+        bool shaped;
+    } cases[] = {{"shape:rounded:15", true}, {"panel", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        TextureCache cache(
+            canvas.renderer, [](const std::string&, int w, int h) { return TestPicture(w, h); }, false);
+        cache.SetShaped([](const std::string& family) { return family.rfind("shape:", 0) == 0; });
+        cache.SetSpareBudget(0);  // a busy frame: no rest size made within it
+        Frame(cache, [&] { cache.Want(c.family, 125, 48); });
+        cache.EndFrame();
+        int springing = -1;
+        Frame(cache, [&] { springing = cache.Want(c.family, 47, 47, 48, 48); });
+        const TextureCache::Found found = cache.Get(springing);
+        ASSERT_NE(found.texture, nullptr);
+        if (c.shaped)
+            EXPECT_NEAR(found.madeW, found.madeH, 1) << found.madeW << " x " << found.madeH;
+        else
+            EXPECT_EQ(found.madeW, 125) << "a stretched picture borrows what there is";
+        cache.EndFrame();
+    }
+}
+
+// A label of two lines (a locked booster's "Unlocks at" caption) coming to rest smaller than it
+// was drawn: the larger one stands in until its own is made, as for any other label.
+TEST(TextureCacheTest, ALabelOfTwoLinesIsDrawnFromALargerOneMeanwhile) {
+    Canvas canvas;
+    TextureCache labels(
+        canvas.renderer, [](const std::string&, int px, int) { return TestPicture(3 * px, px); }, false);
+    labels.SetSpareBudget(0);
+    const std::string caption = "Unlocks at\nlevel 10";
+    Frame(labels, [&] { labels.Want(caption, 20, 0); });
+    labels.EndFrame();
+    int shown = -1;
+    Frame(labels, [&] { shown = labels.Want(caption, 17, 0); });
+    EXPECT_EQ(labels.Get(shown).madeW, 20);
+    EXPECT_FALSE(labels.settled()) << "its own size is still to be made";
+    labels.EndFrame();
+}
+
 // A maker whose sharp scenery tiles wait for the test's word, as a slow worker would.
 struct SlowTiles {
     std::promise<void> release;

@@ -88,6 +88,11 @@ public:
         double pictures = 0, baked = 0, labels = 0, layers = 0;
     };
     TextureMemory textureMemory() const;
+    // Pictures and labels made so far because a frame asked for them, not prepared beforehand.
+    std::int64_t texturesMadeForFrames() const;
+    std::int64_t picturesMadeForFrames() const;
+    // Whether a screen, once drawn whole, makes the pictures of the dialogs it may open beforehand.
+    void SetPrepareLikely(bool on) { prepareLikely_ = on; }
 
 private:
     struct Frame;
@@ -125,6 +130,7 @@ private:
     void Prewarm(World& world);
     // Whether a picture w x h centred at (cx, cy) (window pixels, y down) shows nothing on the screen.
     bool OffScreen(float cx, float cy, float w, float h, bool turned) const;
+    void PrepareLikely(World& world);
     bool SaveScreenshot(const std::string& path);
     void Pace();
 
@@ -168,6 +174,8 @@ private:
     bool alwaysFull_ = false;  // TAPFALL_FULL_REDRAW=1: every changed frame is drawn whole
     bool fullRedraw_ = true;   // the next frame is drawn whole (first frame, new size)
     bool changed_ = true;
+    bool prepareLikely_ = true;
+    bool preparing_ = false;  // gathering what is not shown: prewarmed, not wanted
     bool texturesSettled_ = false;
     std::vector<Shown> shown_;  // the last frame on screen
     size_t head_ = 0;           // how many items this frame begins with unchanged since the last
