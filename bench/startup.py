@@ -25,6 +25,10 @@ over level 8, the first seven won headless), gallery.
 Both drive the game through `tapfall drive --window -`: a window drawn every frame at the display's
 pace, steps written a line at a time, each frame's cost read from stderr.
 
+`--sound` plays through a sound server of the run's own: a PulseAudio with a null sink (Debian's
+pulseaudio), started in a private runtime folder and stopped at the end, so the game's sound thread
+wakes as it would on a player's desktop rather than not at all (SDL's dummy driver, or no device).
+
 Clicking needs an X display (run under `xvfb-run -a -s "-screen 0 1280x1400x24"`); the title and the
 test level need none and also run with SDL_VIDEODRIVER=offscreen. `--pin 0,1` runs everything on those
 cores (taskset), so programs are compared on equal terms on a shared machine.
@@ -373,6 +377,7 @@ class Drive:
         return out
 
 
+MEMORY = re.compile(r"tapfall timing: memory (.*)")
 FRAME = re.compile(r"tapfall timing: frame [0-9]+ ([0-9.]+) ms cpu ([0-9.]+) ms presented ([01]) \(at ([0-9.]+)\)")
 RESULTS = ("WinPopup(Clone)", "LosePopup(Clone)")
 BAR_BOOSTERS = ("SingleBoosterButton", "RowBoosterButton", "ColumnBoosterButton", "RainbowBoosterButton",
@@ -600,7 +605,7 @@ def measure_session(opts):
     told per screen. Every sixth level is played carelessly to a loss; lives that run out are
     bought back."""
     data = tempfile.mkdtemp(prefix="tapfall-session-")
-    samples = []  # (seconds, MB, screen)
+    samples = []  # (seconds, MB, screen, the game's own account of its memory)
     screen = ["title"]
     stop = threading.Event()
     game = Drive(opts.binary, data, window=not opts.headless, pin=opts.pin)
@@ -611,7 +616,8 @@ def measure_session(opts):
             try:
                 rss = memory_kb(game.proc.pid)["VmRSS"] / 1024.0
                 if rss > 5:  # not the launcher before the game was loaded
-                    samples.append((time.time() - t0, rss, screen[0]))
+                    told = next((m.group(1) for _, l in reversed(game.lines) if (m := MEMORY.search(l))), "")
+                    samples.append((time.time() - t0, rss, screen[0], told))
             except (OSError, KeyError):
                 break
             stop.wait(1.0)
@@ -691,21 +697,21 @@ def measure_session(opts):
     if not samples:
         print("session: no memory samples", file=sys.stderr)
         return 1
-    rss = [m for _, m, _ in samples]
-    minute = lambda k: [m for t, m, _ in samples if 60 * k <= t < 60 * (k + 1)]
+    rss = [m for _, m, _, _ in samples]
+    minute = lambda k: [m for t, m, _, _ in samples if 60 * k <= t < 60 * (k + 1)]
     print(f"session of {opts.session:g} min: levels won {played['won']}, lost {played['lost']}, left {played['left']} "
           f"(rounds in trouble {played['trouble']}); "
           f"resident memory start {rss[0]:.1f} MB, peak {max(rss):.1f} MB, end {rss[-1]:.1f} MB")
     print("  per minute (median MB): " + ", ".join(f"{statistics.median(minute(k)):.1f}"
                                                    for k in range(int(opts.session) + 1) if minute(k)))
     for name in ("title", "map", "level", "result"):
-        seen = [m for _, m, s in samples if s == name]
+        seen = [m for _, m, s, _ in samples if s == name]
         if seen:
             print(f"  {name}: median {statistics.median(seen):.1f} MB, peak {max(seen):.1f} MB over {len(seen)} samples")
     if opts.samples:
         with open(opts.samples, "w") as f:
-            for t, m, s in samples:
-                f.write(f"{t:.1f} {m:.2f} {s}\n")
+            for t, m, s, told in samples:
+                f.write(f"{t:.1f} {m:.2f} {s} {told}\n")
     return 0
 
 
@@ -731,8 +737,40 @@ def main():
     parser.add_argument("--session", type=float, help="minutes of a driven session in a window, memory sampled")
     parser.add_argument("--headless", action="store_true", help="with --session: no window (to try the script)")
     parser.add_argument("--samples", help="with --session: a file for every memory sample (seconds, MB, screen)")
+    parser.add_argument("--sound", action="store_true",
+                        help="a PulseAudio of the run's own with a null sink, so the game's sound device is real")
     parser.add_argument("extra", nargs="*")
     opts = parser.parse_args()
+    server = start_sound_server(opts.pin) if opts.sound else None
+    try:
+        return measure(opts)
+    finally:
+        if server:
+            server.terminate()
+            server.wait(timeout=10)
+            shutil.rmtree(server.runtime, ignore_errors=True)
+
+
+def start_sound_server(cpus):
+    """A PulseAudio playing into a null sink, reached through a runtime folder of its own; the
+    game and the peers launched from here find it there."""
+    runtime = tempfile.mkdtemp(prefix="tapfall-sound-")
+    os.environ.update(XDG_RUNTIME_DIR=runtime, PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"))
+    os.environ.pop("SDL_AUDIODRIVER", None)
+    server = subprocess.Popen(pinned(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                               "-L", "module-null-sink sink_name=bench", "-L", "module-native-protocol-unix"], cpus),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, HOME=runtime))
+    for _ in range(100):
+        if os.path.exists(os.path.join(runtime, "pulse", "native")):
+            server.runtime = runtime
+            return server
+        time.sleep(0.05)
+    server.terminate()
+    shutil.rmtree(runtime, ignore_errors=True)
+    raise RuntimeError("the sound server did not start (is pulseaudio installed?)")
+
+
+def measure(opts):
     opts.binary = os.path.abspath(opts.binary)
     opts.locate_with = os.path.abspath(opts.locate_with) if opts.locate_with else None
     try:

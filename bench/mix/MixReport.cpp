@@ -36,11 +36,14 @@ double RawPeak(const RecordingAudio& recorded, double seconds) {
     for (const auto& change : recorded.musicChanges)
         if (change.playing) musicVolume = std::max(musicVolume, change.volume);
     if (const AudioClip* music = Sounds::Clip(Sounds::kMusic); music && musicVolume > 0.0f) {
-        const auto& pcm = music->samples();
+        const auto pcm = music->Unpacked();
         for (size_t i = 0; i < sum.size() && !pcm.empty(); ++i) sum[i] += musicVolume * pcm[i % pcm.size()] / 32768.0f;
     }
+    std::map<std::string, std::vector<std::int16_t>> unpacked;
     for (const auto& shot : recorded.shots) {
-        const auto& pcm = Sounds::Clip(shot.clip)->samples();
+        auto [kept, fresh] = unpacked.try_emplace(shot.clip);
+        if (fresh) kept->second = Sounds::Clip(shot.clip)->Unpacked();
+        const auto& pcm = kept->second;
         const size_t start = static_cast<size_t>(shot.time * kRate);
         for (size_t i = 0; i < pcm.size() && start + i < sum.size(); ++i)
             sum[start + i] += shot.volume * pcm[i] / 32768.0f;
@@ -65,8 +68,9 @@ int ClipReport() {
                 ">8 kHz", "<150Hz", "ends");
     for (const std::string& name : Sounds::Names()) {
         const AudioClip* clip = Sounds::Clip(name);
+        const auto pcm = clip->Unpacked();
         std::vector<float> x;
-        for (std::int16_t v : clip->samples()) x.push_back(v / 32768.0f);
+        for (std::int16_t v : pcm) x.push_back(v / 32768.0f);
         float peak = 0.0f;
         for (float v : x) peak = std::max(peak, std::abs(v));
         const bool music = name == Sounds::kMusic;
@@ -78,7 +82,7 @@ int ClipReport() {
         const double low = 1.0 - Energy(synth::HighPassed(x, 150.0)) / std::max(all, 1e-12);
         std::printf("%-22s %-8s %8.1f %8.1f %8.1f %10.1f %6.0f%% %6.0f%% %s\n", name.c_str(), Sounds::MixClassOf(name),
                     Db(peak), lufs, music ? lufs : synth::HeardLoudness(x), smallLufs - lufs, 100.0 * high, 100.0 * low,
-                    clip->samples().empty() || clip->samples().back() == 0 ? "0" : "non-zero");
+                    pcm.empty() || pcm.back() == 0 ? "0" : "non-zero");
     }
     return 0;
 }

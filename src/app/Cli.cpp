@@ -67,8 +67,12 @@ int RunCommand(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // The simulator reads its own --data-dir: without one it must not touch the player's folder.
     if (!args.empty() && args[0] == "sim") return RunSim(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!args.empty() && args[0] == "drive")
-        return RunDrive(std::vector<std::string>(args.begin() + 1, args.end()), {ShootWorld, OpenDriveWindow});
+    if (!args.empty() && args[0] == "drive") {
+        const int status =
+            RunDrive(std::vector<std::string>(args.begin() + 1, args.end()), {ShootWorld, OpenDriveWindow});
+        CloseDriveWindows();
+        return status;
+    }
     if (!TakeDataDir(args)) {
         std::fprintf(stderr, "tapfall: --data-dir needs a folder\n");
         return 2;

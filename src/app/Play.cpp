@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/Drive.h"
 #include "app/FirstScene.h"
@@ -70,6 +73,22 @@ double ThreadCpuMs() {
     return cpu.tv_sec * 1000.0 + cpu.tv_nsec / 1e6;
 }
 
+// Where the memory goes: the textures by kind, the heap's bytes in use (large blocks mapped apart
+// included) and what it keeps free.
+void TellMemory(const SdlBackend& backend) {
+    const auto t = backend.textureMemory();
+    double used = 0, kept = 0;
+#ifdef __GLIBC__
+    const auto m = mallinfo2();
+    used = double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+    kept = double(m.fordblks) / (1024.0 * 1024.0);
+#endif
+    std::fprintf(stderr,
+                 "tapfall timing: memory pictures %.1f MB (baked %.1f) labels %.1f MB layers %.1f MB heap %.1f MB "
+                 "free %.1f MB\n",
+                 t.pictures, t.baked, t.labels, t.layers, used, kept);
+}
+
 // With TAPFALL_TIMING=1, once a second: frames run and presented so far, the main thread's
 // processor time, and the costliest frame of that second (processor time, sleeps left out), for
 // bench/startup.py to read.
@@ -85,6 +104,7 @@ public:
         std::fprintf(stderr,
                      "tapfall timing: frames %ld presented %ld main-thread-cpu %.1f ms costliest %.1f ms (at %.6f)\n",
                      steps_, backend.presentedFrames(), ThreadCpuMs(), costliest_, epoch);
+        TellMemory(backend);
         costliest_ = 0;
     }
 
@@ -417,6 +437,7 @@ public:
                 std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
             std::fprintf(stderr, "tapfall timing: frame %ld %.2f ms cpu %.2f ms presented %d (at %.6f)\n", frames_, ms,
                          cpu - lastCpu_, backend_.lastFrameStats().presented ? 1 : 0, epoch);
+            if (frames_ % 60 == 0) TellMemory(backend_);
         }
         ++frames_;
         const double left = 1000.0 / 60.0 - ms;
@@ -447,8 +468,17 @@ Renderer* OpenDriveWindow() {
     return gDriveWindow.get();
 }
 
+namespace {
+std::unique_ptr<SdlBackend> gShooter;  // pictures taken without a driven window
+}  // namespace
+
+void CloseDriveWindows() {
+    gShooter.reset();
+    gDriveWindow.reset();
+}
+
 bool ShootWorld(World& world, const std::string& path) {
-    static std::unique_ptr<SdlBackend> offscreen;
+    std::unique_ptr<SdlBackend>& offscreen = gShooter;
     SdlBackend* screen = gDriveWindow ? &gDriveWindow->backend() : offscreen.get();
     if (!screen) {
         offscreen = std::make_unique<SdlBackend>();

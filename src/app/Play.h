@@ -41,3 +41,7 @@ class Renderer;
 // The window `tapfall drive --window` draws every frame in (opened on first use; the same window
 // then takes the `shot` pictures); nothing when no window can be opened.
 Renderer* OpenDriveWindow();
+// Closes that window, its sound and the pictures taken through it, once the driven world is gone:
+// before SDL itself shuts down (or the sound's keeper would find the library gone under it), and
+// while the data folder the window remembers its place in is still known.
+void CloseDriveWindows();

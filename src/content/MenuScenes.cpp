@@ -121,6 +121,7 @@ public:
     Ref<SwitchButton> button;
     Ref<Text> label;
     Ref<Image> face, shine, base;
+    void Preview() override { Update(); }
     void Update() override {
         if (!button) return;
         const bool on = button->m_on;
@@ -189,6 +190,7 @@ public:
     const char *onText = "On", *offText = "Off";
     Ref<Text> label;
     Ref<Image> face, shine, base;
+    void Preview() override { Update(); }
     void Update() override {
         if (!on) return;
         const bool v = on();

@@ -711,7 +711,7 @@ public:
             if (p.next == 0) {
                 ++p.next;
                 if (auto cached = Sounds::ReadCache(p.cachePath)) {
-                    for (size_t i = 0; i < clips_.size(); ++i) clips_[i]->SetSamples(std::move((*cached)[i].samples));
+                    for (size_t i = 0; i < clips_.size(); ++i) PublishCached(*clips_[i], (*cached)[i].samples);
                     production_.fromCache = true;
                     production_.effectsSeconds = production_.allSeconds = SecondsSince(p.t0);
                     Finish(p);
@@ -720,7 +720,7 @@ public:
             }
             const size_t effect = p.next - 1;
             if (effect < kEffectCount) {
-                clips_[effect]->SetSamples(Sounds::Synthesise(kEffects[effect].name).samples);
+                Publish(*clips_[effect], Sounds::Synthesise(kEffects[effect].name).samples);
                 if (++p.next - 1 == kEffectCount) production_.effectsSeconds = SecondsSince(p.t0);
                 return true;
             }
@@ -729,13 +729,11 @@ public:
             AddMusicSegment(*p.music, segment, MusicSegment(segment));
             ++p.next;
             if (segment + 1 < kMusicSegments) return true;
-            clips_.back()->SetSamples(MusicPcm(*p.music));
+            const std::vector<std::int16_t> music = MusicPcm(*p.music);
             p.music.reset();
+            Publish(*clips_.back(), music);
             production_.allSeconds = SecondsSince(p.t0);
-            WriteCacheFrom(p.cachePath, clips_.size(), [this](size_t i) {
-                return std::pair<const std::string&, const std::vector<std::int16_t>&>(clips_[i]->name,
-                                                                                       clips_[i]->samples());
-            });
+            WriteCache(p.cachePath, music);
         } catch (...) {
             // Whatever failed leaves the clips not made yet silent, never the game stopped.
         }
@@ -753,7 +751,25 @@ private:
     };
     void Finish(Pieces& p) {
         p.done = true;
-        for (auto& c : clips_) production_.bytes += c->samples().size() * sizeof(std::int16_t);
+        for (auto& c : clips_) production_.bytes += c->bytes();
+    }
+
+    // Every clip is kept packed, at about half its size, and unpacked a block at a time as it plays.
+    static void Publish(AudioClip& clip, const std::vector<std::int16_t>& pcm) { clip.SetPacked(PackedPcm(pcm)); }
+    // The samples read from the cache go as soon as they are packed, not once all are.
+    static void PublishCached(AudioClip& clip, std::vector<std::int16_t>& pcm) {
+        Publish(clip, pcm);
+        std::vector<std::int16_t>().swap(pcm);
+    }
+
+    // Every clip's samples as made, the music's from `music` (the clips hold theirs packed).
+    void WriteCache(const std::string& path, const std::vector<std::int16_t>& music) {
+        std::vector<std::int16_t> unpacked;
+        WriteCacheFrom(path, clips_.size(), [&](size_t i) {
+            if (i + 1 < clips_.size()) unpacked = clips_[i]->Unpacked();
+            return std::pair<const std::string&, const std::vector<std::int16_t>&>(
+                clips_[i]->name, i + 1 == clips_.size() ? music : unpacked);
+        });
     }
 
     // Whatever fails in here leaves the clips silent, never the game stopped.
@@ -767,7 +783,7 @@ private:
     void ProduceOrThrow(const std::string& cachePath) {
         const auto t0 = std::chrono::steady_clock::now();
         if (auto cached = Sounds::ReadCache(cachePath)) {
-            for (size_t i = 0; i < clips_.size(); ++i) clips_[i]->SetSamples(std::move((*cached)[i].samples));
+            for (size_t i = 0; i < clips_.size(); ++i) PublishCached(*clips_[i], (*cached)[i].samples);
             production_.fromCache = true;
             production_.effectsSeconds = production_.allSeconds = SecondsSince(t0);
         } else {
@@ -778,18 +794,16 @@ private:
             for (size_t share = 0; share < kShares; ++share)
                 shares.push_back(std::async(kWorker, [this, share] {
                     for (size_t i = share; i < kEffectCount; i += kShares)
-                        clips_[i]->SetSamples(Sounds::Synthesise(kEffects[i].name).samples);
+                        Publish(*clips_[i], Sounds::Synthesise(kEffects[i].name).samples);
                 }));
             for (auto& f : shares) f.get();
             production_.effectsSeconds = SecondsSince(t0);
-            clips_.back()->SetSamples(music.get());
+            const std::vector<std::int16_t> pcm = music.get();
+            Publish(*clips_.back(), pcm);
             production_.allSeconds = SecondsSince(t0);
-            WriteCacheFrom(cachePath, clips_.size(), [this](size_t i) {
-                return std::pair<const std::string&, const std::vector<std::int16_t>&>(clips_[i]->name,
-                                                                                       clips_[i]->samples());
-            });
+            WriteCache(cachePath, pcm);
         }
-        for (auto& c : clips_) production_.bytes += c->samples().size() * sizeof(std::int16_t);
+        for (auto& c : clips_) production_.bytes += c->bytes();
     }
 
     std::vector<std::unique_ptr<AudioClip>> clips_;

@@ -23,6 +23,7 @@ public:
     std::string heartSprite, emptyHeartSprite;
 
     void Start() override;
+    void Preview() override { Show(); }
     void Update() override;
     // Refills every missing life for the price shown; without the coins it opens the map's coin
     // shop instead and takes nothing.

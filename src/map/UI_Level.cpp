@@ -81,15 +81,22 @@ void UI_Level::BoosterBought(BOOSTER_TYPE kind, int stock) {
 }
 
 void UI_Level::Start() {
-    const int level = CurrentLevel();
-    if (levelText) levelText->text = "Level " + std::to_string(level);
     for (const BoosterKind& kind : BeginBoosters()) kind.Tick(false);
+    Show(CurrentLevel());
+    if (targetText && StageLoader::instance) targetText->text = StageLoader::instance->targetlbl;
+}
+
+void UI_Level::Preview() {
+    if (CoreData::instance) Show(CoreData::instance->GetOpendedLevel());
+}
+
+void UI_Level::Show(int level) {
+    if (levelText) levelText->text = "Level " + std::to_string(level);
     const int stars = CoreData::instance ? CoreData::instance->GetLevelStar(level) : 0;
     const bool known = stars >= 1 && stars <= 3;
     SetShown(star1, known && stars >= 1);
     SetShown(star2, known && stars >= 2);
     SetShown(star3, known && stars == 3);
-    if (targetText && StageLoader::instance) targetText->text = StageLoader::instance->targetlbl;
 
     for (int k = 1; k <= 3; ++k) {
         Slot s = SlotOf(k);

@@ -31,6 +31,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // As for the newest level open, the one most often played next.
+    void Preview() override;
     // Slot 1, 2 or 3: tick or untick it, or open its purchase popup when the stock is empty.
     void BeginBoosterClick(int booster);
     void PlayButtonClick();
@@ -40,5 +42,6 @@ private:
     void BoosterBought(BOOSTER_TYPE kind, int stock);
     struct Slot;
     Slot SlotOf(int booster);
+    void Show(int level);   // its number, stars and booster slots
     bool started_ = false;  // one level start per popup, however often play is pressed
 };

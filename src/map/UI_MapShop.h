@@ -14,6 +14,7 @@ public:
     Ref<Text> coin1, cost1, coin2, cost2, coin3, cost3, coin4, cost4, coin5, cost5;
 
     void Start() override;
+    void Preview() override { Start(); }  // only its own ribbon and prices
     // A package's buy button: the coin purchase starts here.
     void BuyButtonClick(int package);
 };

@@ -14,12 +14,34 @@ void AudioClip::SetSamples(std::vector<std::int16_t> pcm) {
     ready_.notify_all();
 }
 
+void AudioClip::SetPacked(PackedPcm packed) {
+    if (ready()) return;
+    packed_ = std::move(packed);
+    ready_.store(true, std::memory_order_release);
+    ready_.notify_all();
+}
+
 const std::vector<std::int16_t>& AudioClip::samples() const {
     static const std::vector<std::int16_t> none;
     return ready() ? samples_ : none;
 }
 
-double AudioClip::length() const { return frequency > 0 ? static_cast<double>(samples().size()) / frequency : 0.0; }
+std::vector<std::int16_t> AudioClip::Unpacked() const {
+    if (const PackedPcm* p = packed()) return p->Unpack();
+    return samples();
+}
+
+std::size_t AudioClip::frames() const {
+    if (const PackedPcm* p = packed()) return p->frames();
+    return samples().size();
+}
+
+std::size_t AudioClip::bytes() const {
+    if (const PackedPcm* p = packed()) return p->bytes();
+    return samples().size() * sizeof(std::int16_t);
+}
+
+double AudioClip::length() const { return frequency > 0 ? static_cast<double>(frames()) / frequency : 0.0; }
 
 // ---- the device ----
 
@@ -38,8 +60,10 @@ struct DeviceSlot {
     Silence silence;
     std::uint64_t generation = 1;
 };
+// Never destroyed: a device held by something that outlives this file's statics (the driven
+// window, made before any sound) still finds its slot when it closes at exit.
 DeviceSlot& Slot() {
-    static DeviceSlot slot;
+    static DeviceSlot& slot = *new DeviceSlot;
     return slot;
 }
 

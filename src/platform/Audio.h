@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/PackedPcm.h"
 #include "platform/Ref.h"
 
 // A sound: mono signed 16-bit samples at `frequency` per second. Content may fill the samples
@@ -25,17 +26,27 @@ public:
     // A jingle: the music steps back while it plays.
     const bool ducksMusic;
 
-    // Once only: the samples never change after they are published.
+    // Once only: the samples never change after they are published, as they are or packed (a
+    // long clip, unpacked a block at a time as it plays).
     void SetSamples(std::vector<std::int16_t> pcm);
+    void SetPacked(PackedPcm packed);
     bool ready() const { return ready_.load(std::memory_order_acquire); }
     // Blocks until the samples are published (tools and tests; the game never waits).
     void WaitUntilReady() const { ready_.wait(false, std::memory_order_acquire); }
-    // Empty until ready.
+    // Empty until ready, and for a packed clip.
     const std::vector<std::int16_t>& samples() const;
+    // Null unless ready and packed.
+    const PackedPcm* packed() const { return ready() && packed_.frames() > 0 ? &packed_ : nullptr; }
+    // Every sample, unpacked if need be (tools and tests).
+    std::vector<std::int16_t> Unpacked() const;
+    std::size_t frames() const;
+    // The bytes its samples hold.
+    std::size_t bytes() const;
     double length() const;
 
 private:
     std::vector<std::int16_t> samples_;
+    PackedPcm packed_;
     std::atomic<bool> ready_{false};
 };
 

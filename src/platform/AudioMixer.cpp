@@ -25,7 +25,7 @@ AudioMixer::AudioMixer(int sampleRate)
       scratch_(kBlock, 0.0f) {}
 
 void AudioMixer::Play(const AudioClip& clip, float volume) {
-    if (!clip.ready() || clip.samples().empty()) return;
+    if (!clip.ready() || clip.frames() == 0) return;
     Voice* slot = nullptr;
     for (Voice& v : voices_)
         if (!v.clip) {
@@ -36,13 +36,28 @@ void AudioMixer::Play(const AudioClip& clip, float volume) {
     if (!slot)
         slot = &*std::min_element(voices_.begin(), voices_.end(),
                                   [](const Voice& a, const Voice& b) { return a.started < b.started; });
-    *slot = Voice{&clip, 0.0, static_cast<double>(clip.frequency) / rate_, std::clamp(volume, 0.0f, 1.0f), ++played_};
+    Start(*slot, clip, std::clamp(volume, 0.0f, 1.0f), ++played_);
+}
+
+void AudioMixer::Start(Voice& v, const AudioClip& clip, float volume, std::uint64_t order) {
+    v.clip = &clip;
+    v.position = 0.0;
+    v.step = static_cast<double>(clip.frequency) / rate_;
+    v.volume = volume;
+    v.started = order;
+    v.mixed = 0;
+    // Made here, on the game's side, so the sound's own thread never allocates.
+    v.block = ~std::size_t{0};
+    if (clip.packed())
+        v.window.resize(PackedPcm::kBlockFrames);
+    else
+        v.window = {};
 }
 
 void AudioMixer::PlayMusic(const AudioClip& clip, float volume) {
-    if (!clip.ready() || clip.samples().empty()) return;
+    if (!clip.ready() || clip.frames() == 0) return;
     const float v = std::clamp(volume, 0.0f, 1.0f);
-    music_ = Voice{&clip, 0.0, static_cast<double>(clip.frequency) / rate_, v, 0};
+    Start(music_, clip, v, 0);
     musicPlaying_ = true;
     musicGain_ = v * duck_;
 }
@@ -58,21 +73,64 @@ int AudioMixer::busyVoices() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip; }));
 }
 
-bool AudioMixer::Mix(Voice& v, float* out, std::size_t frames, bool loop, float gainFrom, float gainTo) {
-    const auto& pcm = v.clip->samples();
-    const double length = static_cast<double>(pcm.size());
+bool AudioMixer::audible() const {
+    return busyVoices() > 0 || (musicPlaying_ && music_.clip && (music_.volume > 0.0f || musicGain_ > 0.0f));
+}
+
+void AudioMixer::HoldMusic(std::size_t frames) {
+    // The look-ahead still holds the last music mixed, which the old device never let out: it is
+    // taken back and mixed again after the hold, so the seam falls between two samples.
+    const std::uint64_t back =
+        musicPlaying_ && music_.clip ? std::min<std::uint64_t>({kLookAhead, frames, music_.mixed}) : 0;
+    if (back > 0) {
+        music_.mixed -= back;
+        music_.position -= static_cast<double>(back) * music_.step;
+        const double length = static_cast<double>(music_.clip->frames());
+        while (music_.position < 0 && length > 0) music_.position += length;
+        music_.position = std::max(music_.position, 0.0);
+    }
+    std::fill(delay_.begin(), delay_.end(), 0.0f);
+    std::fill(need_.begin(), need_.end(), 1.0f);
+    musicHold_ = frames - static_cast<std::size_t>(back);
+}
+
+namespace {
+// Sums a voice's samples into `out` from `at`, looping or not; `sample(i)` reads sample i.
+template <class Sample>
+bool MixFrom(double& at, std::uint64_t& mixed, double step, double length, float* out, std::size_t frames, bool loop,
+             float gainFrom, float gainTo, Sample&& sample) {
     const float slope = frames > 0 ? (gainTo - gainFrom) / static_cast<float>(frames) : 0.0f;
     constexpr float kScale = 1.0f / 32768.0f;
     for (std::size_t i = 0; i < frames; ++i) {
-        if (v.position >= length) {
+        if (at >= length) {
             if (!loop) return false;
-            v.position -= length;
+            at -= length;
         }
         const float g = (gainFrom + slope * static_cast<float>(i)) * kScale;
-        out[i] += g * static_cast<float>(pcm[static_cast<std::size_t>(v.position)]);
-        v.position += v.step;
+        out[i] += g * static_cast<float>(sample(static_cast<std::size_t>(at)));
+        at += step;
+        ++mixed;
     }
-    return v.position < length || loop;
+    return at < length || loop;
+}
+}  // namespace
+
+bool AudioMixer::Mix(Voice& v, float* out, std::size_t frames, bool loop, float gainFrom, float gainTo) {
+    if (const PackedPcm* packed = v.clip->packed(); packed && v.window.size() == PackedPcm::kBlockFrames) {
+        return MixFrom(v.position, v.mixed, v.step, static_cast<double>(packed->frames()), out, frames, loop, gainFrom,
+                       gainTo, [&v, packed](std::size_t i) {
+                           const std::size_t block = i / PackedPcm::kBlockFrames;
+                           if (block != v.block) {
+                               packed->Unpack(block, v.window.data());
+                               v.block = block;
+                           }
+                           return v.window[i - block * PackedPcm::kBlockFrames];
+                       });
+    }
+    const auto& pcm = v.clip->samples();
+    if (pcm.empty()) return false;
+    return MixFrom(v.position, v.mixed, v.step, static_cast<double>(pcm.size()), out, frames, loop, gainFrom, gainTo,
+                   [&pcm](std::size_t i) { return pcm[i]; });
 }
 
 float AudioMixer::Limit(float x) {
@@ -106,7 +164,9 @@ void AudioMixer::Render(float* out, std::size_t frames) {
             duck_ = target + (duck_ - target) * k;
             const float from = musicGain_;
             musicGain_ = music_.volume * duck_;
-            Mix(music_, sum, n, true, from, musicGain_);
+            const std::size_t held = std::min(musicHold_, n);
+            musicHold_ -= held;
+            if (held < n) Mix(music_, sum + held, n - held, true, from, musicGain_);
         }
         for (std::size_t i = 0; i < n; ++i) out[i] = Limit(sum[i]);
         out += n;

@@ -31,6 +31,12 @@ public:
     void Render(std::int16_t* out, std::size_t frames);
 
     int busyVoices() const;
+    // Whether anything would be heard: an effect still sounding, or the music at a volume.
+    bool audible() const;
+    // The music goes quiet for the next `frames`, then carries on from where it is: what a device
+    // that is being closed still holds plays out meanwhile, so a new device takes the music up where
+    // the old one ends. Effects sound at once.
+    void HoldMusic(std::size_t frames);
     // The limiter's gain now (1 when it does nothing), for measurements.
     float limiterGain() const { return gain_; }
 
@@ -41,7 +47,12 @@ private:
         double step = 1.0;
         float volume = 0.0f;
         std::uint64_t started = 0;
+        std::uint64_t mixed = 0;  // frames rendered since it began, how far a rewind may go
+        // A packed clip's block now unpacked, and which it is.
+        std::vector<std::int16_t> window;
+        std::size_t block = ~std::size_t{0};
     };
+    void Start(Voice& v, const AudioClip& clip, float volume, std::uint64_t order);
     // Returns false once the voice has played its clip out.
     static bool Mix(Voice& v, float* out, std::size_t frames, bool loop, float gainFrom, float gainTo);
     float Limit(float x);
@@ -50,6 +61,7 @@ private:
     std::array<Voice, kVoices> voices_{};
     Voice music_;
     bool musicPlaying_ = false;
+    std::size_t musicHold_ = 0;  // frames the music waits before it sounds again
     std::uint64_t played_ = 0;
 
     float duck_ = 1.0f;       // the music's present ducking gain

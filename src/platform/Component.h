@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
 class SceneObject;
+struct ObjectTemplate;
 class World;
 
 class Component : public Object {
@@ -34,6 +36,13 @@ public:
 
     World& world() const;
     bool isActiveAndEnabled() const;
+    // A template this component may soon put on screen (a dialog behind a button) and the object
+    // it goes under: a resting screen has its pictures made beforehand.
+    virtual std::pair<const ObjectTemplate*, SceneObject*> opensLater() const { return {nullptr, nullptr}; }
+    // Built unseen, so its pictures are made before it opens (`World::Preview`): fills in what it
+    // would most likely show when opened (a shop's prices, the next level's number), touching
+    // nothing outside its own tree. Nothing else of it runs.
+    virtual void Preview() {}
 
 protected:
     // A component with nothing to do for a while (a burst that has played) leaves the frame's

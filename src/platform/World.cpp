@@ -125,6 +125,38 @@ SceneObject* World::Instantiate(const ObjectTemplate& tmpl, SceneObject* parent)
     return obj;
 }
 
+SceneObject* World::Preview(const ObjectTemplate& tmpl, SceneObject* parent) {
+    const size_t queued = awakeQueue_.size();
+    ++batching_;
+    SceneObject* obj = CreateObject(tmpl.name + "(Preview)", parent);
+    Guarded("building template", [&] {
+        if (tmpl.build) tmpl.build(*obj);
+    });
+    --batching_;
+    awakeQueue_.resize(queued);
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) Guarded("previewing", [&] { c->Preview(); });
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    return obj;
+}
+
+void World::EndPreview(SceneObject* obj) {
+    if (!obj) return;
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) c->destroyed_ = true;
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    obj->SetActive(false);
+    Destroy(obj);
+}
+
 SceneObject* World::Instantiate(const ObjectTemplate& tmpl, Vec3 position, SceneObject* parent) {
     // Placed before Awake would be nicer, but nothing here reads its position in Awake.
     SceneObject* obj = Instantiate(tmpl, parent);

@@ -36,6 +36,11 @@ public:
     // By resource path; nothing (and a log line) when no template is registered there.
     SceneObject* Instantiate(const std::string& path, SceneObject* parent = nullptr);
     SceneObject* Instantiate(const std::string& path, Vec3 position, SceneObject* parent = nullptr);
+    // A template built under `parent` but never woken, started or updated: what it would show at
+    // rest, for the window to make its pictures before it is opened. EndPreview takes it away
+    // without a word to its components; it goes with the frame's destruction.
+    SceneObject* Preview(const ObjectTemplate& tmpl, SceneObject* parent);
+    void EndPreview(SceneObject* obj);
     void Destroy(SceneObject* obj, float delaySeconds = 0.0f);
     void Destroy(Component* component);
     void DontDestroyOnLoad(SceneObject* obj);

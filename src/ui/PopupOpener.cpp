@@ -23,3 +23,7 @@ SceneObject* PopupOpener::OpenPopup() {
     if (auto* p = popup->GetComponent<Popup>()) p->Open();
     return popup;
 }
+
+std::pair<const ObjectTemplate*, SceneObject*> PopupOpener::opensLater() const {
+    return {popupPrefab, m_canvas ? m_canvas->gameObject : world().Find("Canvas")};
+}

@@ -17,6 +17,7 @@ public:
     void Awake() override;
     // Returns the opened popup, or nothing without a template.
     SceneObject* OpenPopup();
+    std::pair<const ObjectTemplate*, SceneObject*> opensLater() const override;
 
 private:
     void FindCanvas();

@@ -22,5 +22,6 @@ public:
 
     void OnPointerDown() override;
     void Update() override;
+    void Preview() override { Update(); }
     void Set(float v);
 };

@@ -229,3 +229,15 @@ TEST_F(DriveCommand, StepsReadFromStandardInputAreAnsweredLineByLine) {
     EXPECT_EQ(out[3], "{\"done\":true}");
     EXPECT_EQ(out[4], "{\"done\":true}");
 }
+
+// A driven window with a sound device that runs a thread of its own (the disk driver paces itself
+// like a sound card): quitting closes the window and the sound before SDL shuts down, not after.
+TEST_F(DriveCommand, AWindowWithSoundQuitsCleanly) {
+    const Drivers drivers("offscreen");
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", (dir / "sound.raw").c_str(), 1);
+    const BinaryRun r = Drive({"--data-dir", data(), "--window", "wait 1; click PlayButton; wait 0.5; quit"});
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err.back());
+    EXPECT_TRUE(std::filesystem::exists(dir / "sound.raw")) << "the sound went to the device";
+}

@@ -16,7 +16,7 @@
 namespace {
 std::vector<float> Floats(const AudioClip& clip) {
     std::vector<float> x;
-    for (std::int16_t v : clip.samples()) x.push_back(v / 32768.0f);
+    for (std::int16_t v : clip.Unpacked()) x.push_back(v / 32768.0f);
     return x;
 }
 
@@ -80,7 +80,7 @@ TEST_F(MixTest, LoudSoundsCarryOnASmallSpeakerWithoutHissAndRingOut) {
         ASSERT_GT(x.size(), tail + fade) << name;
         const std::vector<float> end(x.end() - static_cast<long>(tail + fade), x.end() - static_cast<long>(fade));
         EXPECT_LT(PeakDb(end) - PeakDb(x), -30.0) << name << " is cut off while it still sounds";
-        EXPECT_EQ(ClipOf(name).samples().back(), 0) << name << " ends on silence";
+        EXPECT_EQ(ClipOf(name).Unpacked().back(), 0) << name << " ends on silence";
     }
 }
 

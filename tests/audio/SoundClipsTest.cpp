@@ -34,8 +34,8 @@ TEST_F(SoundClipsTest, EveryEffectIsItsOwnAudibleSoundUnderItsFieldName) {
         EXPECT_EQ(clip->name, names[i]);
         EXPECT_GT(clip->length(), 0.03) << names[i];
         EXPECT_LT(clip->length(), 2.5) << names[i] << " is an effect, not a tune";
-        EXPECT_GT(Rms(clip->samples()), 0.02) << names[i] << " is too quiet";
-        distinct.insert(clip->samples());
+        EXPECT_GT(Rms(clip->Unpacked()), 0.02) << names[i] << " is too quiet";
+        distinct.insert(clip->Unpacked());
     }
     EXPECT_EQ(distinct.size(), names.size() - 1) << "two effects sound the same";
 
@@ -89,7 +89,10 @@ TEST_F(SoundClipsTest, TheMusicIsLongAndLoopsWithoutASeam) {
     const AudioClip* music = Sounds::Clip(Sounds::kMusic);
     ASSERT_TRUE(music && music->ready());
     EXPECT_GE(music->length(), 60.0);  // two tunes, so a level rarely hears one twice
-    const auto& s = music->samples();
+    const auto s = music->Unpacked();
+    // Held packed, at well under the room its samples would take plainly.
+    ASSERT_TRUE(music->packed());
+    EXPECT_LT(music->bytes(), s.size() * sizeof(std::int16_t) / 2);
     EXPECT_GT(Rms(s), 0.02);  // under the moves, but there
     // Across the seam the wave moves no more than it does anywhere inside the track.
     int steepest = 0;
@@ -100,7 +103,7 @@ TEST_F(SoundClipsTest, TheMusicIsLongAndLoopsWithoutASeam) {
 TEST_F(SoundClipsTest, TheCacheGivesBackWhatWasWrittenAndRefusesADamagedFile) {
     const std::string path = Files::PersistentDataPath() + "/sounds.cache";
     std::vector<SoundPcm> all;
-    for (const std::string& name : Sounds::Names()) all.push_back({name, Sounds::Clip(name)->samples()});
+    for (const std::string& name : Sounds::Names()) all.push_back({name, Sounds::Clip(name)->Unpacked()});
     ASSERT_TRUE(Sounds::WriteCache(path, all));
     auto back = Sounds::ReadCache(path);
     ASSERT_TRUE(back);

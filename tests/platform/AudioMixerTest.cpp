@@ -113,3 +113,54 @@ TEST(AudioMixer, TheMusicLoopsAndAFullHouseOfVoicesGivesUpItsOldest) {
     mixer.Render(rest.data(), rest.size());
     EXPECT_EQ(mixer.busyVoices(), 0) << "every shot plays out";
 }
+
+// A device being closed plays out what it holds while the next one starts: the music waits that long
+// on the new one and the two streams, heard together, are the music unbroken, across its loop; an
+// effect played at the change sounds at once, and whole.
+TEST(AudioMixer, AHandoverCarriesTheMusicOnFromWhereTheOldDeviceEnds) {
+    AudioClip music("music", kRate), tick("tick", kRate);
+    music.SetSamples(Sine(0.25, 6000, 440.0));
+    tick.SetSamples(Sine(0.05, 5000, 1320.0));
+    struct Case {
+        size_t rendered, unplayed;
+    };
+    for (const Case c : {Case{30000, 2048}, Case{40000, 32768}, Case{11025, 1024}, Case{2000, 64}}) {
+        AudioMixer mixer(kRate), unbroken(kRate);
+        mixer.PlayMusic(music, 0.8f);
+        unbroken.PlayMusic(music, 0.8f);
+        std::vector<float> old(c.rendered), next(kRate / 2);
+        mixer.Render(old.data(), old.size());
+        mixer.HoldMusic(c.unplayed);
+        mixer.Render(next.data(), next.size());
+        // What the ear hears: the old device's last `unplayed` frames over the new one's first.
+        std::vector<float> heard(old);
+        const size_t start = c.rendered - c.unplayed;
+        heard.resize(start + next.size(), 0.0f);
+        for (size_t i = 0; i < next.size(); ++i) heard[start + i] += next[i];
+        std::vector<float> reference(heard.size());
+        unbroken.Render(reference.data(), reference.size());
+        for (size_t i = 0; i < heard.size(); ++i)
+            ASSERT_NEAR(heard[i], reference[i], 1e-5f)
+                << "sample " << i << " of " << c.rendered << " rendered, " << c.unplayed << " unplayed";
+    }
+
+    AudioMixer mixer(kRate);
+    mixer.PlayMusic(music, 0.0f);
+    std::vector<float> out(kRate / 4);
+    mixer.Render(out.data(), 4000);
+    EXPECT_FALSE(mixer.audible()) << "the music at no volume is not heard";
+    mixer.HoldMusic(8000);
+    mixer.Play(tick, 1.0f);
+    EXPECT_TRUE(mixer.audible());
+    mixer.Render(out.data(), out.size());
+    const auto first = std::find_if(out.begin(), out.end(), [](float v) { return v != 0.0f; });
+    EXPECT_LT(first - out.begin(), 200) << "the tick does not wait with the music";
+    const double rms = Rms(out.data(), tick.samples().size() + 200);
+    const double energy = rms * rms * static_cast<double>(tick.samples().size() + 200);
+    const double tickEnergy =
+        0.5 * (5000.0 / 32768.0) * (5000.0 / 32768.0) * static_cast<double>(tick.samples().size());
+    EXPECT_NEAR(energy / tickEnergy, 1.0, 0.01) << "the tick is heard whole";
+    EXPECT_FALSE(mixer.audible()) << "played out, nothing sounds";
+    mixer.SetMusicVolume(0.3f);
+    EXPECT_TRUE(mixer.audible());
+}

@@ -1,7 +1,8 @@
 // Drawing only what changed must leave the very pixels of drawing everything: the game played on
 // two windows of SDL's offscreen driver at once, one redrawing only where something changed and
 // one redrawing whole frames, compared pixel for pixel at every frame of a map fling, a popup
-// opening, and a tap's whole cascade into the win popup.
+// opening, and a tap's whole cascade into the win popup; then every dialog the player opens from
+// the map and a level, each prepared beforehand by the screen it opens from.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -122,6 +123,13 @@ protected:
         ASSERT_TRUE(screens->opened());
         world().SetRenderer(screens.get());
     }
+    // The game started again on the same two windows.
+    void StartAgain() {
+        world().SetRenderer(nullptr);
+        Start();
+        CoreData::instance->SaveOpendedLevel(40);
+        world().SetRenderer(screens.get());
+    }
     void TearDown() override {
         if (driver) world().SetRenderer(nullptr);
         screens.reset();
@@ -192,4 +200,34 @@ TEST_F(PartialRedraw, LeavesThePixelsOfWholeFramesThroughAFlingAPopupAndACascade
     Compare(150);
     EXPECT_TRUE(IsOpen("WinPopup(Clone)")) << Dump().dump();
     ExpectTheSamePixels("the cascade and the win popup");
+}
+
+TEST_F(PartialRedraw, LeavesThePixelsOfWholeFramesThroughEveryDialogsOpening) {
+    WriteLevel(39, OneTapLoss());  // beside the last opened, where the map comes to rest
+    const char* const map = "click PlayButton; wait 2";
+    const char* const level = "click PlayButton; wait 2; click Level 40; wait 1; click PlayButton; wait 4";
+    const struct {
+        const char* name;
+        std::string rest;  // to a resting screen, its dialogs prepared
+        const char* open;
+        const char* popup;
+    } cases[] = {
+        {"the start popup", map, "click Level 40", "LevelPopup(Clone)"},
+        {"the lives popup", map, "click LivesButton", "LifePopup(Clone)"},
+        {"the map's settings", map, "click SettingsButton", "SettingsPopup(Clone)"},
+        {"the coin shop", map, "click ShopButton", "ShopPopupMap(Clone)"},
+        {"a level's settings", level, "click SettingsButton", "SettingsPopup(Clone)"},
+        {"the win popup", level, "tap 0,0", "WinPopup(Clone)"},
+        {"the lose popup", std::string(map) + "; click Level 39; wait 1; click PlayButton; wait 4", "tap 0,0",
+         "LosePopup(Clone)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAgain();
+        Do(c.rest + "; wait 2");
+        Do(c.open);
+        Compare(150);
+        ASSERT_TRUE(IsOpen(c.popup)) << Dump().dump();
+        ExpectTheSamePixels(c.name);
+    }
 }

@@ -111,6 +111,50 @@ TEST_F(RestingScreen, ShowsNothingNewOnAnyScreenOrPopupLeftAlone) {
     }
 }
 
+// The dialogs a resting screen may open have their pictures and labels made beforehand: a first
+// opening makes only what the press of its button or its own opening changes (its level's number,
+// a locked slot, a setting's state, the pressed button's shape), at most half of what it makes
+// unprepared. Each in a fresh window: what one opening made is not found by the next.
+TEST_F(RestingScreen, AFirstOpeningFindsItsPicturesReady) {
+    const char* const map = "click PlayButton; wait 2";
+    const struct {
+        const char* name;
+        const char* rest;  // to a resting screen
+        const char* open;
+        const char* popup;
+    } cases[] = {
+        {"the start popup", map, "click Level 1", "LevelPopup(Clone)"},
+        {"the lives popup", map, "click LivesButton", "LifePopup(Clone)"},
+        {"the map's settings", map, "click SettingsButton", "SettingsPopup(Clone)"},
+        {"the coin shop", map, "click ShopButton", "ShopPopupMap(Clone)"},
+        {"a level's settings", "click PlayButton; wait 2; click Level 1; wait 1; click PlayButton; wait 4",
+         "click SettingsButton", "SettingsPopup(Clone)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        long made[2] = {0, 0};  // unprepared, prepared
+        for (bool prepared : {false, true}) {
+            SdlBackend window;
+            ASSERT_TRUE(window.Open("Tapfall opening"));
+            window.SetPacing(false);
+            window.SetSpareBudget(1e9);
+            window.SetPrepareLikely(prepared);
+            Start();
+            world().SetRenderer(&window);
+            world().ambientRestAfter = 6;
+            Do(c.rest);
+            world().RunFor(16);
+            const auto before = window.texturesMadeForFrames();
+            Do(c.open);
+            world().RunFor(0.5);  // the spring of its opening
+            ASSERT_TRUE(IsOpen(c.popup)) << Dump().dump();
+            made[prepared] = long(window.texturesMadeForFrames() - before);
+            world().SetRenderer(nullptr);
+        }
+        EXPECT_LE(2 * made[1], made[0]) << "prepared " << made[1] << ", unprepared " << made[0];
+    }
+}
+
 TEST_F(RestingScreen, TheLivesCountdownRedrawsItsLabelAloneOnceASecond) {
     SpendALife();
     StartDrawn();

@@ -2,9 +2,10 @@
 // tinted pictures baked into textures of their own look as SDL's own turn and tint of the plain
 // texture does, within a few levels; the bakes stay within their budget however many turns are
 // asked for, and all the textures within the cache's own, sparing what a frame draws; a picture
-// made ahead for a scrolled page is never waited for within a frame; and an SVG comes out at the
-// very size asked for.
+// made ahead for a scrolled page is never waited for within a frame; a new scene's pictures are
+// made only once the old one's are gone; and an SVG comes out at the very size asked for.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "platform/Resources.h"
 #include "platform/sdl/SdlSvg.h"
+#include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlTextureCache.h"
 
 namespace {
@@ -228,6 +230,14 @@ TEST(TextureCacheTest, BakesStayWithinTheirBudgetHoweverManyTurns) {
     TextureCache::Look look;
     look.angle = 10;
     EXPECT_EQ(cache.WantBaked("wheel", 900, 900, look), -1);
+    // A beam across the board turned a quarter fills no more than its own pixels: baked however long.
+    TextureCache::Look across;
+    for (float angle : {90.0f, -90.0f, 180.0f}) {
+        across.angle = angle;
+        EXPECT_GE(cache.WantBaked("beam", 65, 1306, across), 0) << angle;
+    }
+    across.angle = 45;
+    EXPECT_EQ(cache.WantBaked("beam", 65, 1306, across), -1) << "its box on the slant is the whole board";
     TextureCache::Look tinted;
     tinted.g = 128;
     EXPECT_GE(cache.WantBaked("wheel", 100, 100, tinted), 0);
@@ -276,6 +286,100 @@ TEST(TextureCacheTest, ACountingLabelKeepsTheCacheWithinItsBudgetAndSparesWhatIs
     }
     EXPECT_EQ(unbounded.textureCount(), 50u);
     EXPECT_DOUBLE_EQ(unbounded.pixels(), 50.0 * 40 * 30);
+}
+
+TEST(TextureCacheTest, ANewSceneLetsThePicturesOfTheOldOneGoBeforeItsOwnAreMade) {
+    Canvas canvas;
+    TextureCache* self = nullptr;
+    std::map<std::string, int> made;
+    double heldWhenMaking = 0;  // the most the cache held while a picture of the new scene was made
+    TextureCache cache(
+        canvas.renderer,
+        [&](const std::string& family, int w, int h) {
+            ++made[family];
+            if (family.rfind("level", 0) == 0) heldWhenMaking = std::max(heldWhenMaking, self->pixels());
+            return TestPicture(w, h);
+        },
+        false);
+    self = &cache;
+    cache.SetSpareBudget(1000);
+    TextureCache::Look turned;
+    turned.angle = 30;
+    // The map: its scenery, a button both scenes show, and a toy drawn turned.
+    for (int f = 0; f < 40; ++f) {
+        Frame(cache, [&] {
+            cache.Want("map scenery", 150, 150);
+            cache.Want("button", 40, 40);
+            cache.Want("toy", 30, 30);
+            cache.WantBaked("toy", 30, 30, turned);
+            cache.Want("lives panel", 100, 20);
+        });
+        cache.EndFrame();
+    }
+    ASSERT_GT(cache.bakedCount(), 0u);
+    const auto before = made;
+    // The level: the button again, the toy turned the same way, and its own board.
+    cache.NewScene();
+    cache.Want("level board", 120, 120);
+    const int button = cache.Want("button", 40, 40);
+    const int toy = cache.WantBaked("toy", 30, 30, turned);
+    cache.KeepOnlyWanted();
+    EXPECT_DOUBLE_EQ(cache.pixels(), 40.0 * 40 + 30 * 30 + cache.bakedPixels())
+        << "only what the new scene draws is left, the turned toy with its plain picture";
+    cache.Resolve();
+    EXPECT_DOUBLE_EQ(heldWhenMaking, 40.0 * 40 + 30 * 30 + cache.bakedPixels());
+    EXPECT_NE(cache.Get(button).texture, nullptr);
+    EXPECT_NE(cache.Get(toy).texture, nullptr);
+    EXPECT_EQ(made["button"], before.at("button")) << "what both scenes draw is kept, not made again";
+    EXPECT_EQ(made["toy"], before.at("toy"));
+    EXPECT_EQ(made["level board"], 1);
+    cache.EndFrame();
+}
+
+// A rounded shape keeps its corners at any size, so a wide button's shape drawn squeezed into a
+// square close button would show squashed corners: a dialog springing open with no spare time
+// draws its shapes from ones of their own proportions. A stretched picture may still stand in.
+TEST(TextureCacheTest, AShapeStandsInOnlyForOneOfItsOwnProportions) {
+    Canvas canvas;
+    const struct {
+        const char* family;
+        bool shaped;
+    } cases[] = {{"shape:rounded:15", true}, {"panel", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        TextureCache cache(
+            canvas.renderer, [](const std::string&, int w, int h) { return TestPicture(w, h); }, false);
+        cache.SetShaped([](const std::string& family) { return family.rfind("shape:", 0) == 0; });
+        cache.SetSpareBudget(0);  // a busy frame: no rest size made within it
+        Frame(cache, [&] { cache.Want(c.family, 125, 48); });
+        cache.EndFrame();
+        int springing = -1;
+        Frame(cache, [&] { springing = cache.Want(c.family, 47, 47, 48, 48); });
+        const TextureCache::Found found = cache.Get(springing);
+        ASSERT_NE(found.texture, nullptr);
+        if (c.shaped)
+            EXPECT_NEAR(found.madeW, found.madeH, 1) << found.madeW << " x " << found.madeH;
+        else
+            EXPECT_EQ(found.madeW, 125) << "a stretched picture borrows what there is";
+        cache.EndFrame();
+    }
+}
+
+// A label of two lines (a locked booster's "Unlocks at" caption) coming to rest smaller than it
+// was drawn: the larger one stands in until its own is made, as for any other label.
+TEST(TextureCacheTest, ALabelOfTwoLinesIsDrawnFromALargerOneMeanwhile) {
+    Canvas canvas;
+    TextureCache labels(
+        canvas.renderer, [](const std::string&, int px, int) { return TestPicture(3 * px, px); }, false);
+    labels.SetSpareBudget(0);
+    const std::string caption = "Unlocks at\nlevel 10";
+    Frame(labels, [&] { labels.Want(caption, 20, 0); });
+    labels.EndFrame();
+    int shown = -1;
+    Frame(labels, [&] { shown = labels.Want(caption, 17, 0); });
+    EXPECT_EQ(labels.Get(shown).madeW, 20);
+    EXPECT_FALSE(labels.settled()) << "its own size is still to be made";
+    labels.EndFrame();
 }
 
 // A maker whose sharp scenery tiles wait for the test's word, as a slow worker would.
@@ -344,5 +448,49 @@ TEST(SvgLibraryTest, APictureComesOutAtTheVerySizeAskedFor) {
         EXPECT_EQ(s->h, h);
         SDL_FreeSurface(s);
     }
+}
+
+TEST(SdlTextTest, AShortLabelIsAsWideAsItsTextNotItsWrapAndKeepsItsPlace) {
+    SdlText text;
+    ASSERT_TRUE(text.Init());
+    const char* path = std::getenv("TAPFALL_FONT_BOLD");
+    TTF_Font* font = TTF_OpenFont(path && *path ? path : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 52);
+    ASSERT_NE(font, nullptr);
+    TextStyle plain;
+    plain.text = "25";
+    SDL_Surface* unwrapped = text.Make(text.Family(plain), 52);
+    ASSERT_NE(unwrapped, nullptr);
+    constexpr int kWrap = 8 * 52;  // a label laid out across a wide box
+    for (int align : {0, 1, 2}) {
+        TextStyle wrapped = plain;
+        wrapped.wrapEm = 8;
+        wrapped.align = align;
+        SDL_Surface* s = text.Make(text.Family(wrapped), 52);
+        ASSERT_NE(s, nullptr);
+        EXPECT_LE(s->w, unwrapped->w + 4) << "align " << align;
+        // The same pixels as the whole wrap's picture, less columns on the side (or sides) away
+        // from the edge the text keeps to.
+        TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* whole = TTF_RenderUTF8_Blended_Wrapped(font, "25", SDL_Color{255, 255, 255, 255}, kWrap);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_EQ(s->h, whole->h);
+        const int from = align == 0 ? 0 : align == 2 ? whole->w - s->w : (whole->w - s->w) / 2;
+        if (align == 1) {
+            EXPECT_EQ((whole->w - s->w) % 2, 0) << "a centred label loses alike on both sides";
+        }
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const auto at = [](SDL_Surface* p, int px, int py) {
+                    return static_cast<const Uint32*>(p->pixels)[py * (p->pitch / 4) + px];
+                };
+                ASSERT_EQ(at(s, x, y), at(whole, from + x, y)) << "align " << align << " at " << x << ", " << y;
+            }
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(unwrapped);
+    TTF_CloseFont(font);
 }
 }  // namespace

@@ -368,6 +368,25 @@ TEST_F(WindowBackend, PartsOfAPictureDrawWhatTheWholeDrawsThere) {
     EXPECT_FLOAT_EQ(part->height, 1);
 }
 
+// A backdrop wider than the window, in columns (the map's scenery): the side columns lie just past
+// the window's edges, touching them, and are neither drawn nor made.
+TEST_F(WindowBackend, ColumnsJustPastTheWindowsEdgesAreNotMade) {
+    std::ofstream(dir / "sprites" / "wide.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\" height=\"100\" viewBox=\"0 0 500 100\">"
+           "<rect width=\"500\" height=\"100\" fill=\"#00ff00\"/></svg>";
+    SceneObject* canvas = NewCanvas("canvas", true);
+    // 1200 units across a canvas 720 wide: five columns of 240, the outer two wholly outside.
+    for (int k = 0; k < 5; ++k) {
+        SceneObject* o = Rectangle(canvas, "column", -480 + 240 * k, 0, 240, 400, kWhite);
+        o->GetComponent<Image>()->sprite.path = PicturePartPath("sprites/wide.svg", 0.2f * k, 0, 0.2f, 1);
+    }
+    Capture();
+    EXPECT_EQ(AtCanvas(-300, 0), kGreen);
+    EXPECT_EQ(AtCanvas(300, 0), kGreen);
+    // Three columns of 120 x 200 pixels.
+    EXPECT_DOUBLE_EQ(backend->textureMemory().pictures, 3 * 120.0 * 200 * 4 / (1024 * 1024));
+}
+
 // Without a window manager (SDL on a bare X server: CTest runs this under Xvfb), F11 makes the
 // window cover the screen itself, and the game is laid out for the window it really has; F11
 // again puts the window back as it was. SDL's own request went to nobody: the window kept its size
@@ -399,4 +418,26 @@ TEST_F(WindowBackend, FullscreenWithoutAWindowManagerCoversTheScreenAndComesBack
     EXPECT_FALSE(backend->fullscreen());
     EXPECT_EQ(rect(backend->RealWindowRect()), rect(before));
     EXPECT_EQ(backend->pixelWidth(), kWidth);
+}
+
+// A long picture on the slant, too large to keep turned, is turned by SDL afresh for every area it is
+// drawn in: when two far-apart changes both lie under it, the frame redraws one box round both, so
+// it is turned once.
+TEST_F(WindowBackend, APictureTurnedTheSlowWayIsTurnedOnceAFrame) {
+    SpriteRenderer* beam = Square("beam", 0, 0, 1, kYellow, "Effects", 0);
+    beam->sprite = {"sprites/square.svg", 0.3f, 9.0f};
+    beam->gameObject->localRotation = {0, 0, 45};
+    SpriteRenderer* low = Square("low", -2.5f, -2.5f, 0.5f, kRed, "Items", 0);
+    SpriteRenderer* high = Square("high", 2.5f, 2.5f, 0.5f, kBlue, "Items", 0);
+    Capture();
+    for (int frame = 0; frame < 5; ++frame) {
+        for (SpriteRenderer* s : {low, high}) {
+            const Vec3 at = s->gameObject->position();
+            s->gameObject->SetPosition({at.x + 0.1f, at.y, 0});
+        }
+        world.Step();
+        const auto& stats = backend->lastFrameStats();
+        ASSERT_TRUE(stats.presented);
+        EXPECT_LE(stats.copies, 3) << "the beam once, each square once (frame " << frame << ")";
+    }
 }

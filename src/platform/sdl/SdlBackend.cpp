@@ -36,9 +36,12 @@
 namespace {
 constexpr float kPi = 3.14159265f;
 constexpr SDL_Color kClear{38, 30, 66, 255};
-// Labels kept at most (4 MB): a score counting up is a new label every frame, each else kept for
-// seconds after; a screen's own labels come to well under this.
-constexpr double kLabelBudgetPixels = 1024.0 * 1024.0;
+// Labels kept at most (2 MB): a score counting up is a new label every frame, each else kept for
+// seconds after; a screen's own labels, each as wide as its text, come to well under this.
+constexpr double kLabelBudgetPixels = 512.0 * 1024.0;
+// What a dialog not yet open has made of a picture: whole up to this size, else a stand-in.
+constexpr double kPreparedWholePixels = 128.0 * 128.0;
+constexpr int kPreparedStandIn = 4;
 
 // A game in play frees pictures and labels every second, and the pages they leave in the heap go
 // back to the system only when trimmed: now and then, at a tenth of a millisecond a time.
@@ -228,6 +231,7 @@ bool SdlBackend::Open(const std::string& title) {
     pictures_ = std::make_unique<TextureCache>(
         renderer_, [svg](const std::string& path, int pw, int ph) { return svg->Rasterise(path, pw, ph); },
         kThreadsAvailable);
+    pictures_->SetShaped(IsRoundedShapePath);
     labels_ = std::make_unique<TextureCache>(
         renderer_, [text](const std::string& family, int px, int) { return text->Make(family, px); }, false,
         [text](const std::string& family) { text->Forget(family); });
@@ -518,14 +522,15 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
         // Wholly off the screen (most of a tall scrolling map): nothing to draw or to make, but
         // for a picture a few screens' height from it, which is made ahead on workers so a scroll
         // finds it ready (a coarse stand-in the furthest ahead).
-        const float reach = 0.5f * std::hypot(base.w, base.h);
-        if (base.cx + reach < 0 || base.cx - reach > pixelW_ || base.cy + reach < 0 || base.cy - reach > pixelH_) {
+        const bool turned = base.angle != 0 || el.text;
+        if (OffScreen(base.cx, base.cy, base.w, base.h, turned)) {
             constexpr float kAheadScreens = 3;
             const Image* img = el.image;
-            const float off = std::max(-(base.cy + reach), base.cy - reach - float(pixelH_)) / float(pixelH_);
-            const bool near = base.cx + reach >= 0 && base.cx - reach <= pixelW_ && off <= kAheadScreens;
-            if (near && img && !img->sprite.empty() && img->color.a > 0 && !img->preserveAspect && base.angle == 0 &&
-                base.w >= 0.5f && base.h >= 0.5f)
+            const float reachY = turned ? 0.5f * std::hypot(base.w, base.h) : 0.5f * base.h;
+            const float off = std::max(-(base.cy + reachY), base.cy - reachY - float(pixelH_)) / float(pixelH_);
+            const bool near = !OffScreen(base.cx, float(pixelH_) / 2, base.w, base.h, turned) && off <= kAheadScreens;
+            if (!preparing_ && near && img && !img->sprite.empty() && img->color.a > 0 && !img->preserveAspect &&
+                base.angle == 0 && base.w >= 0.5f && base.h >= 0.5f)
                 pictures_->Ahead(img->sprite.path, int(std::lround(base.w)), int(std::lround(base.h)),
                                  std::max(0.0f, off));
             continue;
@@ -534,8 +539,24 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
         // Scaled down evenly on its way somewhere (a popup springing open): its pictures are made
         // for the size it comes to rest at, and drawn smaller meanwhile.
         const float shrunk = std::abs(in.scaleX);
-        const bool resting = !(shrunk > 0 && shrunk < 1 && std::abs(std::abs(in.scaleY) - shrunk) < 1e-4f);
-        auto rest = [&](float size) { return resting ? 0 : int(std::lround(size / shrunk)); };
+        const bool uniform = shrunk > 0 && std::abs(std::abs(in.scaleY) - shrunk) < 1e-4f;
+        const bool resting = !(uniform && shrunk < 1);
+        // A spring overshooting its rest draws its pictures, shapes and labels from the ones made
+        // for the rest, a little larger.
+        const bool overshooting = uniform && shrunk > 1 && shrunk < 1.5f;
+        auto rest = [&](float size) { return resting && !overshooting ? 0 : int(std::lround(size / shrunk)); };
+        // What is only being prepared (a dialog not yet open) is made in spare time, not asked of this frame.
+        auto want = [&](TextureCache& cache, const std::string& family, int w, int h, int restW = 0, int restH = 0) {
+            if (!preparing_) return cache.Want(family, w, h, restW, restH);
+            // A large picture (a dialog's card) only as a stand-in a quarter of its size each way, a
+            // sixteenth of its memory: the opening springs from it while its own size is made on a
+            // worker. Labels and small pictures are made whole: they would be made on this thread.
+            if (&cache == pictures_.get() && double(w) * h > kPreparedWholePixels)
+                cache.Prewarm(family, std::max(1, w / kPreparedStandIn), std::max(1, h / kPreparedStandIn));
+            else
+                cache.Prewarm(family, w, h);
+            return -1;
+        };
         if (Image* img = el.image; img && img->color.a > 0 && img->fillAmount > 0 && base.w >= 0.5f && base.h >= 0.5f) {
             DrawItem d = base;
             d.seq = 2 * i;
@@ -545,15 +566,18 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             if (img->sprite.empty() && img->cornerRadius > 0) {
                 // Drawn as a picture of the rounded shape, so its edges are smooth.
                 d.kind = DrawItem::Kind::Picture;
-                if (resting) {
+                if (resting && !overshooting) {
                     const float radius =
                         img->cornerRadius * el.scale * std::min(std::abs(in.scaleX), std::abs(in.scaleY));
-                    d.ticket = pictures_->Want(RoundedShapePath(radius), int(std::lround(d.w)), int(std::lround(d.h)));
-                    WantLook(*pictures_, RoundedShapePath(radius), d, int(std::lround(d.w)), int(std::lround(d.h)));
+                    // Named as a shape whose corners scale with it from this width: at rest it is
+                    // the very picture a spring towards this size is drawn from, made once for both.
+                    const int w = int(std::lround(d.w)), h = int(std::lround(d.h));
+                    d.ticket = want(*pictures_, RoundedShapePath(radius, w), w, h);
+                    if (!preparing_) WantLook(*pictures_, RoundedShapePath(radius, w), d, w, h);
                 } else {
                     // Its corners scale with it: one shape for every step of the way.
-                    d.ticket = pictures_->Want(RoundedShapePath(img->cornerRadius * el.scale, rest(d.w)),
-                                               int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w), rest(d.h));
+                    d.ticket = want(*pictures_, RoundedShapePath(img->cornerRadius * el.scale, rest(d.w)),
+                                    int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w), rest(d.h));
                 }
             } else if (img->sprite.empty()) {
                 d.kind = DrawItem::Kind::Flat;
@@ -563,9 +587,10 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             } else {
                 if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), d.w, d.h);
                 d.kind = DrawItem::Kind::Picture;
-                d.ticket = pictures_->Want(img->sprite.path, int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w),
-                                           rest(d.h));
-                if (resting) WantLook(*pictures_, img->sprite.path, d, int(std::lround(d.w)), int(std::lround(d.h)));
+                d.ticket = want(*pictures_, img->sprite.path, int(std::lround(d.w)), int(std::lround(d.h)), rest(d.w),
+                                rest(d.h));
+                if (resting && !overshooting && !preparing_)
+                    WantLook(*pictures_, img->sprite.path, d, int(std::lround(d.w)), int(std::lround(d.h)));
             }
             items.push_back(d);
         }
@@ -593,7 +618,7 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
             style.outG = Byte(txt->outlineColor.g);
             style.outB = Byte(txt->outlineColor.b);
             style.outA = Byte(txt->outlineColor.a);
-            d.ticket = labels_->Want(text_->Family(style), px, 0, rest(float(px)), 0);
+            d.ticket = want(*labels_, text_->Family(style), px, 0, rest(float(px)), 0);
             items.push_back(d);
         }
     }
@@ -601,6 +626,18 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
 
 // Pictures of what is in the scene but hidden (other menu pages): made in spare time, so showing
 // them later does not stall a frame.
+bool SdlBackend::OffScreen(float cx, float cy, float w, float h, bool turned) const {
+    // A picture square to the screen covers its own box: one that only touches the screen's edge
+    // (the side columns of a scenery wider than a tall window) shows nothing, less than half a
+    // pixel of it landing there. A turned one, or text (which may run past its box), keeps to the
+    // circle around it.
+    const float diagonal = 0.5f * std::hypot(w, h);
+    const float reachX = turned ? diagonal : 0.5f * w, reachY = turned ? diagonal : 0.5f * h;
+    const float edge = turned ? 0.0f : 0.5f;
+    return cx + reachX <= edge || cx - reachX >= float(pixelW_) - edge || cy + reachY <= edge ||
+           cy - reachY >= float(pixelH_) - edge;
+}
+
 void SdlBackend::Prewarm(World& world) {
     const Camera* cam = Camera::main.get();
     std::vector<SceneObject*> stack;
@@ -623,12 +660,60 @@ void SdlBackend::Prewarm(World& world) {
             float w = std::abs(r.width * s), h = std::abs(r.height * s);
             // Far along a scrolled page (the map's upper levels): made if it ever comes near.
             const Vec3 at = canvas->CanvasToScreen({r.x, r.y, 0}, pixelW_, pixelH_);
-            const float reach = 0.5f * std::hypot(w, h);
-            if (at.x + reach < 0 || at.x - reach > pixelW_ || at.y + reach < 0 || at.y - reach > pixelH_) continue;
+            if (OffScreen(at.x, at.y, w, h, InheritedBelow(o, canvas->gameObject).rotation != 0)) continue;
             if (img->preserveAspect) FitAspect(svg_->Aspect(img->sprite.path), w, h);
             if (w >= 0.5f && h >= 0.5f) pictures_->Prewarm(img->sprite.path, int(std::lround(w)), int(std::lround(h)));
         }
     }
+    if (prepareLikely_) PrepareLikely(world);
+}
+
+// The dialogs this screen may open, built unseen at their resting layout for a moment: their
+// pictures, labels and rounded shapes are made in spare time, so a first opening makes nothing.
+std::int64_t SdlBackend::texturesMadeForFrames() const {
+    return (pictures_ ? pictures_->madeForFrames() : 0) + (labels_ ? labels_->madeForFrames() : 0);
+}
+
+std::int64_t SdlBackend::picturesMadeForFrames() const { return pictures_ ? pictures_->madeForFrames() : 0; }
+
+void SdlBackend::PrepareLikely(World& world) {
+    std::vector<std::pair<const ObjectTemplate*, SceneObject*>> likely;
+    std::vector<SceneObject*> stack;
+    for (auto& r : world.roots()) stack.push_back(r.get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        // Not what is on its way out, such as a dialog another window has just prepared: every
+        // window prepares the same.
+        if (o->destroyPending()) continue;
+        for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
+        for (auto& c : o->components()) {
+            const auto [tmpl, under] = c->opensLater();
+            if (!tmpl || !under) continue;
+            if (std::none_of(likely.begin(), likely.end(), [&](const auto& l) { return l.first == tmpl; }))
+                likely.push_back({tmpl, under});
+        }
+    }
+    if (likely.empty()) return;
+    std::vector<SceneObject*> previews;
+    for (auto& [tmpl, under] : likely) {
+        SceneObject* p = world.Preview(*tmpl, under);
+        p->SetActive(true);
+        p->localScale = Vec3::one();
+        previews.push_back(p);
+    }
+    std::vector<UiElement> ui;
+    for (const UiElement& el : CollectUi(world, pixelW_, pixelH_))
+        for (const SceneObject* o = el.obj; o; o = o->parent())
+            if (std::find(previews.begin(), previews.end(), o) != previews.end()) {
+                ui.push_back(el);
+                break;
+            }
+    Frame unseen;
+    preparing_ = true;
+    GatherUi(ui, pixelH_, false, unseen);
+    preparing_ = false;
+    for (SceneObject* p : previews) world.EndPreview(p);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
@@ -799,6 +884,9 @@ struct SdlBackend::Shown {
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
     SDL_Rect bounds{};
+    // Drawn turned or mirrored through SDL's rotating copy, which makes the turned picture afresh
+    // for every area the item is drawn in.
+    bool turnedTheSlowWay = false;
 
     auto key() const {
         const DrawItem& d = item;
@@ -996,6 +1084,15 @@ void SdlBackend::KeepStaticLayers(const std::vector<Shown>& now) {
     layerCount_ = std::min(steadyHead_, now.size());
 }
 
+SdlBackend::TextureMemory SdlBackend::textureMemory() const {
+    constexpr double kMB = 4.0 / (1024.0 * 1024.0);
+    TextureMemory m;
+    if (pictures_) m.pictures = pictures_->pixels() * kMB, m.baked = pictures_->bakedPixels() * kMB;
+    if (labels_) m.labels = labels_->pixels() * kMB;
+    if (layers_) m.layers = double(pixelW_) * pixelH_ * kMB;
+    return m;
+}
+
 void SdlBackend::Show(const std::vector<SDL_Rect>& areas) {
     const bool whole = areas.size() == 1 && areas[0].w >= pixelW_ && areas[0].h >= pixelH_;
     if (!software_ || whole) {
@@ -1018,7 +1115,8 @@ void SdlBackend::Draw(World& world) {
     std::vector<SDL_Rect> areas;
     const bool shoot = !screenshotPath_.empty();
     try {
-        if (world.sceneName() != scene_) {
+        const bool newScene = world.sceneName() != scene_;
+        if (newScene) {
             scene_ = world.sceneName();
             sceneReady_ = false;
             sceneFrame_ = pictures_->frame();
@@ -1029,6 +1127,12 @@ void SdlBackend::Draw(World& world) {
         Frame margins, frame;
         if (boxed) GatherMargins(world, margins);
         Gather(world, frame);
+        if (newScene) {
+            // The scene before is gone: its pictures go before this one's are made, not after.
+            DropStaticLayers();
+            pictures_->KeepOnlyWanted();
+            labels_->KeepOnlyWanted();
+        }
         if (shoot) pictures_->WaitForAhead();
         pictures_->Resolve();
         labels_->Resolve();
@@ -1070,9 +1174,23 @@ void SdlBackend::Draw(World& world) {
                     SDL_UnionRect(&v.bounds, &place, &v.bounds);
                 }
                 v.item.ticket = d.ticket;
+                v.turnedTheSlowWay = !baked.texture && d.kind != DrawItem::Kind::Flat && d.fillAmount >= 1 &&
+                                     (d.angle != 0 || d.flipX || d.flipY);
                 now.push_back(v);
             }
             areas = Changed(now);
+            // Beams crossing the board on the slant, too large to keep turned, would be turned once
+            // per area they cross: then the box round all the areas is redrawn, each turned once.
+            if (areas.size() > 1 && std::any_of(now.begin(), now.end(), [&](const Shown& v) {
+                    if (!v.turnedTheSlowWay) return false;
+                    int crossed = 0;
+                    for (const SDL_Rect& a : areas) crossed += SDL_HasIntersection(&v.bounds, &a) ? 1 : 0;
+                    return crossed > 1;
+                })) {
+                SDL_Rect all = areas[0];
+                for (const SDL_Rect& a : areas) SDL_UnionRect(&all, &a, &all);
+                areas = {all};
+            }
             KeepStaticLayers(now);
             // A screenshot of a window whose pixels are not kept needs the frame drawn again.
             if (areas.empty() && shoot && !software_) areas = {SDL_Rect{0, 0, pixelW_, pixelH_}};

@@ -82,6 +82,17 @@ public:
     };
     const FrameStats& lastFrameStats() const { return stats_; }
     long presentedFrames() const { return presentedFrames_; }
+    // Megabytes held in textures, for timing reports: pictures (baked ones among them), labels and
+    // the kept static layers.
+    struct TextureMemory {
+        double pictures = 0, baked = 0, labels = 0, layers = 0;
+    };
+    TextureMemory textureMemory() const;
+    // Pictures and labels made so far because a frame asked for them, not prepared beforehand.
+    std::int64_t texturesMadeForFrames() const;
+    std::int64_t picturesMadeForFrames() const;
+    // Whether a screen, once drawn whole, makes the pictures of the dialogs it may open beforehand.
+    void SetPrepareLikely(bool on) { prepareLikely_ = on; }
 
 private:
     struct Frame;
@@ -117,6 +128,9 @@ private:
     void KeepStaticLayers(const std::vector<Shown>& now);
     void DropStaticLayers();
     void Prewarm(World& world);
+    // Whether a picture w x h centred at (cx, cy) (window pixels, y down) shows nothing on the screen.
+    bool OffScreen(float cx, float cy, float w, float h, bool turned) const;
+    void PrepareLikely(World& world);
     bool SaveScreenshot(const std::string& path);
     void Pace();
 
@@ -160,6 +174,8 @@ private:
     bool alwaysFull_ = false;  // TAPFALL_FULL_REDRAW=1: every changed frame is drawn whole
     bool fullRedraw_ = true;   // the next frame is drawn whole (first frame, new size)
     bool changed_ = true;
+    bool prepareLikely_ = true;
+    bool preparing_ = false;  // gathering what is not shown: prewarmed, not wanted
     bool texturesSettled_ = false;
     std::vector<Shown> shown_;  // the last frame on screen
     size_t head_ = 0;           // how many items this frame begins with unchanged since the last

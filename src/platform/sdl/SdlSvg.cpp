@@ -190,6 +190,8 @@ std::string RoundedShapePath(float radius, int width) {
     return width > 0 ? path + "@" + std::to_string(width) : path;
 }
 
+bool IsRoundedShapePath(const std::string& path) { return path.rfind(kRoundedShape, 0) == 0; }
+
 SDL_Surface* SvgLibrary::Rasterise(const std::string& path, int width, int height) {
     if (path.rfind(kRoundedShape, 0) == 0) return RasteriseRounded(path, width, height);
     const auto part = ParsePicturePart(path);

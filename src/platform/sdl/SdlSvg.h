@@ -13,6 +13,7 @@ struct SDL_Surface;
 // The picture path of a white rounded rectangle with corners of `radius` pixels when it is `width`
 // pixels wide, drawn at any size (its corners scale with it; without a width they stay `radius`).
 std::string RoundedShapePath(float radius, int width = 0);
+bool IsRoundedShapePath(const std::string& path);
 
 class SvgLibrary {
 public:

@@ -12,6 +12,45 @@
 #include "platform/Log.h"
 
 namespace {
+// A wrapped label comes out as wide as its wrap, however short its text: the empty columns go,
+// keeping the text where its alignment put it (a centred one loses as much on either side).
+SDL_Surface* Trimmed(SDL_Surface* s, int align) {
+    if (!s || s->format->BytesPerPixel != 4 || !s->format->Amask) return s;
+    int first = s->w, last = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < first; ++x)
+            if (row[x] & s->format->Amask) {
+                first = x;
+                break;
+            }
+        for (int x = s->w - 1; x > last; --x)
+            if (row[x] & s->format->Amask) {
+                last = x;
+                break;
+            }
+    }
+    if (last < first) return s;
+    int from = 0, to = s->w - 1;
+    if (align == 0) {
+        to = last;
+    } else if (align == 2) {
+        from = first;
+    } else {
+        const int margin = std::min(first, s->w - 1 - last);
+        from = margin;
+        to = s->w - 1 - margin;
+    }
+    if (from == 0 && to == s->w - 1) return s;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, to - from + 1, s->h, 32, s->format->format);
+    if (!out) return s;
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch,
+                    static_cast<const Uint8*>(s->pixels) + y * s->pitch + from * 4, size_t(out->w) * 4);
+    SDL_FreeSurface(s);
+    return out;
+}
+
 const char* const kDefaultFonts[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 }  // namespace
@@ -84,14 +123,14 @@ SDL_Surface* SdlText::Make(const std::string& family, int pixels) {
         return TTF_RenderUTF8_Blended_Wrapped(font, s.text.c_str(), c, wrap > 0 ? wrap + extra : 0);
     };
     SDL_Surface* body = render(fill, 0);
-    if (!body || outline == 0) return body;
+    if (!body || outline == 0) return Trimmed(body, s.align);
     TTF_SetFontOutline(font, outline);
     SDL_Surface* around = render(SDL_Color{s.outR, s.outG, s.outB, s.outA}, 2 * outline);
     TTF_SetFontOutline(font, 0);
-    if (!around) return body;
+    if (!around) return Trimmed(body, s.align);
     SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
     SDL_Rect at{outline, outline, body->w, body->h};
     SDL_BlitSurface(body, nullptr, around, &at);
     SDL_FreeSurface(body);
-    return around;
+    return Trimmed(around, s.align);
 }

@@ -21,14 +21,19 @@
 
 namespace {
 constexpr int kMaxSide = 4096;
-constexpr int kSteadyFrames = 3;    // a size asked for this many frames in a row is at rest
+constexpr int kSteadyFrames = 3;  // a size asked for this many frames in a row is at rest
+// A spring lingers at the top of its overshoot: a size beyond its rest is at rest after longer.
+constexpr int kSteadyOvershootFrames = 15;
+constexpr float kMostOvershoot = 1.5f;
 constexpr int kMaxBorrowRatio = 4;  // a texture up to this much larger may stand in for a request
 // Kept by the clock, not by frames drawn: a resting screen draws hardly any.
 constexpr double kKeepSeconds = 10;  // unused this long, a texture goes
-// A large picture (a tile of the map's scenery) costs a megabyte or more: it goes after a second
-// off the screen, so a long scroll holds only the tiles around where it is.
+// A large picture costs a megabyte or more, and a tile of the map's scenery (a picture asked for
+// ahead) half of one: it goes after a second off the screen, so a long scroll (the map gliding to
+// the level just played) holds only the tiles around where it is.
 constexpr double kKeepLargeSeconds = 1;
 constexpr double kKeepPrewarmedSeconds = 60;  // made ahead: it may wait a while to be drawn
+constexpr double kAheadShareOfBudget = 0.5;
 constexpr int kLargePixels = 256 * 1024;
 constexpr double kSweepSeconds = 0.5;
 constexpr size_t kMostAhead = 256;      // pictures asked for ahead in one frame
@@ -42,6 +47,10 @@ constexpr float kSharpAheadScreens = 0.5f;     // sharp pictures this near; stan
 // Baked looks: pictures up to this many pixels turned (a piece, a toy, a scrap of confetti); more
 // than that costs more memory than the turn saves.
 constexpr int kMostBakedPixels = 64 * 1024;
+// A quarter turn fills its box with the picture's own pixels and no more: however large (a beam
+// across the board), it costs the memory of the plain picture, where the slow way makes and
+// zeroes a surface that large for every copy of every frame.
+constexpr int kMostQuarterTurnedPixels = 512 * 1024;
 // Only tinted: SDL's tinting copy costs a few times a plain one, not tens as its turn does, so only
 // small pictures, drawn by the hundred (pieces, sparks), are worth a texture of their own.
 constexpr int kMostTintedPixels = 16 * 1024;
@@ -189,9 +198,11 @@ int TextureCache::Want(const std::string& family, int w, int h, int restW, int r
     w = std::clamp(w, 1, kMaxSide);
     h = h <= 0 ? 0 : std::min(h, kMaxSide);
     tickets_.emplace_back(family, w, h);
-    // Only a rest size larger than the request and not so large it could not stand in for it.
+    // Only a rest size larger than the request and not so large it could not stand in for it, or
+    // a little smaller (a spring overshooting), drawn a little larger meanwhile.
     const bool rest = restW > w && restW <= kMaxBorrowRatio * w && restW <= kMaxSide && (h == 0 || restH >= h);
-    rests_.emplace_back(rest ? restW : 0, rest ? std::min(restH, kMaxSide) : 0);
+    const bool over = restW > 0 && restW < w && kMostOvershoot * restW >= w && (h == 0 || (restH > 0 && restH <= h));
+    rests_.emplace_back(rest || over ? restW : 0, rest || over ? std::min(restH, kMaxSide) : 0);
     return int(tickets_.size()) - 1;
 }
 
@@ -202,7 +213,9 @@ int TextureCache::WantBaked(const std::string& family, int w, int h, const Look&
     const double turn = 2 * kPi * std::lround(double(look.angle) / 360.0 * steps) / steps;
     const auto [bw, bh] = TurnedBox(w, h, turn);
     const bool turned = look.angle != 0 || look.flipX || look.flipY;
-    if (std::int64_t(bw) * bh > (turned ? kMostBakedPixels : kMostTintedPixels)) return -1;
+    const bool quarter = std::lround(double(look.angle) / 360.0 * steps) % (steps / 4) == 0;
+    const int most = !turned ? kMostTintedPixels : quarter ? kMostQuarterTurnedPixels : kMostBakedPixels;
+    if (std::int64_t(bw) * bh > most) return -1;
     std::string name = BakedName(family, w, h, look);
     auto it = bakes_.find(name);
     if (it == bakes_.end()) {
@@ -221,16 +234,31 @@ TextureCache::Entry* TextureCache::Exact(Family& f, int w, int h) {
     return nullptr;
 }
 
-TextureCache::Entry* TextureCache::Largest(Family& f) {
-    if (f.entries.empty()) return nullptr;
-    return &*std::max_element(f.entries.begin(), f.entries.end(),
-                              [](const Entry& a, const Entry& b) { return a.reqW < b.reqW; });
+namespace {
+// Drawn at a w x h request's size, a texture of ew x eh lands within a pixel of it each way, or a
+// fiftieth of it (a size scaled from a rest size, or a stand-in a fraction of it, rounds off by that
+// much).
+bool SameProportions(int ew, int eh, int w, int h) {
+    if (h <= 0 || eh <= 0) return true;
+    const double dw = std::max(1.0, 0.02 * w), dh = std::max(1.0, 0.02 * h);
+    const double lo = std::max((w - dw) / ew, (h - dh) / eh);
+    const double hi = std::min((w + dw) / ew, (h + dh) / eh);
+    return lo <= hi;
+}
+}  // namespace
+
+TextureCache::Entry* TextureCache::Largest(Family& f, int w, int h, bool shaped) {
+    Entry* best = nullptr;
+    for (auto& e : f.entries)
+        if ((!shaped || SameProportions(e.reqW, e.reqH, w, h)) && (!best || e.reqW > best->reqW)) best = &e;
+    return best;
 }
 
-TextureCache::Entry* TextureCache::Borrow(Family& f, int w, int h) {
+TextureCache::Entry* TextureCache::Borrow(Family& f, int w, int h, bool shaped) {
     Entry* best = nullptr;
     for (auto& e : f.entries) {
         if (e.reqW < w || e.reqH < h || e.reqW > kMaxBorrowRatio * w) continue;
+        if (shaped && !SameProportions(e.reqW, e.reqH, w, h)) continue;
         if (!best || std::int64_t(e.reqW) * std::max(1, e.reqH) < std::int64_t(best->reqW) * std::max(1, best->reqH))
             best = &e;
     }
@@ -280,6 +308,7 @@ double TextureCache::Now() const {
 }
 
 void TextureCache::Store(Job& job, double keepSeconds) {
+    if (keepSeconds == 0 && job.surface && !bakes_.count(std::get<0>(job.key))) ++madeForFrames_;
     auto& [name, w, h] = job.key;
     Family& f = families_[name];
     // In the order of the window's own pixels, so drawing takes SDL's fast blending copy rather than
@@ -359,23 +388,29 @@ void TextureCache::Resolve() {
         auto& [last, run] = steady_[key];
         run = last == frame_ - 1 ? run + 1 : 1;
         last = frame_;
-        const bool steady = run >= kSteadyFrames;
         const auto [restW, restH] = rests_[t];
-        if (!steady && restW > 0 && !Borrow(f, w, h)) {
+        const bool steady = run >= (restW > 0 && restW < w ? kSteadyOvershootFrames : kSteadyFrames);
+        const bool shaped = Shaped(name);
+        Entry* const largest = Largest(f, w, h, shaped);  // none: nothing there can stand in
+        if (!steady && restW > 0 && !Borrow(f, w, h, shaped)) {
             // On its way to its rest size: that size is made ahead on a worker, ready a frame or a
             // few later; meanwhile a small stand-in (cheap while the thing is small) or the largest
             // there is, drawn a little larger.
             const Key restKey{name, restW, restH};
-            if (!Exact(f, restW, restH) && queued.insert(restKey).second) toRest.push_back(restKey);
-            if (f.entries.empty()) {
+            // A rest size is worked out from a scaled one, so it may be a pixel off the one made.
+            const bool madeForRest = std::any_of(f.entries.begin(), f.entries.end(), [&](const Entry& e) {
+                return std::abs(e.reqW - restW) <= 1 && std::abs(e.reqH - restH) <= 1;
+            });
+            if (!madeForRest && queued.insert(restKey).second) toRest.push_back(restKey);
+            if (!largest) {
                 auto [bw, bh] = Bucketed(w, h);
                 addUrgent({name, bw, bh});
             }
-        } else if (f.entries.empty()) {
+        } else if (!largest) {
             addUrgent(key);
-        } else if (Borrow(f, w, h)) {
+        } else if (Borrow(f, w, h, shaped)) {
             if (steady) sharpen.push_back(key);
-        } else if (!steady && Largest(f)->reqW * 100 >= w * 85) {
+        } else if (!steady && largest->reqW * 100 >= w * 85) {
             // A little short for a moment (a spring overshooting its rest): drawn a little larger.
         } else if (steady) {
             addUrgent(key);
@@ -463,8 +498,11 @@ void TextureCache::Resolve() {
         Make(one);
         Store(one[0]);
     }
+    // Within a budget, what is made ahead takes no more than a share of it: what frames draw
+    // comes first, and a texture made ahead is not dropped unused to make room.
+    auto full = [this] { return budgetPixels_ > 0 && pixels_ >= kAheadShareOfBudget * budgetPixels_; };
     size_t done = 0;
-    while (done < prewarm_.size() && MsSince(t0) <= spareBudgetMs_) {
+    while (done < prewarm_.size() && MsSince(t0) <= spareBudgetMs_ && !full()) {
         const Key key = prewarm_[done++];
         const auto& [name, w, h] = key;
         auto it = families_.find(name);
@@ -473,7 +511,7 @@ void TextureCache::Resolve() {
         Make(one);
         Store(one[0], kKeepPrewarmedSeconds);
     }
-    prewarm_.erase(prewarm_.begin(), prewarm_.begin() + long(done));
+    prewarm_.erase(prewarm_.begin(), full() ? prewarm_.end() : prewarm_.begin() + long(done));
 
     found_.assign(tickets_.size(), {});
     const double now = Now();
@@ -484,14 +522,15 @@ void TextureCache::Resolve() {
         Family& f = families_[name];
         if (f.failed) continue;
         Entry* e = Exact(f, w, h);
-        if (name.find('\n') != std::string::npos) {
-            // Not baked yet: the plain picture is drawn turned instead, which looks the same.
+        if (bakes_.count(name)) {
+            // Not baked yet: the plain picture is drawn turned instead, which looks the same. (A
+            // label's text may hold a line break too: only a bake's name is known here.)
             if (!e) continue;
         } else if (!e) {
             settled_ = false;
         }
-        if (!e) e = Borrow(f, w, h);
-        if (!e) e = Largest(f);
+        if (!e) e = Borrow(f, w, h, Shaped(name));
+        if (!e) e = Largest(f, w, h, Shaped(name));
         if (!e) {
             complete_ = false;
             continue;
@@ -536,6 +575,22 @@ void TextureCache::NewScene() {
     lastDistance_.clear();
 }
 
+void TextureCache::KeepOnlyWanted() {
+    std::set<std::string> wanted;
+    for (const auto& [name, w, h] : tickets_) {
+        wanted.insert(name);
+        if (auto bake = bakes_.find(name); bake != bakes_.end()) wanted.insert(bake->second.first);
+    }
+    for (const AheadAsk& ask : askedAhead_) wanted.insert(std::get<0>(ask.key));
+    std::set<const SDL_Texture*> going;
+    for (const auto& [name, f] : families_)
+        if (!wanted.count(name))
+            for (const Entry& e : f.entries) going.insert(e.texture);
+    // What was waiting to be made for the scene before is not made now.
+    prewarm_.clear();
+    if (!going.empty()) Sweep([&going](const Entry& e) { return going.count(e.texture) > 0; });
+}
+
 void TextureCache::KeepBakesBounded() {
     if (bakedPixels_ > kBakedBudgetPixels) DropLongestUnused(bakedPixels_ - kBakedBudgetPixels, true);
 }
@@ -578,16 +633,21 @@ size_t TextureCache::textureCount() const {
 }
 
 void TextureCache::DropUnusedSince(std::int64_t frame) {
-    // Made ahead for what is still to come (a hidden page): kept.
-    const double now = Now();
-    Sweep([frame, now](const Entry& e) { return e.lastUsed < frame && e.lastSeen <= now; });
+    // What was made ahead for the scene left behind (its hidden pages, the dialogs it might have
+    // opened) goes with it.
+    prewarm_.clear();
+    Sweep([frame](const Entry& e) { return e.lastUsed < frame; });
 }
 
 void TextureCache::Sweep(const std::function<bool(const Entry&)>& goes) {
+    Sweep([&goes](const Family&, const Entry& e) { return goes(e); });
+}
+
+void TextureCache::Sweep(const std::function<bool(const Family&, const Entry&)>& goes) {
     for (auto it = families_.begin(); it != families_.end();) {
         auto& entries = it->second.entries;
         for (auto e = entries.begin(); e != entries.end();) {
-            if (goes(*e)) {
+            if (goes(it->second, *e)) {
                 SDL_DestroyTexture(e->texture);
                 if (e->source) SDL_FreeSurface(e->source);
                 if (it->second.baked) bakedPixels_ -= double(e->width) * e->height;
@@ -622,8 +682,8 @@ void TextureCache::EndFrame() {
     for (auto* runs : {&steady_, &bakeSteady_})
         for (auto it = runs->begin(); it != runs->end();)
             it = it->second.first < frame_ - 1 ? runs->erase(it) : std::next(it);
-    Sweep([now](const Entry& e) {
-        const bool large = e.width * e.height >= kLargePixels;
+    Sweep([now](const Family& f, const Entry& e) {
+        const bool large = e.width * e.height >= kLargePixels || f.scrolled;
         return e.lastSeen < now - (large ? kKeepLargeSeconds : kKeepSeconds);
     });
 }

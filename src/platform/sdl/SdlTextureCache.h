@@ -27,6 +27,9 @@ public:
     using Forget = std::function<void(const std::string& family)>;
 
     TextureCache(SDL_Renderer* renderer, Maker maker, bool parallel, Forget forget = {});
+    // Families whose pictures are not just stretched to a size (a rounded shape keeps its corners
+    // whatever its size): a texture stands in for one of theirs only at the request's proportions.
+    void SetShaped(std::function<bool(const std::string& family)> shaped) { shaped_ = std::move(shaped); }
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -71,6 +74,10 @@ public:
     void Ahead(const std::string& family, int w, int h, float screens = 0);
     // The scene changed: its first frame makes what it shows, scrolled or not.
     void NewScene();
+    // Between gathering the new scene's first frame and resolving it: every texture of a family
+    // it does not ask for goes now, before its own are made, so the two scenes' pictures are never
+    // held at once.
+    void KeepOnlyWanted();
     // The next Resolve() waits for whatever is being made ahead, so a picture of the screen does
     // not depend on how fast the workers were.
     void WaitForAhead() { waitAhead_ = true; }
@@ -80,6 +87,9 @@ public:
     // be prewarmed: drawing the same again would change nothing.
     bool settled() const { return settled_; }
     size_t textureCount() const;
+    // Plain textures made so far because a frame asked for them (not prewarmed, not baked): what a
+    // frame waited for or sharpened.
+    std::int64_t madeForFrames() const { return madeForFrames_; }
     size_t bakedCount() const;
     // Pixels in baked textures altogether, kept within the budget.
     double bakedPixels() const { return bakedPixels_; }
@@ -128,9 +138,12 @@ private:
     };
 
     void Sweep(const std::function<bool(const Entry&)>& goes);
+    void Sweep(const std::function<bool(const Family&, const Entry&)>& goes);
     static Entry* Exact(Family& f, int w, int h);
-    static Entry* Borrow(Family& f, int w, int h);
-    static Entry* Largest(Family& f);
+    // A larger texture standing in; `shaped`: only one of the same proportions.
+    static Entry* Borrow(Family& f, int w, int h, bool shaped);
+    static Entry* Largest(Family& f, int w, int h, bool shaped);
+    bool Shaped(const std::string& family) const { return shaped_ && shaped_(family); }
     // A bake's family name: the plain family and the look, its turn in whole steps.
     static std::string BakedName(const std::string& family, int w, int h, const Look& look);
     void KeepBakesBounded();
@@ -147,6 +160,7 @@ private:
     Maker maker_;
     bool parallel_;
     Forget forget_;
+    std::function<bool(const std::string&)> shaped_;
     std::map<std::string, Family> families_;
     std::vector<Key> tickets_;
     std::vector<std::pair<int, int>> rests_;  // each ticket's rest size, 0 x 0 for none
@@ -170,4 +184,5 @@ private:
     double bakedPixels_ = 0;         // in baked textures altogether
     double pixels_ = 0;              // in all textures
     double budgetPixels_ = 0;
+    std::int64_t madeForFrames_ = 0;
 };
