@@ -690,7 +690,7 @@ void SdlBackend::PrepareLikely(World& world) {
         for (auto& c : o->components()) {
             const auto [tmpl, under] = c->opensLater();
             if (!tmpl || !under) continue;
-            if (std::none_of(likely.begin(), likely.end(), [&](const auto& l) { return l.first == tmpl; }))
+            if (std::none_of(likely.begin(), likely.end(), [t = tmpl](const auto& l) { return l.first == t; }))
                 likely.push_back({tmpl, under});
         }
     }

@@ -398,9 +398,10 @@ void TextureCache::Resolve() {
             // there is, drawn a little larger.
             const Key restKey{name, restW, restH};
             // A rest size is worked out from a scaled one, so it may be a pixel off the one made.
-            const bool madeForRest = std::any_of(f.entries.begin(), f.entries.end(), [&](const Entry& e) {
-                return std::abs(e.reqW - restW) <= 1 && std::abs(e.reqH - restH) <= 1;
-            });
+            const bool madeForRest =
+                std::any_of(f.entries.begin(), f.entries.end(), [&, rw = restW, rh = restH](const Entry& e) {
+                    return std::abs(e.reqW - rw) <= 1 && std::abs(e.reqH - rh) <= 1;
+                });
             if (!madeForRest && queued.insert(restKey).second) toRest.push_back(restKey);
             if (!largest) {
                 auto [bw, bh] = Bucketed(w, h);
