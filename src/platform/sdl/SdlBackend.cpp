@@ -624,8 +624,6 @@ void SdlBackend::GatherUi(const std::vector<UiElement>& ui, int screenH, bool ma
     }
 }
 
-// Pictures of what is in the scene but hidden (other menu pages): made in spare time, so showing
-// them later does not stall a frame.
 bool SdlBackend::OffScreen(float cx, float cy, float w, float h, bool turned) const {
     // A picture square to the screen covers its own box: one that only touches the screen's edge
     // (the side columns of a scenery wider than a tall window) shows nothing, less than half a
@@ -638,6 +636,8 @@ bool SdlBackend::OffScreen(float cx, float cy, float w, float h, bool turned) co
            cy - reachY >= float(pixelH_) - edge;
 }
 
+// Pictures of what is in the scene but hidden (other menu pages): made in spare time, so showing
+// them later does not stall a frame.
 void SdlBackend::Prewarm(World& world) {
     const Camera* cam = Camera::main.get();
     std::vector<SceneObject*> stack;
@@ -668,14 +668,14 @@ void SdlBackend::Prewarm(World& world) {
     if (prepareLikely_) PrepareLikely(world);
 }
 
-// The dialogs this screen may open, built unseen at their resting layout for a moment: their
-// pictures, labels and rounded shapes are made in spare time, so a first opening makes nothing.
 std::int64_t SdlBackend::texturesMadeForFrames() const {
     return (pictures_ ? pictures_->madeForFrames() : 0) + (labels_ ? labels_->madeForFrames() : 0);
 }
 
 std::int64_t SdlBackend::picturesMadeForFrames() const { return pictures_ ? pictures_->madeForFrames() : 0; }
 
+// The dialogs this screen may open, built unseen at their resting layout for a moment: their
+// pictures, labels and rounded shapes are made in spare time, so a first opening makes nothing.
 void SdlBackend::PrepareLikely(World& world) {
     std::vector<std::pair<const ObjectTemplate*, SceneObject*>> likely;
     std::vector<SceneObject*> stack;
